@@ -1,0 +1,28 @@
+# Warnings and sanitizers shared by every target of ours.
+add_library(drossmoor_options INTERFACE)
+target_compile_options(drossmoor_options INTERFACE -Wall -Wextra)
+target_include_directories(drossmoor_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(DROSSMOOR_SANITIZE)
+  target_compile_options(drossmoor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(drossmoor_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# drossmoor_library(NAME DEPS ...): a static library of every .cpp in the calling folder.
+function(drossmoor_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC drossmoor_options ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY DROSSMOOR_LAYER_TARGETS ${name})
+endfunction()
+
+# drossmoor_test(NAME DEPS ...): one test program of every .cpp in the calling folder, registered with CTest.
+function(drossmoor_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE drossmoor_options drossmoor_testsupport ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "DROSSMOOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

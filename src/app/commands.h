@@ -1,0 +1,18 @@
+#pragma once
+// The program's faces, one function each; main only parses the command line and picks one.
+#include <string>
+
+namespace dm::app {
+
+// Registers every definition kind of every layer; called once before content is read.
+void RegisterAllKinds();
+
+// `drossmoor content check [DIR]`: prints every content error; 1 when there is one, else 0.
+int RunContentCheck(const std::string& dir);
+// `drossmoor content summary [DIR]`: loads the content and prints how many definitions of each kind it holds.
+int RunContentSummary(const std::string& dir);
+
+// The content folder that ships with the program: DROSSMOOR_CONTENT_DIR at build time, or ./data.
+std::string DefaultContentDir();
+
+}  // namespace dm::app

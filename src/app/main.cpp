@@ -1,0 +1,27 @@
+// drossmoor: one program for the client, the host and the dedicated server, and the content tools.
+#include <CLI/CLI.hpp>
+
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Drossmoor: an online action role-playing game"};
+    app.require_subcommand(0, 1);
+
+    auto* content = app.add_subcommand("content", "Content tools for authors");
+    content->require_subcommand(1);
+    std::string checkDir;
+    auto* check = content->add_subcommand("check", "Load every definition and scene and list every error");
+    check->add_option("DIR", checkDir, "content folder (default: the data/ that ships with the program)");
+    std::string summaryDir;
+    auto* summary = content->add_subcommand("summary", "Load the content and count its definitions by kind");
+    summary->add_option("DIR", summaryDir, "content folder");
+
+    CLI11_PARSE(app, argc, argv);
+    dm::app::RegisterAllKinds();
+
+    if (check->parsed()) return dm::app::RunContentCheck(checkDir.empty() ? dm::app::DefaultContentDir() : checkDir);
+    if (summary->parsed())
+        return dm::app::RunContentSummary(summaryDir.empty() ? dm::app::DefaultContentDir() : summaryDir);
+    // Without a subcommand: the game's screens are not built yet; show what content it would play with.
+    return dm::app::RunContentSummary(dm::app::DefaultContentDir());
+}

@@ -1,0 +1,236 @@
+#include "content/content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "content/field_reader.h"
+#include "engine/core/log.h"
+
+namespace dm {
+namespace fs = std::filesystem;
+
+std::string ContentError::Text() const {
+    std::string text = file;
+    if (!field.empty()) text += ": field \"" + field + "\"";
+    return text + ": " + message;
+}
+
+void LogContentErrors(const ContentErrors& errors) {
+    for (const auto& e : errors) log::Error("{}", e.Text());
+}
+
+std::vector<ContentSource::File> FolderSource::Files(ContentErrors& errors) const {
+    std::vector<File> files;
+    std::error_code ec;
+    if (!fs::is_directory(root_, ec)) {
+        errors.push_back({root_.string(), "", "is not a content folder (no such directory)"});
+        return files;
+    }
+    for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string relative = fs::relative(it->path(), root_).generic_string();
+        std::ifstream in(it->path(), std::ios::binary);
+        if (!in) {
+            errors.push_back({relative, "", "cannot be read"});
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.push_back({relative, text.str()});
+    }
+    if (ec) errors.push_back({root_.string(), "", "cannot be listed: " + ec.message()});
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.path < b.path; });
+    return files;
+}
+
+std::vector<ContentSource::File> MemorySource::Files(ContentErrors&) const {
+    std::vector<File> files;
+    for (const auto& [path, text] : files_) files.push_back({path, text});
+    return files;  // std::map keeps them sorted by path
+}
+
+KindTable& Kinds() {
+    static KindTable table;
+    return table;
+}
+
+const KindTable::Kind* KindTable::Find(const std::string& name) const {
+    auto it = kinds_.find(name);
+    return it == kinds_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> KindTable::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : kinds_) names.push_back(name);
+    return names;
+}
+
+namespace {
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Line and column (1-based) of a byte offset.
+std::pair<int, int> LineAndColumn(const std::string& text, size_t offset) {
+    int line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+std::string StemOf(const std::string& path) { return fs::path(path).stem().string(); }
+
+}  // namespace
+
+std::string ClosestName(const std::string& wrong, const std::vector<std::string>& candidates) {
+    std::string best;
+    size_t bestDistance = std::max<size_t>(2, wrong.size() / 3) + 1;
+    for (const auto& c : candidates) {
+        size_t d = EditDistance(wrong, c);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+Content::Content(std::shared_ptr<const ContentSource> source) : source_(std::move(source)) {}
+
+std::shared_ptr<Content> Content::FromFolder(const fs::path& root) {
+    return std::make_shared<Content>(std::make_shared<FolderSource>(root));
+}
+
+std::vector<ParsedFile> Content::ParseAll(ContentErrors& errors) const {
+    std::vector<ParsedFile> parsed;
+    for (auto& file : source_->Files(errors)) {
+        ParsedFile p{file.path, StemOf(file.path), {}, nullptr};
+        try {
+            p.doc = nlohmann::json::parse(file.text);
+        } catch (const nlohmann::json::parse_error& e) {
+            auto [line, column] = LineAndColumn(file.text, e.byte > 0 ? e.byte - 1 : 0);
+            std::string what = e.what();
+            // Keep the library's description of the problem, without its own position prefix.
+            size_t colon = what.find(": ");
+            std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+            errors.push_back({file.path, "",
+                              "is not valid JSON (line " + std::to_string(line) + ", column " +
+                                  std::to_string(column) + "): " + detail});
+            continue;
+        }
+        if (!p.doc.is_object()) {
+            errors.push_back({file.path, "", "must hold one JSON object with a \"kind\" field, found " +
+                                                 DescribeJson(p.doc)});
+            continue;
+        }
+        auto kind = p.doc.find("kind");
+        if (kind == p.doc.end()) {
+            errors.push_back({file.path, "kind", "is missing: say what this file defines (for example \"" +
+                                                     (Kinds().Names().empty() ? std::string("WeaponItem")
+                                                                              : Kinds().Names().front()) +
+                                                     "\")"});
+            continue;
+        }
+        if (!kind->is_string()) {
+            errors.push_back({file.path, "kind", "expected the name of a kind, found " + DescribeJson(*kind)});
+            continue;
+        }
+        std::string kindName = kind->get<std::string>();
+        p.kind = Kinds().Find(kindName);
+        if (!p.kind) {
+            std::string message = "unknown kind \"" + kindName + "\"";
+            std::string suggestion = ClosestName(kindName, Kinds().Names());
+            if (!suggestion.empty()) message += "; did you mean \"" + suggestion + "\"?";
+            errors.push_back({file.path, "kind", message});
+            continue;
+        }
+        parsed.push_back(std::move(p));
+    }
+    return parsed;
+}
+
+std::vector<std::unique_ptr<Definition>> Content::ReadFamily(const std::vector<ParsedFile>& parsed,
+                                                             std::type_index family, const char* familyName,
+                                                             const char* duplicateExample, ContentErrors& errors,
+                                                             std::vector<PendingRef>& refs) const {
+    std::vector<std::unique_ptr<Definition>> definitions;
+    std::map<std::string, std::vector<std::string>> filesByName;
+    for (const auto& p : parsed) {
+        if (p.kind->family != family) continue;
+        filesByName[p.name].push_back(p.path);
+        FieldReader reader(p.doc, p.path, "", errors, refs);
+        auto d = p.kind->read(reader);
+        reader.ReportUnknownFields();
+        d->SetIdentity(p.name, p.path, p.kind->name);
+        definitions.push_back(std::move(d));
+    }
+    for (const auto& [name, files] : filesByName) {
+        if (files.size() < 2) continue;
+        std::string others;
+        for (size_t i = 0; i + 1 < files.size(); ++i) others += (i ? ", " : "") + files[i];
+        std::string example = duplicateExample;
+        errors.push_back({files.back(), "",
+                          std::string("duplicate ") + familyName + " name \"" + name + "\" (also in " + others +
+                              "). If you are using subfolders like 'Warrior/" + example + "' and 'Archer/" +
+                              example + "', then rename them to 'Warrior/(Warrior)" + example +
+                              "' and 'Archer/(Archer)" + example + "' instead."});
+    }
+    return definitions;
+}
+
+ContentErrors Content::CheckAll() {
+    caches_.clear();
+    ContentErrors errors;
+    std::vector<ContentSource::File> files = source_->Files(errors);
+    std::vector<ParsedFile> parsed = ParseAll(errors);
+    // ParseAll lists the source again; keep its read errors once.
+    std::set<std::string> seen;
+    ContentErrors unique;
+    for (auto& e : errors)
+        if (seen.insert(e.Text()).second) unique.push_back(std::move(e));
+    errors = std::move(unique);
+
+    std::vector<PendingRef> refs;
+    for (const auto& family : Kinds().Families()) family.load(*this, parsed, errors, refs);
+    for (const auto& ref : refs) {
+        std::string problem = ref.check(*this);
+        if (!problem.empty()) errors.push_back({ref.file, ref.field, problem});
+    }
+    for (const auto& [name, check] : Kinds().Checks()) check(*this, files, errors);
+    return errors;
+}
+
+namespace {
+std::shared_ptr<Content>& CurrentSlot() {
+    static std::shared_ptr<Content> current = std::make_shared<Content>(std::make_shared<MemorySource>());
+    return current;
+}
+}  // namespace
+
+Content& CurrentContent() { return *CurrentSlot(); }
+void SetCurrentContent(std::shared_ptr<Content> content) { CurrentSlot() = std::move(content); }
+
+}  // namespace dm

@@ -1,0 +1,64 @@
+#pragma once
+// Template members of FieldReader; included from field_reader.h.
+#include "content/content.h"
+
+namespace dm {
+
+template <typename T>
+void FieldReader::Read(const char* key, DefinitionRef<T>& out, const char* expectedKind) {
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_string()) {
+        Fail(key, std::string("expected the name of a ") + expectedKind + ", found " + DescribeJson(*v));
+        return;
+    }
+    std::string name = v->get<std::string>();
+    out = DefinitionRef<T>(name);
+    if (name.empty()) return;
+    std::string label = expectedKind;
+    refs_.push_back({file_, FieldPath(key), [name, label](Content& content) -> std::string {
+                         using Family = typename T::Family;
+                         const auto* registry = content.Cached<Family>();
+                         if (!registry) return "";  // the family's own errors are reported already
+                         const Family* found = registry->Find(GetStableHashCode(name));
+                         if (!found) return "\"" + name + "\" names no " + label;
+                         if (!dynamic_cast<const T*>(found))
+                             return "\"" + name + "\" is a " + found->Kind() + ", expected a " + label;
+                         return "";
+                     }});
+}
+
+template <typename T>
+void FieldReader::ReadList(const char* key, std::vector<T>& out,
+                           const std::function<void(FieldReader&, T&)>& readOne) {
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_array()) {
+        Fail(key, "expected a list, found " + DescribeJson(*v));
+        return;
+    }
+    out.clear();
+    for (size_t i = 0; i < v->size(); ++i) {
+        const auto& element = (*v)[i];
+        std::string path = FieldPath(key) + "[" + std::to_string(i) + "]";
+        if (!element.is_object()) {
+            errors_.push_back({file_, path, "expected an object, found " + DescribeJson(element)});
+            continue;
+        }
+        FieldReader sub(element, file_, path, errors_, refs_);
+        T value{};
+        readOne(sub, value);
+        sub.ReportUnknownFields();
+        out.push_back(std::move(value));
+    }
+}
+
+template <typename T>
+const T* DefinitionRef<T>::Get() const {
+    if (name_.empty()) return nullptr;
+    const auto* registry = T::Family::dict();
+    if (!registry) return nullptr;
+    return dynamic_cast<const T*>(registry->Find(hash_));
+}
+
+}  // namespace dm

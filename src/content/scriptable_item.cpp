@@ -1,0 +1,38 @@
+#include "content/scriptable_item.h"
+
+#include <algorithm>
+
+#include "content/field_reader.h"
+#include "content/text_format.h"
+
+namespace dm {
+
+const Registry<ScriptableItem>* ScriptableItem::dict() { return CurrentContent().Get<ScriptableItem>(); }
+
+void ScriptableItem::Read(FieldReader& r) {
+    r.Read("Group", Group);
+    r.Read("subGroup", subGroup);
+    r.Read("maxStack", maxStack);
+    r.Read("buyPrice", buyPrice);
+    r.Read("sellPrice", sellPrice);
+    r.Read("itemMallPrice", itemMallPrice);
+    r.Read("sellable", sellable);
+    r.Read("tradable", tradable);
+    r.Read("destroyable", destroyable);
+    r.Read("toolTip", toolTip);
+    r.Read("image", image);
+    sellPrice = std::min(sellPrice, buyPrice);
+}
+
+std::string ScriptableItem::ToolTip() const {
+    std::string tip = toolTip;
+    ReplaceAll(tip, "{NAME}", Name());
+    ReplaceAll(tip, "{DESTROYABLE}", YesNo(destroyable));
+    ReplaceAll(tip, "{SELLABLE}", YesNo(sellable));
+    ReplaceAll(tip, "{TRADABLE}", YesNo(tradable));
+    ReplaceAll(tip, "{BUYPRICE}", std::to_string(buyPrice));
+    ReplaceAll(tip, "{SELLPRICE}", std::to_string(sellPrice));
+    return tip;
+}
+
+}  // namespace dm

@@ -1,0 +1,52 @@
+#pragma once
+// Base of every item definition. The kinds (weapons, potions, ...) derive from it.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "content/content.h"
+#include "content/definition.h"
+
+namespace dm {
+
+class FieldReader;
+
+class ScriptableItem : public Definition {
+public:
+    using Family = ScriptableItem;
+    static constexpr const char* kFamilyName = "ScriptableItem";
+    static constexpr const char* kDuplicateExample = "Ring";
+    static constexpr const char* kKindLabel = "item";
+    // The item registry by name hash, loaded on first use; nullptr while the item content has errors.
+    static const Registry<ScriptableItem>* dict();
+
+    std::string Group;
+    std::string subGroup;  // "Rune" marks upgrade runes
+    int32_t maxStack = 0;
+    int64_t buyPrice = 0;
+    int64_t sellPrice = 0;  // never above buyPrice once loaded
+    int64_t itemMallPrice = 0;
+    bool sellable = false;
+    bool tradable = false;
+    bool destroyable = false;
+    std::string toolTip;
+    std::string image;
+
+    virtual void Read(FieldReader& reader);
+    // The template with {NAME}, {DESTROYABLE}, {SELLABLE}, {TRADABLE}, {BUYPRICE}, {SELLPRICE} filled;
+    // kinds replace their own tokens after calling this.
+    virtual std::string ToolTip() const;
+
+    // What a new Item of this definition starts with when it summons a creature (health of the
+    // creature's template); none for items that summon nothing.
+    virtual std::optional<int32_t> SummonedHealthMax() const { return std::nullopt; }
+
+    // Equipment items give a damage and a defense bonus that their slot tooltips show with upgrades.
+    struct EquipmentBonuses {
+        int32_t damageBonus = 0;
+        int32_t defenseBonus = 0;
+    };
+    virtual std::optional<EquipmentBonuses> Equipment() const { return std::nullopt; }
+};
+
+}  // namespace dm

@@ -1,0 +1,10 @@
+#include "engine/core/hooks.h"
+
+namespace dm {
+
+HookRegistry& Hooks() {
+    static HookRegistry registry;
+    return registry;
+}
+
+}  // namespace dm
