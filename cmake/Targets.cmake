@@ -21,6 +21,9 @@ endfunction()
 function(drossmoor_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()  # a folder whose first tests are still being written
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE drossmoor_options drossmoor_testsupport ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
