@@ -50,6 +50,8 @@ public:
     virtual void Apply(Entity& caster, int32_t skillLevel) const = 0;
     virtual void OnCastStarted(Entity&) const {}
     virtual void OnCastFinished(Entity&) const {}
+    // Passive skills add their bonuses for as long as they are learned.
+    virtual bool IsPassive() const { return false; }
     // The template with the base tokens filled and, with `showRequirements`, the requirement lines.
     virtual std::string ToolTip(int32_t level, bool showRequirements = false) const;
 };
