@@ -30,8 +30,8 @@ uint64_t Random::NextU64() {
 }
 
 float Random::Value() {
-    // 24 random bits over 2^24 - 1 reach both 0 and 1 exactly.
-    return static_cast<float>(NextU64() >> 40) / static_cast<float>((1u << 24) - 1);
+    // 24 random bits scaled by 2^-24: every float step of [0, 1) equally likely, 1 itself never.
+    return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f);
 }
 
 int64_t Random::Range(int64_t min, int64_t maxExclusive) {

@@ -13,7 +13,7 @@ public:
     void Seed(uint64_t seed);
 
     uint64_t NextU64();
-    // Uniform in [0, 1], both ends included.
+    // Uniform in [0, 1). The open upper end makes a chance of 1 always succeed and a chance of 0 never.
     float Value();
     // Uniform in [min, max), or min when max <= min.
     int32_t Range(int32_t min, int32_t maxExclusive);
