@@ -42,6 +42,10 @@ public:
     template <typename T>
     void Read(const char* key, DefinitionRef<T>& out, const char* expectedKind = T::kKindLabel);
 
+    // A list of definition names, each checked like a single reference.
+    template <typename T>
+    void Read(const char* key, std::vector<DefinitionRef<T>>& out, const char* expectedKind = T::kKindLabel);
+
     // An array of objects, each read by `readOne` with its own reader.
     template <typename T>
     void ReadList(const char* key, std::vector<T>& out, const std::function<void(FieldReader&, T&)>& readOne);

@@ -29,6 +29,27 @@ void FieldReader::Read(const char* key, DefinitionRef<T>& out, const char* expec
 }
 
 template <typename T>
+void FieldReader::Read(const char* key, std::vector<DefinitionRef<T>>& out, const char* expectedKind) {
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_array()) {
+        Fail(key, std::string("expected a list of ") + expectedKind + " names, found " + DescribeJson(*v));
+        return;
+    }
+    // Each element is read as a one-field object so that it gets the same checks as a single reference.
+    std::vector<DefinitionRef<T>> refs;
+    for (size_t i = 0; i < v->size(); ++i) {
+        std::string element = std::string(key) + "[" + std::to_string(i) + "]";
+        nlohmann::json wrapper = {{element, (*v)[i]}};
+        FieldReader sub(wrapper, file_, path_, errors_, refs_);
+        DefinitionRef<T> ref;
+        sub.Read(element.c_str(), ref, expectedKind);
+        refs.push_back(std::move(ref));
+    }
+    out = std::move(refs);
+}
+
+template <typename T>
 void FieldReader::ReadList(const char* key, std::vector<T>& out,
                            const std::function<void(FieldReader&, T&)>& readOne) {
     const nlohmann::json* v = Find(key);
