@@ -94,8 +94,8 @@ std::string TriangulateOutline(const std::vector<Vector3>& outline, std::vector<
         const Vector3 &a = ring[i], &b = ring[(i + 1) % ring.size()];
         twiceArea += double(a.x) * b.z - double(b.x) * a.z;
     }
-    if (std::fabs(twiceArea) < 1e-6) return "outline has no area";
     if (SelfIntersects(ring)) return "outline is not a simple polygon (its edges cross)";
+    if (std::fabs(twiceArea) < 1e-6) return "outline has no area";
     if (twiceArea < 0) std::reverse(ring.begin(), ring.end());
 
     // Ear clipping: fine for authored outlines of a few hundred points.

@@ -60,8 +60,11 @@ NavMeshBuildResult NavMesh::Build(const NavGeometry& geometry, const NavMeshSett
 
     detail::TileGrid grid{};
     grid.tileWorldSize = float(settings.tileSize) * settings.cellSize;
-    // Room below the lowest surface for sunken obstacle parts, and above the highest for the agent.
-    grid.origin = {input.min.x, input.min.y - 1.0f, input.min.z};
+    // Room below the lowest surface for sunken obstacle parts, and above the highest for the agent. The bottom
+    // sits half a cell off the cell grid so that heights on the grid (0, whole metres) fall mid-cell and
+    // come out exact after the half-cell correction in BuildTile, instead of a rounding choice away.
+    const float ch = settings.cellHeight;
+    grid.origin = {input.min.x, (std::floor((input.min.y - 1.0f) / ch) - 0.5f) * ch, input.min.z};
     grid.top = input.max.y + settings.agentHeight + 1.0f;
     if ((grid.top - grid.origin.y) / settings.cellHeight > float(RC_SPAN_MAX_HEIGHT))
         return Fail("the surfaces span more height than the voxel column holds; raise cellHeight");

@@ -163,8 +163,14 @@ std::string BuildTile(const BuildInput& input, const NavMeshSettings& settings, 
     params.tileX = tx;
     params.tileY = tz;
     params.tileLayer = 0;
+    // A voxel's top lies up to one cell above the surface that made it; lowering the whole tile by half a
+    // cell halves that error, and removes it for heights on the cell grid (see the grid origin).
+    const float halfCell = cfg.ch * 0.5f;
+    for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= halfCell;
     rcVcopy(params.bmin, poly->bmin);
     rcVcopy(params.bmax, poly->bmax);
+    params.bmin[1] -= halfCell;
+    params.bmax[1] -= halfCell;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
