@@ -46,7 +46,11 @@ protected:
 LogCapture::LogCapture(bool silence) : sink_(std::make_shared<Sink>()) {
     auto& sinks = Logger()->sinks();
     savedSinks_ = sinks;
-    if (silence) sinks.clear();
+    // Silence means the console: a capture already in place (a fixture's) keeps receiving the lines.
+    if (silence)
+        sinks.erase(std::remove_if(sinks.begin(), sinks.end(),
+                                   [](const spdlog::sink_ptr& s) { return dynamic_cast<Sink*>(s.get()) == nullptr; }),
+                    sinks.end());
     sinks.push_back(sink_);
 }
 
