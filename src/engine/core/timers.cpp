@@ -6,7 +6,7 @@ TimerId Timers::Add(double due, double interval, std::function<void()> fn, const
     TimerId id = nextId_++;
     Entry e{due, nextOrder_++, id, interval, std::move(fn), {}, owner != nullptr};
     if (owner) e.owner = owner->Token();
-    live_.insert(id);
+    live_.emplace(id, Liveness{e.owned, e.owner});
     queue_.push(std::move(e));
     return id;
 }
@@ -22,6 +22,12 @@ TimerId Timers::Every(double now, double delay, double interval, std::function<v
 
 void Timers::Cancel(TimerId id) {
     live_.erase(id);
+}
+
+size_t Timers::Pending() const {
+    size_t n = 0;
+    for (const auto& [id, liveness] : live_) n += !liveness.owned || !liveness.owner.expired();
+    return n;
 }
 
 void Timers::RunDue(double now) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <queue>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace dm {
@@ -35,7 +35,8 @@ public:
     // Runs every timer due at `now`, earliest first; timers added while running wait for the next call
     // when they are due later, and run in the same call when they are already due.
     void RunDue(double now);
-    size_t Pending() const { return live_.size(); }
+    // Timers that will still run: neither done, nor cancelled, nor ended with their owner.
+    size_t Pending() const;
 
 private:
     struct Entry {
@@ -55,7 +56,11 @@ private:
     TimerId Add(double due, double interval, std::function<void()> fn, const TimerOwner* owner);
 
     std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
-    std::unordered_set<TimerId> live_;  // queued and not cancelled
+    struct Liveness {
+        bool owned;
+        std::weak_ptr<void> owner;
+    };
+    std::unordered_map<TimerId, Liveness> live_;  // queued and not cancelled
     TimerId nextId_ = 1;
     uint64_t nextOrder_ = 0;
 };
