@@ -55,7 +55,7 @@ std::optional<ShapeHit> RayCapsule(const WorldShape& s, Vector3 o, Vector3 d, fl
             }
         }
     }
-    if (best > maxDistance) return std::nullopt;
+    if (std::isinf(best) || best > maxDistance) return std::nullopt;  // infinite: nothing was entered
     return ShapeHit{best, bestNormal};
 }
 
