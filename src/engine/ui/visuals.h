@@ -1,0 +1,53 @@
+#pragma once
+// Widgets that only show something: texts, icons and bars. See widget.h for the tree they live in.
+#include <string>
+
+#include "engine/ui/widget.h"
+
+namespace dm::ui {
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+// A line (or, with `wrap`, a paragraph) of text; `color` is the text colour. Lets the pointer through.
+class Text : public Widget {
+public:
+    explicit Text(std::string name = {}, std::string text = {});
+    WidgetType Type() const override { return WidgetType::Text; }
+    std::unique_ptr<Widget> Clone() const override { return std::make_unique<Text>(*this); }
+
+    std::string text;
+    TextAlign align = TextAlign::Left;
+    bool wrap = false;
+    float scale = 1;  // of the renderer's font size
+};
+
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial };
+
+// An icon by name, tinted with `color`. `fillAmount` below 1 shows only part of it: from the left, from the
+// bottom, or clockwise from twelve o'clock (a cooldown circle).
+class Image : public Widget {
+public:
+    explicit Image(std::string name = {}, std::string icon = {});
+    WidgetType Type() const override { return WidgetType::Image; }
+    std::unique_ptr<Widget> Clone() const override { return std::make_unique<Image>(*this); }
+
+    std::string icon;  // empty: a plain rectangle of `color`
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+};
+
+// A horizontal bar filled to `value` (0 to 1) in `fillColor` over a background of `color`, with an
+// optional text in the middle: health, mana, experience, cast progress.
+class Bar : public Widget {
+public:
+    explicit Bar(std::string name = {});
+    WidgetType Type() const override { return WidgetType::Bar; }
+    std::unique_ptr<Widget> Clone() const override { return std::make_unique<Bar>(*this); }
+
+    float value = 0;
+    Color fillColor = Color::Hex(0xC0392BFF);
+    std::string text;
+    Color textColor = Color::White();
+};
+
+}  // namespace dm::ui
