@@ -12,18 +12,20 @@ uint32_t NextCodePoint(std::string_view text, size_t& i) {
         ++i;
         return b0;
     }
-    int length = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
-    if (length == 0 || i + length > text.size()) {
+    // 0xF5 to 0xFF start no sequence at all, like 0x80 to 0xC1.
+    int length = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 && b0 < 0xF0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+    if (length == 0) {
         ++i;
         return kReplacement;
     }
     uint32_t cp = b0 & (0xFF >> (length + 1));
     for (int k = 1; k < length; ++k) {
-        unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
+        // A sequence cut short, by another byte or by the end of the text, is one replacement.
+        if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
             i += k;
             return kReplacement;
         }
+        unsigned char b = byte(i + k);
         cp = (cp << 6) | (b & 0x3F);
     }
     i += length;
