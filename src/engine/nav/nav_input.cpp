@@ -78,6 +78,28 @@ InputTriangle MakeTriangle(std::array<Vector3, 3> t, unsigned char area) {
     return out;
 }
 
+InputFootprint Footprint(const Obstacle& obstacle) {
+    const Quaternion rotation = Quaternion::AngleAxis(obstacle.yawDegrees, Vector3::Up());
+    const Vector3 h = obstacle.halfExtents;
+    const Vector3 local[4] = {{-h.x, 0, -h.z}, {h.x, 0, -h.z}, {h.x, 0, h.z}, {-h.x, 0, h.z}};
+    InputFootprint f{};
+    f.bottom = obstacle.center.y - h.y;
+    f.top = obstacle.center.y + h.y;
+    f.minX = f.minZ = std::numeric_limits<float>::infinity();
+    f.maxX = f.maxZ = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        Vector3 p = obstacle.center + rotation * local[i];
+        f.corners[i * 3 + 0] = p.x;
+        f.corners[i * 3 + 1] = f.bottom;
+        f.corners[i * 3 + 2] = p.z;
+        f.minX = std::min(f.minX, p.x);
+        f.maxX = std::max(f.maxX, p.x);
+        f.minZ = std::min(f.minZ, p.z);
+        f.maxZ = std::max(f.maxZ, p.z);
+    }
+    return f;
+}
+
 }  // namespace
 
 std::string TriangulateOutline(const std::vector<Vector3>& outline, std::vector<std::array<Vector3, 3>>& triangles) {
@@ -183,6 +205,7 @@ std::string PrepareInput(const NavGeometry& geometry, float maxSlopeDegrees, Bui
             return "obstacle '" + obstacle.name + "' has a value that is not a finite number";
         if (h.x <= 0 || h.y <= 0 || h.z <= 0) return "obstacle '" + obstacle.name + "' has no volume";
         for (auto& t : BoxTriangles(obstacle)) input.blocking.push_back(MakeTriangle(t, 0));
+        input.footprints.push_back(Footprint(obstacle));
     }
     return {};
 }

@@ -19,9 +19,18 @@ struct InputTriangle {
     unsigned char area;             // surface area id, or 0 for obstacle faces
 };
 
+// An obstacle's outline on the ground with its height range. Rasterizing a box only closes its rim: a box
+// taller than the agent would leave walkable ground inside it, so the whole footprint is also marked.
+struct InputFootprint {
+    std::array<float, 12> corners;  // four x, y, z points around the rotated rectangle
+    float minX, maxX, minZ, maxZ;
+    float bottom, top;
+};
+
 struct BuildInput {
     std::vector<InputTriangle> walkable;  // from surfaces
     std::vector<InputTriangle> blocking;  // from obstacles; rasterized after the surfaces so they win
+    std::vector<InputFootprint> footprints;  // one per obstacle
     std::vector<std::string> areaNames;   // index = area id; [0] is the empty name of "no surface"
     Vector3 min, max;                     // bounds of the surfaces (obstacles elsewhere do not matter)
 };

@@ -24,7 +24,7 @@ struct NavMeshSettings {
     float agentHeight = 2.0f;  // clearance needed under anything overhead
     float agentMaxClimb = 0.4f;  // steps (and obstacles) up to this height are walked over
     float agentMaxSlopeDegrees = 45.0f;
-    int tileSize = 128;  // cells per tile side
+    int tileSize = 512;  // cells per tile side
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;  // in cells: how far contour edges may deviate from the voxels
     int minRegionCells = 16;    // smaller isolated patches are dropped

@@ -83,6 +83,16 @@ TileTriangles Select(const std::vector<InputTriangle>& triangles, const rcConfig
     return out;
 }
 
+// Boxes no taller than a step stay walkable on top; taller ones block everything they stand over.
+void MarkFootprints(const BuildInput& input, const NavMeshSettings& s, const rcConfig& cfg, rcContext& ctx,
+                    rcCompactHeightfield& chf) {
+    for (const InputFootprint& f : input.footprints) {
+        if (f.maxX < cfg.bmin[0] || f.minX > cfg.bmax[0] || f.maxZ < cfg.bmin[2] || f.minZ > cfg.bmax[2]) continue;
+        if (f.top - f.bottom <= s.agentMaxClimb) continue;
+        rcMarkConvexPolyArea(&ctx, f.corners.data(), 4, f.bottom - cfg.ch, f.top, RC_NULL_AREA, chf);
+    }
+}
+
 std::string Failed(const char* step, const ErrorContext& ctx) {
     return std::string(step) + " failed" + (ctx.text.empty() ? "" : ": " + ctx.text);
 }
@@ -117,6 +127,7 @@ std::string BuildTile(const BuildInput& input, const NavMeshSettings& settings, 
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return Failed("compacting the heightfield", ctx);
     solid.reset();
+    MarkFootprints(input, settings, cfg, ctx, *chf);
     // Erosion also grows the holes of obstacles, because it treats unwalkable neighbours as walls.
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed("eroding", ctx);
     if (!rcBuildDistanceField(&ctx, *chf)) return Failed("building the distance field", ctx);

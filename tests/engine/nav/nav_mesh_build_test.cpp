@@ -126,9 +126,11 @@ TEST(NavMeshBuild, ObstaclesCutHolesButLowStepsStayWalkable) {
     g.obstacles.push_back(Box("Bar", {4, 0.5f, 14}, {3, 0.5f, 0.5f}, 90));  // 1 high, turned to run along z
     g.obstacles.push_back(Box("Lintel", {16, 5, 16}, {1, 0.5f, 1}));        // far overhead: no effect
     g.obstacles.push_back(Box("Beam", {16, 1.2f, 4}, {1, 0.2f, 1}));        // at head height: blocks
+    g.obstacles.push_back(Box("Tower", {16, 2.5f, 10}, {2.5f, 2.5f, 2.5f}));  // taller than the agent
     auto mesh = test::BuildMesh(g);
     ASSERT_TRUE(mesh);
     EXPECT_FALSE(mesh->IsOnMesh({10, 0, 10}, 0.5f)) << "inside the wall";
+    EXPECT_FALSE(mesh->SamplePosition({16, 0, 10}, 1.5f)) << "no ground left inside the tower";
     EXPECT_FALSE(mesh->IsOnMesh({10, 2, 10}, 0.5f)) << "on top of the wall";
     EXPECT_TRUE(mesh->IsOnMesh({4, 0.2f, 4}, 0.3f)) << "on the step";
     EXPECT_FALSE(mesh->IsOnMesh({4, 0, 16}, 0.5f)) << "inside the turned bar";
