@@ -187,6 +187,16 @@ std::vector<std::unique_ptr<Definition>> Content::ReadFamily(const std::vector<P
         d->SetIdentity(p.name, p.path, p.kind->name);
         definitions.push_back(std::move(d));
     }
+    // Records keep only the hash: two names with one hash would be one definition to them.
+    std::map<int32_t, const Definition*> byHash;
+    for (const auto& d : definitions) {
+        auto [it, added] = byHash.emplace(d->Hash(), d.get());
+        if (added || it->second->Name() == d->Name()) continue;  // the same name is a duplicate, reported below
+        errors.push_back({d->File(), "",
+                          std::string(familyName) + " name \"" + d->Name() + "\" has the same name hash (" +
+                              std::to_string(d->Hash()) + ") as \"" + it->second->Name() + "\" in " +
+                              it->second->File() + ", so records could not tell them apart; rename one of them."});
+    }
     for (const auto& [name, files] : filesByName) {
         if (files.size() < 2) continue;
         std::string others;
