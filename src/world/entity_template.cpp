@@ -1,0 +1,30 @@
+#include "world/entity_template.h"
+
+#include "content/field_reader.h"
+
+namespace dm {
+
+void ReadEntityTemplateValues(FieldReader& r, EntityTemplateValues& v) {
+    r.Read("level", v.level);
+    r.Read("healthMax", v.healthMax);
+    r.Read("invincible", v.invincible);
+    r.Read("health", v.health);
+    r.Read("healthRecovery", v.healthRecovery);
+    r.Read("healthRecoveryRate", v.healthRecoveryRate);
+    r.Read("manaMax", v.manaMax);
+    r.Read("mana", v.mana);
+    r.Read("manaRecovery", v.manaRecovery);
+    r.Read("manaRecoveryRate", v.manaRecoveryRate);
+    r.Read("damage", v.damage);
+    r.Read("defense", v.defense);
+    r.Read("blockChance", v.blockChance);
+    r.Read("criticalChance", v.criticalChance);
+    r.Read("speed", v.speed);
+    r.Read("damagePopupTemplate", v.damagePopupTemplate);
+    r.Read("skillTemplates", v.skillTemplates);
+    r.Read("gold", v.gold);
+    r.Read("colliderRadius", v.colliderRadius);
+    r.Read("colliderHeight", v.colliderHeight);
+}
+
+}  // namespace dm

@@ -1,0 +1,81 @@
+#include "world/game_world.h"
+
+#include "engine/core/log.h"
+#include "world/entity.h"
+
+namespace dm {
+
+GameWorld::GameWorld(World& objects, Roles roles) : objects_(objects), roles_(roles) {
+    // Trigger volumes speak at the fixed step: both sides of a contact hear of it, as entities react to
+    // the volumes they stand in (safe zones) and volumes to what enters them (aggro areas).
+    triggerHandler_ = objects_.AddFixedStepHandler([this](double) { DispatchTriggerEvents(); });
+}
+
+GameWorld::~GameWorld() { objects_.RemoveFixedStepHandler(triggerHandler_); }
+
+void GameWorld::DispatchTriggerEvents() {
+    for (const auto& e : physics_.Step()) {
+        WorldObject* trigger = objects_.Find(e.triggerOwner);
+        WorldObject* other = objects_.Find(e.otherOwner);
+        if (!trigger || !other) continue;
+        switch (e.phase) {
+            case physics::TriggerPhase::Enter:
+                trigger->OnTriggerEnter(*other);
+                other->OnTriggerEnter(*trigger);
+                break;
+            case physics::TriggerPhase::Stay:
+                trigger->OnTriggerStay(*other);
+                other->OnTriggerStay(*trigger);
+                break;
+            case physics::TriggerPhase::Exit:
+                trigger->OnTriggerExit(*other);
+                other->OnTriggerExit(*trigger);
+                break;
+        }
+    }
+}
+
+bool GameWorld::NavRaycastClear(Vector3 from, Vector3 to) const {
+    return !navMesh_ || navMesh_->Raycast(from, to);
+}
+
+Entity* GameWorld::FindEntity(ObjectId id) {
+    return id == kNoObject ? nullptr : dynamic_cast<Entity*>(objects_.Find(id));
+}
+
+const Entity* GameWorld::FindEntity(ObjectId id) const {
+    return id == kNoObject ? nullptr : dynamic_cast<const Entity*>(objects_.Find(id));
+}
+
+Entity& GameWorld::Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation) {
+    entity->AttachTo(*this);
+    entity->transform().SetPosition(position);
+    entity->transform().SetRotation(rotation);
+    entity->agent.SetNavMesh(navMesh_);
+    entity->agent.Warp(position);
+    Entity& added = *objects_.Add(std::move(entity));
+    added.collider = physics_.Add(
+        physics::ColliderDesc::Capsule(added.id(), {0, added.colliderHeight * 0.5f, 0}, added.colliderRadius,
+                                       added.colliderHeight));
+    physics_.SetPose(added.id(), added.position(), rotation);
+    if (IsServer()) added.OnServerStarted();
+    return added;
+}
+
+void GameWorld::Broadcast(Entity& on, const std::string& callName, const std::function<void()>& local) {
+    if (!IsServer()) return;
+    if (calls_) calls_->Broadcast(on, callName);
+    if (IsClient()) local();
+}
+
+void GameWorld::TargetCall(Entity& on, const std::string& callName, const std::function<void()>& local) {
+    if (!IsServer()) return;
+    if (calls_) calls_->Target(on, callName);
+    if (IsClient()) local();
+}
+
+void GameWorld::ShowDamagePopup(const std::string& templateName, Vector3 position, std::string text) {
+    damagePopups_.push_back({templateName, position, std::move(text), Now()});
+}
+
+}  // namespace dm
