@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -17,6 +18,13 @@
 namespace dm {
 
 class Entity;
+class Player;
+
+// Where characters enter the world and respawn; a class name limits it to that class, empty serves all.
+struct StartPosition {
+    Vector3 position;
+    std::string className;
+};
 
 // Carries calls made on the server to the clients. Without one (tests, a single process) only the
 // local client's side runs.
@@ -58,6 +66,10 @@ public:
     physics::PhysicsWorld& physics() { return physics_; }
 
     RespawnSettings& respawn() { return respawn_; }
+    std::vector<StartPosition>& startPositions() { return startPositions_; }
+    const std::vector<StartPosition>& startPositions() const { return startPositions_; }
+    // Every player in this world on this process, by character name.
+    std::unordered_map<std::string, Player*>& onlinePlayers() { return onlinePlayers_; }
 
     Entity* FindEntity(ObjectId id);
     const Entity* FindEntity(ObjectId id) const;
@@ -89,6 +101,8 @@ private:
     std::shared_ptr<nav::NavMesh> navMesh_;
     physics::PhysicsWorld physics_;
     RespawnSettings respawn_;
+    std::vector<StartPosition> startPositions_;
+    std::unordered_map<std::string, Player*> onlinePlayers_;
     RemoteCalls* calls_ = nullptr;
     FixedStepHandlerId triggerHandler_ = 0;
     std::vector<DamagePopup> damagePopups_;
