@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -87,18 +88,71 @@ size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-// Line and column (1-based) of a byte offset.
+// Line and column (1-based) of a byte offset; columns count characters, as editors show them.
 std::pair<int, int> LineAndColumn(const std::string& text, size_t offset) {
     int line = 1, column = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
         if (text[i] == '\n') {
             ++line;
             column = 1;
-        } else {
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
             ++column;
         }
     }
     return {line, column};
+}
+
+bool Has(const std::string& text, const char* fragment) { return text.find(fragment) != std::string::npos; }
+
+// The JSON reader reports the position of the last character it read. When it stopped at an unexpected
+// string, number or literal, that is the token's end; the author looks for its start.
+size_t TokenStart(const std::string& text, size_t last, const std::string& detail) {
+    if (last >= text.size()) return last;
+    if (Has(detail, "unexpected string literal") && text[last] == '"') {
+        for (size_t i = last; i-- > 0;) {
+            if (text[i] != '"') continue;
+            size_t backslashes = 0;
+            for (size_t k = i; k > 0 && text[k - 1] == '\\'; --k) ++backslashes;
+            if (backslashes % 2 == 0) return i;
+        }
+        return last;
+    }
+    if (Has(detail, "unexpected number literal") || Has(detail, "unexpected true literal") ||
+        Has(detail, "unexpected false literal") || Has(detail, "unexpected null literal")) {
+        size_t i = last;
+        auto partOfToken = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-';
+        };
+        while (i > 0 && partOfToken(text[i - 1])) --i;
+        return i;
+    }
+    return last;
+}
+
+char PreviousNonBlank(const std::string& text, size_t pos) {
+    while (pos > 0) {
+        char c = text[--pos];
+        if (!std::isspace(static_cast<unsigned char>(c))) return c;
+    }
+    return 0;
+}
+
+// The usual causes of the reader's complaints, in the author's terms.
+std::string JsonHint(const std::string& detail, char before) {
+    if (Has(detail, "unexpected end of input") && (Has(detail, "parsing object") || Has(detail, "parsing array")))
+        return "; the file ends before every '{' and '[' is closed";
+    if ((Has(detail, "unexpected '}'") || Has(detail, "unexpected ']'")) && before == ',')
+        return "; JSON allows no comma after the last entry";
+    if ((Has(detail, "while parsing object - ") && Has(detail, "expected '}'")) ||
+        (Has(detail, "while parsing array - ") && Has(detail, "expected ']'")))
+        return "; is a comma missing before it?";
+    return "";
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 std::string StemOf(const std::string& path) { return fs::path(path).stem().string(); }
@@ -128,17 +182,24 @@ std::vector<ParsedFile> Content::ParseAll(ContentErrors& errors) const {
     std::vector<ParsedFile> parsed;
     for (auto& file : source_->Files(errors)) {
         ParsedFile p{file.path, StemOf(file.path), {}, nullptr};
+        if (std::all_of(file.text.begin(), file.text.end(),
+                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
+            errors.push_back(
+                {file.path, "", "is empty: a definition file holds one JSON object with a \"kind\" field"});
+            continue;
+        }
         try {
             p.doc = nlohmann::json::parse(file.text);
         } catch (const nlohmann::json::parse_error& e) {
-            auto [line, column] = LineAndColumn(file.text, e.byte > 0 ? e.byte - 1 : 0);
             std::string what = e.what();
             // Keep the library's description of the problem, without its own position prefix.
             size_t colon = what.find(": ");
             std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+            size_t at = TokenStart(file.text, e.byte > 0 ? e.byte - 1 : 0, detail);
+            auto [line, column] = LineAndColumn(file.text, at);
             errors.push_back({file.path, "",
-                              "is not valid JSON (line " + std::to_string(line) + ", column " +
-                                  std::to_string(column) + "): " + detail});
+                              "is not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) +
+                                  "): " + detail + JsonHint(detail, PreviousNonBlank(file.text, at))});
             continue;
         }
         if (!p.doc.is_object()) {
@@ -148,10 +209,9 @@ std::vector<ParsedFile> Content::ParseAll(ContentErrors& errors) const {
         }
         auto kind = p.doc.find("kind");
         if (kind == p.doc.end()) {
-            errors.push_back({file.path, "kind", "is missing: say what this file defines (for example \"" +
-                                                     (Kinds().Names().empty() ? std::string("WeaponItem")
-                                                                              : Kinds().Names().front()) +
-                                                     "\")"});
+            errors.push_back(
+                {file.path, "kind",
+                 "is missing: every definition file names its kind (one of " + JoinNames(Kinds().Names()) + ")"});
             continue;
         }
         if (!kind->is_string()) {
@@ -163,7 +223,10 @@ std::vector<ParsedFile> Content::ParseAll(ContentErrors& errors) const {
         if (!p.kind) {
             std::string message = "unknown kind \"" + kindName + "\"";
             std::string suggestion = ClosestName(kindName, Kinds().Names());
-            if (!suggestion.empty()) message += "; did you mean \"" + suggestion + "\"?";
+            if (!suggestion.empty())
+                message += "; did you mean \"" + suggestion + "\"?";
+            else
+                message += " (known kinds: " + JoinNames(Kinds().Names()) + ")";
             errors.push_back({file.path, "kind", message});
             continue;
         }
@@ -239,6 +302,12 @@ std::shared_ptr<Content>& CurrentSlot() {
     return current;
 }
 }  // namespace
+
+const Definition* Content::FindLoaded(const std::string& name) const {
+    for (const auto& family : Kinds().Families())
+        if (const Definition* d = family.findLoaded(*this, name)) return d;
+    return nullptr;
+}
 
 Content& CurrentContent() { return *CurrentSlot(); }
 void SetCurrentContent(std::shared_ptr<Content> content) { CurrentSlot() = std::move(content); }

@@ -124,6 +124,8 @@ public:
         std::type_index type;
         // Loads the family with every error and keeps it when it loaded cleanly.
         std::function<void(Content&, const std::vector<ParsedFile>&, ContentErrors&, std::vector<PendingRef>&)> load;
+        // The definition of that name if the family is loaded already (for messages about references).
+        std::function<const Definition*(const Content&, const std::string&)> findLoaded;
     };
     template <typename Base>
     void AddFamily();
@@ -167,6 +169,8 @@ public:
     // Parses every file; non-definition files (those whose kind belongs to no family) are included.
     std::vector<ParsedFile> ParseAll(ContentErrors& errors) const;
     const ContentSource& Source() const { return *source_; }
+    // The definition named `name` in any family loaded already, or nullptr.
+    const Definition* FindLoaded(const std::string& name) const;
 
     // The registry if it is loaded already, without loading or logging.
     template <typename Base>
@@ -237,11 +241,15 @@ template <typename Base>
 void KindTable::AddFamily() {
     for (auto& f : families_)
         if (f.type == typeid(Base)) return;
-    families_.push_back({Base::kFamilyName, typeid(Base),
-                         [](Content& c, const std::vector<ParsedFile>& parsed, ContentErrors& errors,
-                            std::vector<PendingRef>& refs) {
-                             if (auto registry = c.Load<Base>(errors, &refs, &parsed)) c.Store<Base>(std::move(registry));
-                         }});
+    families_.push_back(
+        {Base::kFamilyName, typeid(Base),
+         [](Content& c, const std::vector<ParsedFile>& parsed, ContentErrors& errors, std::vector<PendingRef>& refs) {
+             if (auto registry = c.Load<Base>(errors, &refs, &parsed)) c.Store<Base>(std::move(registry));
+         },
+         [](const Content& c, const std::string& name) -> const Definition* {
+             const auto* registry = c.Cached<Base>();
+             return registry ? registry->FindByName(name) : nullptr;
+         }});
 }
 
 }  // namespace dm

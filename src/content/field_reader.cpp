@@ -11,7 +11,11 @@ std::string DescribeJson(const nlohmann::json& v) {
         case nlohmann::json::value_t::boolean: return std::string("a boolean (") + (v.get<bool>() ? "true" : "false") + ")";
         case nlohmann::json::value_t::string: {
             std::string s = v.get<std::string>();
-            if (s.size() > 40) s = s.substr(0, 37) + "...";
+            if (s.size() > 40) {
+                size_t cut = 37;  // not inside a character's UTF-8 sequence
+                while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+                s = s.substr(0, cut) + "...";
+            }
             return "a string (\"" + s + "\")";
         }
         case nlohmann::json::value_t::number_integer:
@@ -21,6 +25,11 @@ std::string DescribeJson(const nlohmann::json& v) {
         case nlohmann::json::value_t::array: return "a list";
         default: return "an unreadable value";
     }
+}
+
+std::string WithArticle(const std::string& noun) {
+    bool vowel = !noun.empty() && std::string("aeiouAEIOU").find(noun[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + noun;
 }
 
 FieldReader::FieldReader(const nlohmann::json& object, std::string file, std::string path, ContentErrors& errors,
@@ -188,9 +197,15 @@ void FieldReader::ReportUnknownFields() {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
         const std::string& key = it.key();
         if (read_.count(key) || (path_.empty() && key == "kind")) continue;
-        std::string message = "is not a field of this kind";
+        std::string message = path_.empty() ? "is not a field of this kind" : "is not a field of \"" + path_ + "\"";
         std::string suggestion = ClosestName(key, known);
-        if (!suggestion.empty()) message += "; did you mean \"" + suggestion + "\"?";
+        if (!suggestion.empty()) {
+            message += "; did you mean \"" + suggestion + "\"?";
+        } else if (!known.empty()) {
+            message += " (its fields: ";
+            for (size_t i = 0; i < known.size(); ++i) message += (i ? ", " : "") + known[i];
+            message += ")";
+        }
         Fail(key, message);
     }
 }

@@ -78,6 +78,9 @@ private:
 // The candidate nearest to a misspelt name, or empty when none is near.
 std::string ClosestName(const std::string& wrong, const std::vector<std::string>& candidates);
 
+// "an item", "a quest", "a buff skill": the noun with its indefinite article.
+std::string WithArticle(const std::string& noun);
+
 // Describes a JSON value for an error message: a string ("ten"), a number (1.5), an object, ...
 std::string DescribeJson(const nlohmann::json& v);
 

@@ -9,7 +9,7 @@ void FieldReader::Read(const char* key, DefinitionRef<T>& out, const char* expec
     const nlohmann::json* v = Find(key);
     if (!v || v->is_null()) return;
     if (!v->is_string()) {
-        Fail(key, std::string("expected the name of a ") + expectedKind + ", found " + DescribeJson(*v));
+        Fail(key, "expected the name of " + WithArticle(expectedKind) + ", found " + DescribeJson(*v));
         return;
     }
     std::string name = v->get<std::string>();
@@ -20,10 +20,20 @@ void FieldReader::Read(const char* key, DefinitionRef<T>& out, const char* expec
                          using Family = typename T::Family;
                          const auto* registry = content.Cached<Family>();
                          if (!registry) return "";  // the family's own errors are reported already
-                         const Family* found = registry->Find(GetStableHashCode(name));
-                         if (!found) return "\"" + name + "\" names no " + label;
+                         const Family* found = registry->FindByName(name);
+                         if (!found) {
+                             std::string problem = "\"" + name + "\" names no " + label;
+                             if (const Definition* other = content.FindLoaded(name))
+                                 return problem + "; it is " + WithArticle(other->Kind()) + " (" + other->File() + ")";
+                             std::vector<std::string> names;
+                             for (const auto& d : registry->All()) names.push_back(d->Name());
+                             std::string suggestion = ClosestName(name, names);
+                             if (!suggestion.empty()) problem += "; did you mean \"" + suggestion + "\"?";
+                             return problem;
+                         }
                          if (!dynamic_cast<const T*>(found))
-                             return "\"" + name + "\" is a " + found->Kind() + ", expected a " + label;
+                             return "\"" + name + "\" is " + WithArticle(found->Kind()) + " (" + found->File() +
+                                    "), expected " + WithArticle(label);
                          return "";
                      }});
 }
