@@ -1,0 +1,92 @@
+// The `drossmoor content` commands, run as a separate process the way an author runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace dm {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+ProgramRun Drossmoor(const std::string& arguments) {
+    ProgramRun run;
+    std::string command = std::string("'") + DROSSMOOR_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+bool HasLine(const std::string& output, const std::string& line) {
+    return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(ContentCheckCommand, FolderWithErrorsPrintsEachAndExitsWithOne) {
+    test::TempDir dir;
+    dir.Write("items/Stone.json", R"({"kind": "ScriptableItem", "maxStack": 10})");
+    dir.Write("items/Ten.json", R"({"kind": "ScriptableItem", "maxStack": "ten"})");
+    dir.Write("items/Broken.json", "{\"kind\": \"ScriptableItem\",\n}");
+    dir.Write("items/Warrior/Ring.json", R"({"kind": "ScriptableItem"})");
+    dir.Write("items/Archer/Ring.json", R"({"kind": "ScriptableItem"})");
+
+    ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(
+        HasLine(run.output, "error: items/Ten.json: field \"maxStack\": expected an integer, found a string (\"ten\")"))
+        << run.output;
+    EXPECT_NE(run.output.find("error: items/Broken.json: is not valid JSON (line 2, column 1): "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("error: items/Warrior/Ring.json: duplicate ScriptableItem name \"Ring\" (also in "
+                              "items/Archer/Ring.json)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, dir.Path().string() + ": 3 errors")) << run.output;
+}
+
+TEST(ContentCheckCommand, CleanFolderExitsWithZero) {
+    test::TempDir dir;
+    dir.Write("items/Stone.json", R"({"kind": "ScriptableItem", "maxStack": 10})");
+    dir.Write("items/gems/Ruby.json", R"({"kind": "ScriptableItem", "buyPrice": 500, "sellPrice": 100})");
+
+    ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, dir.Path().string() + ": content is clean\n");
+}
+
+TEST(ContentCheckCommand, MissingFolderIsAnError) {
+    test::TempDir dir;
+    std::string missing = (dir.Path() / "nothing-here").string();
+    ProgramRun run = Drossmoor("content check '" + missing + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(HasLine(run.output, "error: " + missing + ": is not a content folder (no such directory)"))
+        << run.output;
+}
+
+TEST(ContentSummaryCommand, CountsTheDefinitionsByKind) {
+    test::TempDir dir;
+    dir.Write("items/Stone.json", R"({"kind": "ScriptableItem"})");
+    dir.Write("items/gems/Ruby.json", R"({"kind": "ScriptableItem"})");
+    ProgramRun run = Drossmoor("content summary '" + dir.Path().string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(HasLine(run.output, "Content of " + dir.Path().string() + ": 2 definition files")) << run.output;
+    EXPECT_NE(run.output.find("ScriptableItem"), std::string::npos) << run.output;
+}
+
+TEST(ContentCommand, UnknownSubcommandIsRefused) {
+    ProgramRun run = Drossmoor("content chek");
+    EXPECT_NE(run.status, 0) << run.output;
+}
+
+}  // namespace
+}  // namespace dm
