@@ -10,14 +10,22 @@ namespace dm::net {
 
 const char* Describe(ReadError error) {
     switch (error) {
-        case ReadError::None: return "no error";
-        case ReadError::Truncated: return "truncated";
-        case ReadError::Overlong: return "overlong packed integer";
-        case ReadError::Overflow: return "packed integer out of range";
-        case ReadError::InvalidBool: return "bool other than 0 or 1";
-        case ReadError::InvalidUtf8: return "string is not UTF-8";
-        case ReadError::CountTooLarge: return "count larger than the payload";
-        case ReadError::Invalid: return "invalid value";
+        case ReadError::None:
+            return "no error";
+        case ReadError::Truncated:
+            return "truncated";
+        case ReadError::Overlong:
+            return "overlong packed integer";
+        case ReadError::Overflow:
+            return "packed integer out of range";
+        case ReadError::InvalidBool:
+            return "bool other than 0 or 1";
+        case ReadError::InvalidUtf8:
+            return "string is not UTF-8";
+        case ReadError::CountTooLarge:
+            return "count larger than the payload";
+        case ReadError::Invalid:
+            return "invalid value";
     }
     return "unknown error";
 }

@@ -45,44 +45,48 @@ bool SameBits(F a, F b) {
 }
 
 TEST(NetPrimitivesRoundTrip, PackedIntegersAtTheirLimits) {
-    ExpectRoundTrip<int32_t>({0, 1, -1, 63, -64, 64, -65, 1000, -1000, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max()},
-                             [](NetWriter& w, int32_t v) { w.WriteInt32(v); }, [](NetReader& r) { return r.ReadInt32(); });
-    ExpectRoundTrip<int64_t>({0, 1, -1, int64_t{1} << 40, -(int64_t{1} << 40), std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()},
-                             [](NetWriter& w, int64_t v) { w.WriteInt64(v); }, [](NetReader& r) { return r.ReadInt64(); });
-    ExpectRoundTrip<uint32_t>({0, 1, 127, 128, 16383, 16384, std::numeric_limits<uint32_t>::max()},
-                              [](NetWriter& w, uint32_t v) { w.WriteUInt32(v); },
-                              [](NetReader& r) { return r.ReadUInt32(); });
-    ExpectRoundTrip<uint64_t>({0, 1, 127, 128, uint64_t{1} << 63, std::numeric_limits<uint64_t>::max()},
-                              [](NetWriter& w, uint64_t v) { w.WriteUInt64(v); },
-                              [](NetReader& r) { return r.ReadUInt64(); });
+    ExpectRoundTrip<int32_t>(
+        {0, 1, -1, 63, -64, 64, -65, 1000, -1000, std::numeric_limits<int32_t>::min(),
+         std::numeric_limits<int32_t>::max()},
+        [](NetWriter& w, int32_t v) { w.WriteInt32(v); }, [](NetReader& r) { return r.ReadInt32(); });
+    ExpectRoundTrip<int64_t>(
+        {0, 1, -1, int64_t{1} << 40, -(int64_t{1} << 40), std::numeric_limits<int32_t>::min(),
+         std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()},
+        [](NetWriter& w, int64_t v) { w.WriteInt64(v); }, [](NetReader& r) { return r.ReadInt64(); });
+    ExpectRoundTrip<uint32_t>(
+        {0, 1, 127, 128, 16383, 16384, std::numeric_limits<uint32_t>::max()},
+        [](NetWriter& w, uint32_t v) { w.WriteUInt32(v); }, [](NetReader& r) { return r.ReadUInt32(); });
+    ExpectRoundTrip<uint64_t>(
+        {0, 1, 127, 128, uint64_t{1} << 63, std::numeric_limits<uint64_t>::max()},
+        [](NetWriter& w, uint64_t v) { w.WriteUInt64(v); }, [](NetReader& r) { return r.ReadUInt64(); });
 }
 
 TEST(NetPrimitivesRoundTrip, FloatsKeepEveryBitPattern) {
     using FL = std::numeric_limits<float>;
     using DL = std::numeric_limits<double>;
-    ExpectRoundTrip<float>({0.0f, -0.0f, 1.5f, -3.25e7f, FL::min(), FL::denorm_min(), FL::max(), FL::lowest(),
-                            FL::infinity(), -FL::infinity(), FL::quiet_NaN(), std::bit_cast<float>(0x7FA00001u)},
-                           [](NetWriter& w, float v) { w.WriteFloat(v); }, [](NetReader& r) { return r.ReadFloat(); },
-                           SameBits<float>);
-    ExpectRoundTrip<double>({0.0, -0.0, 1234.5678, DL::min(), DL::denorm_min(), DL::max(), DL::lowest(),
-                             DL::infinity(), -DL::infinity(), DL::quiet_NaN(),
-                             std::bit_cast<double>(0xFFF0000000000001ull)},
-                            [](NetWriter& w, double v) { w.WriteDouble(v); },
-                            [](NetReader& r) { return r.ReadDouble(); }, SameBits<double>);
+    ExpectRoundTrip<float>(
+        {0.0f, -0.0f, 1.5f, -3.25e7f, FL::min(), FL::denorm_min(), FL::max(), FL::lowest(), FL::infinity(),
+         -FL::infinity(), FL::quiet_NaN(), std::bit_cast<float>(0x7FA00001u)},
+        [](NetWriter& w, float v) { w.WriteFloat(v); }, [](NetReader& r) { return r.ReadFloat(); }, SameBits<float>);
+    ExpectRoundTrip<double>(
+        {0.0, -0.0, 1234.5678, DL::min(), DL::denorm_min(), DL::max(), DL::lowest(), DL::infinity(), -DL::infinity(),
+         DL::quiet_NaN(), std::bit_cast<double>(0xFFF0000000000001ull)},
+        [](NetWriter& w, double v) { w.WriteDouble(v); }, [](NetReader& r) { return r.ReadDouble(); },
+        SameBits<double>);
 }
 
 TEST(NetPrimitivesRoundTrip, BoolsBytesAndFixedIntegers) {
-    ExpectRoundTrip<bool>({true, false, true}, [](NetWriter& w, bool v) { w.WriteBool(v); },
-                          [](NetReader& r) { return r.ReadBool(); });
-    ExpectRoundTrip<uint8_t>({0, 1, 0x7F, 0x80, 0xFF}, [](NetWriter& w, uint8_t v) { w.WriteByte(v); },
-                             [](NetReader& r) { return r.ReadByte(); });
-    ExpectRoundTrip<uint16_t>({0, 0x0102, 0xFFFF}, [](NetWriter& w, uint16_t v) { w.WriteFixedUInt16(v); },
-                              [](NetReader& r) { return r.ReadFixedUInt16(); });
-    ExpectRoundTrip<int32_t>({0, 7, -1, std::numeric_limits<int32_t>::min()},
-                             [](NetWriter& w, int32_t v) { w.WriteFixedInt32(v); },
-                             [](NetReader& r) { return r.ReadFixedInt32(); });
+    ExpectRoundTrip<bool>(
+        {true, false, true}, [](NetWriter& w, bool v) { w.WriteBool(v); }, [](NetReader& r) { return r.ReadBool(); });
+    ExpectRoundTrip<uint8_t>(
+        {0, 1, 0x7F, 0x80, 0xFF}, [](NetWriter& w, uint8_t v) { w.WriteByte(v); },
+        [](NetReader& r) { return r.ReadByte(); });
+    ExpectRoundTrip<uint16_t>(
+        {0, 0x0102, 0xFFFF}, [](NetWriter& w, uint16_t v) { w.WriteFixedUInt16(v); },
+        [](NetReader& r) { return r.ReadFixedUInt16(); });
+    ExpectRoundTrip<int32_t>(
+        {0, 7, -1, std::numeric_limits<int32_t>::min()}, [](NetWriter& w, int32_t v) { w.WriteFixedInt32(v); },
+        [](NetReader& r) { return r.ReadFixedInt32(); });
 }
 
 TEST(NetPrimitivesRoundTrip, StringsKeepNoneApartFromEmpty) {
@@ -95,17 +99,19 @@ TEST(NetPrimitivesRoundTrip, StringsKeepNoneApartFromEmpty) {
 
 TEST(NetPrimitivesRoundTrip, ByteArraysAndArraysKeepNoneApartFromEmpty) {
     using OptBytes = std::optional<std::vector<uint8_t>>;
-    ExpectRoundTrip<OptBytes>({std::nullopt, Bytes{}, Bytes{0, 0xFF, 7}, Bytes(200, 0xAA)},
-                              [](NetWriter& w, const OptBytes& v) { w.WriteOptionalBytes(v); },
-                              [](NetReader& r) { return r.ReadOptionalBytes(); });
+    ExpectRoundTrip<OptBytes>(
+        {std::nullopt, Bytes{}, Bytes{0, 0xFF, 7}, Bytes(200, 0xAA)},
+        [](NetWriter& w, const OptBytes& v) { w.WriteOptionalBytes(v); },
+        [](NetReader& r) { return r.ReadOptionalBytes(); });
     using OptInts = std::optional<std::vector<int32_t>>;
-    ExpectRoundTrip<OptInts>({std::nullopt, std::vector<int32_t>{}, std::vector<int32_t>{0, -1, 5, INT32_MIN, INT32_MAX}},
-                             [](NetWriter& w, const OptInts& v) { w.WriteInt32Array(v); },
-                             [](NetReader& r) { return r.ReadInt32Array(); });
+    ExpectRoundTrip<OptInts>(
+        {std::nullopt, std::vector<int32_t>{}, std::vector<int32_t>{0, -1, 5, INT32_MIN, INT32_MAX}},
+        [](NetWriter& w, const OptInts& v) { w.WriteInt32Array(v); }, [](NetReader& r) { return r.ReadInt32Array(); });
     using OptStrings = std::optional<std::vector<std::string>>;
-    ExpectRoundTrip<OptStrings>({std::nullopt, std::vector<std::string>{}, std::vector<std::string>{"", "Éowyn", "b"}},
-                                [](NetWriter& w, const OptStrings& v) { w.WriteStringArray(v); },
-                                [](NetReader& r) { return r.ReadStringArray(); });
+    ExpectRoundTrip<OptStrings>(
+        {std::nullopt, std::vector<std::string>{}, std::vector<std::string>{"", "Éowyn", "b"}},
+        [](NetWriter& w, const OptStrings& v) { w.WriteStringArray(v); },
+        [](NetReader& r) { return r.ReadStringArray(); });
 }
 
 TEST(NetPrimitivesRoundTrip, ArraysOfRecordsThroughElementFunctions) {
@@ -120,22 +126,25 @@ TEST(NetPrimitivesRoundTrip, ArraysOfRecordsThroughElementFunctions) {
         w.WriteDouble(b.end);
     };
     auto readBuff = [](NetReader& r) { return Buff{r.ReadInt32(), r.ReadDouble()}; };
-    ExpectRoundTrip<OptBuffs>({std::nullopt, std::vector<Buff>{}, std::vector<Buff>{{-5, 1.5}, {7, 1e9}}},
-                              [&](NetWriter& w, const OptBuffs& v) { w.WriteOptionalArray(v, writeBuff); },
-                              [&](NetReader& r) { return r.ReadOptionalArray(readBuff, 9); });
+    ExpectRoundTrip<OptBuffs>(
+        {std::nullopt, std::vector<Buff>{}, std::vector<Buff>{{-5, 1.5}, {7, 1e9}}},
+        [&](NetWriter& w, const OptBuffs& v) { w.WriteOptionalArray(v, writeBuff); },
+        [&](NetReader& r) { return r.ReadOptionalArray(readBuff, 9); });
 }
 
 TEST(NetPrimitivesRoundTrip, VectorsAndRotations) {
-    ExpectRoundTrip<Vector2>({{0, 0}, {-1.5f, 2e6f}}, [](NetWriter& w, Vector2 v) { w.WriteVector2(v); },
-                             [](NetReader& r) { return r.ReadVector2(); });
-    ExpectRoundTrip<Vector3>({{0, 0, 0}, {1, -2, 3.75f}, {-1e-30f, 1e30f, 0.1f}},
-                             [](NetWriter& w, Vector3 v) { w.WriteVector3(v); },
-                             [](NetReader& r) { return r.ReadVector3(); });
-    ExpectRoundTrip<Quaternion>({Quaternion::Identity(), Quaternion::Euler(10, 270, -45)},
-                                [](NetWriter& w, Quaternion q) { w.WriteQuaternion(q); },
-                                [](NetReader& r) { return r.ReadQuaternion(); });
-    ExpectRoundTrip<NetId>({0, 1, 4000000000u}, [](NetWriter& w, NetId id) { w.WriteNetId(id); },
-                           [](NetReader& r) { return r.ReadNetId(); });
+    ExpectRoundTrip<Vector2>(
+        {{0, 0}, {-1.5f, 2e6f}}, [](NetWriter& w, Vector2 v) { w.WriteVector2(v); },
+        [](NetReader& r) { return r.ReadVector2(); });
+    ExpectRoundTrip<Vector3>(
+        {{0, 0, 0}, {1, -2, 3.75f}, {-1e-30f, 1e30f, 0.1f}}, [](NetWriter& w, Vector3 v) { w.WriteVector3(v); },
+        [](NetReader& r) { return r.ReadVector3(); });
+    ExpectRoundTrip<Quaternion>(
+        {Quaternion::Identity(), Quaternion::Euler(10, 270, -45)},
+        [](NetWriter& w, Quaternion q) { w.WriteQuaternion(q); }, [](NetReader& r) { return r.ReadQuaternion(); });
+    ExpectRoundTrip<NetId>(
+        {0, 1, 4000000000u}, [](NetWriter& w, NetId id) { w.WriteNetId(id); },
+        [](NetReader& r) { return r.ReadNetId(); });
 }
 
 // The byte-exact forms that docs/protocol.md shows as examples: another client relies on these.
@@ -151,7 +160,8 @@ const EncodingCase kEncodings[] = {
     {"uint32 128", [](NetWriter& w) { w.WriteUInt32(128); }, {0x80, 0x01}},
     {"uint32 300", [](NetWriter& w) { w.WriteUInt32(300); }, {0xAC, 0x02}},
     {"uint32 max", [](NetWriter& w) { w.WriteUInt32(UINT32_MAX); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
-    {"uint64 max", [](NetWriter& w) { w.WriteUInt64(UINT64_MAX); },
+    {"uint64 max",
+     [](NetWriter& w) { w.WriteUInt64(UINT64_MAX); },
      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
     {"int32 0", [](NetWriter& w) { w.WriteInt32(0); }, {0x00}},
     {"int32 -1", [](NetWriter& w) { w.WriteInt32(-1); }, {0x01}},
@@ -161,7 +171,8 @@ const EncodingCase kEncodings[] = {
     {"int32 150", [](NetWriter& w) { w.WriteInt32(150); }, {0xAC, 0x02}},
     {"int32 max", [](NetWriter& w) { w.WriteInt32(INT32_MAX); }, {0xFE, 0xFF, 0xFF, 0xFF, 0x0F}},
     {"int32 min", [](NetWriter& w) { w.WriteInt32(INT32_MIN); }, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
-    {"int64 min", [](NetWriter& w) { w.WriteInt64(INT64_MIN); },
+    {"int64 min",
+     [](NetWriter& w) { w.WriteInt64(INT64_MIN); },
      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
     {"float 1", [](NetWriter& w) { w.WriteFloat(1.0f); }, {0x00, 0x00, 0x80, 0x3F}},
     {"float -2.5", [](NetWriter& w) { w.WriteFloat(-2.5f); }, {0x00, 0x00, 0x20, 0xC0}},
@@ -176,11 +187,22 @@ const EncodingCase kEncodings[] = {
     {"string hi", [](NetWriter& w) { w.WriteString("hi"); }, {0x04, 'h', 'i'}},
     {"string e-acute", [](NetWriter& w) { w.WriteString("\xC3\xA9"); }, {0x04, 0xC3, 0xA9}},
     {"bytes none", [](NetWriter& w) { w.WriteOptionalBytes(std::nullopt); }, {0x01}},
-    {"bytes 3", [](NetWriter& w) { w.WriteBytes(Bytes{1, 2, 3}); }, {0x06, 1, 2, 3}},
+    {"bytes 3",
+     [](NetWriter& w) {
+         w.WriteBytes(Bytes{1, 2, 3});
+     },
+     {0x06, 1, 2, 3}},
     {"int32 array none", [](NetWriter& w) { w.WriteInt32Array(std::nullopt); }, {0x01}},
     {"int32 array empty", [](NetWriter& w) { w.WriteInt32Array(std::vector<int32_t>{}); }, {0x00}},
-    {"int32 array 1,-1", [](NetWriter& w) { w.WriteInt32Array(std::vector<int32_t>{1, -1}); }, {0x04, 0x02, 0x01}},
-    {"vector3 1,2,-1", [](NetWriter& w) { w.WriteVector3({1, 2, -1}); },
+    {"int32 array 1,-1",
+     [](NetWriter& w) {
+         w.WriteInt32Array(std::vector<int32_t>{1, -1});
+     },
+     {0x04, 0x02, 0x01}},
+    {"vector3 1,2,-1",
+     [](NetWriter& w) {
+         w.WriteVector3({1, 2, -1});
+     },
      {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0xBF}},
     {"net id 300", [](NetWriter& w) { w.WriteNetId(300); }, {0xAC, 0x02}},
 };
@@ -204,46 +226,79 @@ struct MalformedCase {
 
 const MalformedCase kMalformed[] = {
     {"int32 from nothing", {}, [](NetReader& r) { r.ReadInt32(); }, ReadError::Truncated, 0},
-    {"int32 cut after a continuation", {0x01, 0x80}, [](NetReader& r) { r.ReadInt32(), r.ReadInt32(); },
-     ReadError::Truncated, 1},
-    {"uint32 past 32 bits", {0xFF, 0xFF, 0xFF, 0xFF, 0x10}, [](NetReader& r) { r.ReadUInt32(); },
-     ReadError::Overflow, 0},
-    {"uint32 sixth byte", {0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, [](NetReader& r) { r.ReadUInt32(); },
-     ReadError::Overflow, 0},
-    {"uint64 past 64 bits", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02},
-     [](NetReader& r) { r.ReadUInt64(); }, ReadError::Overflow, 0},
+    {"int32 cut after a continuation",
+     {0x01, 0x80},
+     [](NetReader& r) { r.ReadInt32(), r.ReadInt32(); },
+     ReadError::Truncated,
+     1},
+    {"uint32 past 32 bits",
+     {0xFF, 0xFF, 0xFF, 0xFF, 0x10},
+     [](NetReader& r) { r.ReadUInt32(); },
+     ReadError::Overflow,
+     0},
+    {"uint32 sixth byte",
+     {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
+     [](NetReader& r) { r.ReadUInt32(); },
+     ReadError::Overflow,
+     0},
+    {"uint64 past 64 bits",
+     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x02},
+     [](NetReader& r) { r.ReadUInt64(); },
+     ReadError::Overflow,
+     0},
     {"int32 overlong zero", {0x80, 0x00}, [](NetReader& r) { r.ReadInt32(); }, ReadError::Overlong, 0},
     {"int64 overlong one", {0x81, 0x80, 0x00}, [](NetReader& r) { r.ReadInt64(); }, ReadError::Overlong, 0},
     {"float of three bytes", {0x00, 0x00, 0x80}, [](NetReader& r) { r.ReadFloat(); }, ReadError::Truncated, 0},
-    {"double of seven bytes", {0, 0, 0, 0, 0, 0, 0xF0}, [](NetReader& r) { r.ReadDouble(); }, ReadError::Truncated,
-     0},
-    {"vector3 missing z", {0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F}, [](NetReader& r) { r.ReadVector3(); },
-     ReadError::Truncated, 8},
+    {"double of seven bytes", {0, 0, 0, 0, 0, 0, 0xF0}, [](NetReader& r) { r.ReadDouble(); }, ReadError::Truncated, 0},
+    {"vector3 missing z",
+     {0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F},
+     [](NetReader& r) { r.ReadVector3(); },
+     ReadError::Truncated,
+     8},
     {"bool 2", {0x02}, [](NetReader& r) { r.ReadBool(); }, ReadError::InvalidBool, 0},
     {"byte from nothing", {}, [](NetReader& r) { r.ReadByte(); }, ReadError::Truncated, 0},
-    {"string longer than the rest", {0x06, 'a', 'b'}, [](NetReader& r) { r.ReadString(); },
-     ReadError::CountTooLarge, 0},
+    {"string longer than the rest",
+     {0x06, 'a', 'b'},
+     [](NetReader& r) { r.ReadString(); },
+     ReadError::CountTooLarge,
+     0},
     {"string lone continuation byte", {0x02, 0x80}, [](NetReader& r) { r.ReadString(); }, ReadError::InvalidUtf8, 0},
     {"string overlong slash", {0x04, 0xC0, 0xAF}, [](NetReader& r) { r.ReadString(); }, ReadError::InvalidUtf8, 0},
     {"string surrogate", {0x06, 0xED, 0xA0, 0x80}, [](NetReader& r) { r.ReadString(); }, ReadError::InvalidUtf8, 0},
-    {"string cut inside a character", {0x04, 'a', 0xE2}, [](NetReader& r) { r.ReadString(); },
-     ReadError::InvalidUtf8, 0},
-    {"bytes longer than the rest", {0x08, 1, 2, 3}, [](NetReader& r) { r.ReadBytes(); }, ReadError::CountTooLarge,
+    {"string cut inside a character",
+     {0x04, 'a', 0xE2},
+     [](NetReader& r) { r.ReadString(); },
+     ReadError::InvalidUtf8,
      0},
-    {"int32 array count INT32_MAX", {0xFE, 0xFF, 0xFF, 0xFF, 0x0F, 0x02},
-     [](NetReader& r) { r.ReadInt32Array(); }, ReadError::CountTooLarge, 0},
-    {"string array count INT32_MAX", {0xFE, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x00},
-     [](NetReader& r) { r.ReadStringArray(); }, ReadError::CountTooLarge, 0},
-    {"array elements cut short", {0x06, 0x02, 0x04}, [](NetReader& r) { r.ReadInt32Array(); },
-     ReadError::CountTooLarge, 0},
+    {"bytes longer than the rest", {0x08, 1, 2, 3}, [](NetReader& r) { r.ReadBytes(); }, ReadError::CountTooLarge, 0},
+    {"int32 array count INT32_MAX",
+     {0xFE, 0xFF, 0xFF, 0xFF, 0x0F, 0x02},
+     [](NetReader& r) { r.ReadInt32Array(); },
+     ReadError::CountTooLarge,
+     0},
+    {"string array count INT32_MAX",
+     {0xFE, 0xFF, 0xFF, 0xFF, 0x0F, 0x00, 0x00},
+     [](NetReader& r) { r.ReadStringArray(); },
+     ReadError::CountTooLarge,
+     0},
+    {"array elements cut short",
+     {0x06, 0x02, 0x04},
+     [](NetReader& r) { r.ReadInt32Array(); },
+     ReadError::CountTooLarge,
+     0},
     // Three records of at least 9 bytes cannot fit in 10 bytes, however the elements would decode.
-    {"records over the payload", {0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {"records over the payload",
+     {0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
      [](NetReader& r) { r.ReadOptionalArray([](NetReader& x) { return x.ReadDouble(); }, 9); },
-     ReadError::CountTooLarge, 0},
-    {"refused by the message", {0x05}, [](NetReader& r) {
+     ReadError::CountTooLarge,
+     0},
+    {"refused by the message",
+     {0x05},
+     [](NetReader& r) {
          if (r.ReadInt32() < 0) r.Fail("negative level");
      },
-     ReadError::Invalid, 1},
+     ReadError::Invalid,
+     1},
 };
 
 TEST(NetPrimitivesMalformed, ReportsTheFirstErrorAndWhere) {
@@ -329,21 +384,21 @@ TEST(NetPrimitivesUtf8, AcceptsWellFormedAndRefusesTheRest) {
     const Case cases[] = {
         {"", true},
         {"plain", true},
-        {"\xC2\x80", true},                     // U+0080, the first two-byte character
-        {"\xE0\xA0\x80", true},                 // U+0800
-        {"\xEF\xBF\xBF", true},                 // U+FFFF
-        {"\xF0\x90\x80\x80", true},             // U+10000
-        {"\xF4\x8F\xBF\xBF", true},             // U+10FFFF, the last
-        {"\x80", false},                        // continuation first
-        {"\xC1\xBF", false},                    // overlong two-byte
-        {"\xE0\x9F\xBF", false},                // overlong three-byte
-        {"\xF0\x8F\xBF\xBF", false},            // overlong four-byte
-        {"\xED\xBF\xBF", false},                // surrogate
-        {"\xF4\x90\x80\x80", false},            // past U+10FFFF
-        {"\xF5\x80\x80\x80", false},            // never a lead byte
-        {"\xE2\x82", false},                    // cut short
-        {"\xC3\x28", false},                    // continuation missing
-        {"ok \xE2\x82\xAC then \xFF", false},   // a bad byte after good ones
+        {"\xC2\x80", true},                    // U+0080, the first two-byte character
+        {"\xE0\xA0\x80", true},                // U+0800
+        {"\xEF\xBF\xBF", true},                // U+FFFF
+        {"\xF0\x90\x80\x80", true},            // U+10000
+        {"\xF4\x8F\xBF\xBF", true},            // U+10FFFF, the last
+        {"\x80", false},                       // continuation first
+        {"\xC1\xBF", false},                   // overlong two-byte
+        {"\xE0\x9F\xBF", false},               // overlong three-byte
+        {"\xF0\x8F\xBF\xBF", false},           // overlong four-byte
+        {"\xED\xBF\xBF", false},               // surrogate
+        {"\xF4\x90\x80\x80", false},           // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},           // never a lead byte
+        {"\xE2\x82", false},                   // cut short
+        {"\xC3\x28", false},                   // continuation missing
+        {"ok \xE2\x82\xAC then \xFF", false},  // a bad byte after good ones
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
 }

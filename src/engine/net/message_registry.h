@@ -1,0 +1,68 @@
+#pragma once
+// Maps message ids to handlers on one side (server or client) and is the one place where incoming packets
+// are checked: size, id, login, decoding, trailing bytes. Each refusal logs one line.
+#include <functional>
+#include <span>
+#include <unordered_map>
+
+#include "engine/net/connection.h"
+#include "engine/net/message.h"
+
+namespace dm::net {
+
+enum class NeedsLogin : bool { No, Yes };
+
+enum class DispatchResult : uint8_t {
+    Handled,
+    NotLoggedIn,    // dropped; the connection stays open
+    TooLarge,       // over kMaxMessageSize
+    NoHeader,       // shorter than a message id
+    UnknownId,      // no handler registered for the id
+    Malformed,      // the payload did not decode
+    TrailingBytes,  // bytes left after the message's last field
+};
+const char* Describe(DispatchResult result);
+// Everything but a handled message and a login drop means the peer speaks something else: close it.
+inline bool ClosesConnection(DispatchResult r) {
+    return r != DispatchResult::Handled && r != DispatchResult::NotLoggedIn;
+}
+
+class MessageRegistry {
+public:
+    template <NetMessage M>
+    using Handler = std::function<void(Connection&, const M&)>;
+
+    // One handler per id; registering an id twice is a bug (two messages sharing an id) and throws
+    // std::logic_error.
+    template <NetMessage M>
+    void On(Handler<M> handler, NeedsLogin needsLogin) {
+        Add(M::kId, M::kName, needsLogin, [h = std::move(handler)](Connection& c, NetReader& r) {
+            M message{};
+            message.Read(r);
+            if (!r.Ok() || !r.AtEnd()) return false;
+            h(c, message);
+            return true;
+        });
+    }
+
+    bool Has(MessageId id) const { return entries_.count(id) != 0; }
+    // The registered name, or nullptr.
+    const char* NameOf(MessageId id) const;
+
+    // Checks and runs one packet (id + payload) from `from`; logs one line for anything but Handled.
+    DispatchResult Dispatch(Connection& from, std::span<const uint8_t> packet) const;
+
+private:
+    // Decodes the payload and runs the handler; false when the payload was refused (nothing ran).
+    using Runner = std::function<bool(Connection&, NetReader&)>;
+    struct Entry {
+        const char* name;
+        NeedsLogin needsLogin;
+        Runner run;
+    };
+    void Add(MessageId id, const char* name, NeedsLogin needsLogin, Runner run);
+
+    std::unordered_map<MessageId, Entry> entries_;
+};
+
+}  // namespace dm::net
