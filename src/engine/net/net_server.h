@@ -1,0 +1,106 @@
+#pragma once
+// The server side of the transport: listens on one UDP port through ENet and also accepts the in-process
+// link of a host's own client. Events and messages reach the game only inside Poll(), on the calling
+// (main) thread; nothing runs on other threads.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/connection.h"
+#include "engine/net/local_connection.h"
+#include "engine/net/message_registry.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetEvent ENetEvent;
+
+namespace dm::net {
+
+struct ServerOptions {
+    std::string bindAddress;  // empty: every interface
+    uint16_t port = 0;        // 0: an ephemeral port, read it back from Port()
+    size_t maxConnections = 256;
+    // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
+    double stopGraceSeconds = 1.0;
+};
+
+class NetServer {
+public:
+    NetServer();
+    // Stops without calling the callbacks: call Stop() first to hear about every disconnect.
+    ~NetServer();
+    NetServer(const NetServer&) = delete;
+    NetServer& operator=(const NetServer&) = delete;
+
+    // Opens the port. False, with one error line, when the address does not resolve or the port is taken.
+    bool Start(const ServerOptions& options);
+    // Disconnects every connection (ServerStopping), each reported through onDisconnected, and closes the
+    // port. Called from inside Poll it takes effect at the end of that Poll.
+    void Stop();
+    bool IsListening() const { return host_ != nullptr; }
+    // The bound port (the ephemeral one when the options asked for 0); 0 when not listening.
+    uint16_t Port() const;
+
+    MessageRegistry& Messages() { return messages_; }
+
+    // Called inside Poll. A Connection reference is valid during the call; keep the id beyond it.
+    std::function<void(Connection&)> onConnected;
+    // The last call for a connection; it is removed right after.
+    std::function<void(Connection&, DisconnectReason)> onDisconnected;
+
+    // Runs every pending event: connects, messages (in arrival order per connection), disconnects.
+    void Poll();
+    // Sends what is queued now instead of at the next Poll: call it after the frame's replication.
+    void Flush();
+
+    Connection* Find(ConnectionId id);
+    size_t ConnectionCount() const { return connections_.size(); }
+    std::vector<ConnectionId> ConnectionIds() const;
+
+    template <NetMessage M>
+    bool Send(ConnectionId id, const M& message) {
+        Connection* c = Find(id);
+        return c && c->Send(message);
+    }
+    void Disconnect(ConnectionId id, DisconnectReason reason = DisconnectReason::Closed);
+
+    // The server's end of a new in-process link is kept here (announced by onConnected on the next Poll);
+    // the returned end belongs to the host's local client. Works without Start().
+    std::unique_ptr<LocalConnection> AcceptLocal();
+
+    // Message traffic over every connection this server has had.
+    TrafficStats Traffic() const;
+    // What ENet put on and took off the wire, protocol overhead included.
+    uint64_t WireBytesSent() const { return wireSent_; }
+    uint64_t WireBytesReceived() const { return wireReceived_; }
+
+private:
+    struct Slot {
+        std::unique_ptr<Connection> connection;
+        LocalConnection* local = nullptr;  // set for the in-process link
+        bool announced = false;
+    };
+
+    void HandleEvent(ENetEvent& event);
+    void PollLocal();
+    void Remove(ConnectionId id, DisconnectReason reason);
+    void CollectWireTotals();
+    void StopNow();
+
+    MessageRegistry messages_;
+    ENetHost* host_ = nullptr;
+    bool enetAcquired_ = false;
+    double stopGraceSeconds_ = 1.0;
+    std::map<ConnectionId, Slot> connections_;
+    ConnectionId nextId_ = 1;
+    TrafficStats pastTraffic_;
+    uint64_t wireSent_ = 0;
+    uint64_t wireReceived_ = 0;
+    bool polling_ = false;
+    bool stopRequested_ = false;
+    bool stopping_ = false;
+};
+
+}  // namespace dm::net

@@ -1,0 +1,284 @@
+// Real ENet sockets on 127.0.0.1 with ephemeral ports, so parallel test runs never collide.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "pump.h"
+#include "test_messages.h"
+
+namespace dm::net {
+namespace {
+
+using test::HelloMsg;
+using test::LoginMsg;
+using test::PumpFor;
+using test::PumpUntil;
+using test::SecretMsg;
+
+// A peer that speaks ENet but not our protocol: it sends whatever bytes a test gives it.
+class RawPeer {
+public:
+    explicit RawPeer(uint16_t port) {
+        enet_initialize();
+        host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host(&address, "127.0.0.1");
+        address.port = port;
+        peer_ = enet_host_connect(host_, &address, 1, 0);
+    }
+    ~RawPeer() {
+        enet_host_destroy(host_);
+        enet_deinitialize();
+    }
+    // Services the socket; returns the disconnect data once the server closed us.
+    void Service() {
+        ENetEvent event;
+        while (enet_host_service(host_, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) disconnectData = event.data;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        }
+    }
+    void Send(const std::vector<uint8_t>& bytes) {
+        enet_peer_send(peer_, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    bool connected = false;
+    std::optional<uint32_t> disconnectData;
+
+private:
+    ENetHost* host_;
+    ENetPeer* peer_;
+};
+
+// One server with a login step and an echo, and two clients that remember what they heard.
+class LoopbackTest : public testing::Test {
+protected:
+    struct Client {
+        explicit Client(const Clock& clock) : net(clock) {
+            net.onConnected = [this](Connection&) { connected = true; };
+            net.onDisconnected = [this](DisconnectReason r) { ended = r; };
+            net.onConnectFailed = [this](const std::string& why) { failed = why; };
+            net.Messages().On<HelloMsg>([this](Connection&, const HelloMsg& m) { heard.push_back(*m.name); },
+                                        NeedsLogin::No);
+        }
+        NetClient net;
+        bool connected = false;
+        std::optional<DisconnectReason> ended;
+        std::optional<std::string> failed;
+        std::vector<std::string> heard;
+    };
+
+    LoopbackTest() {
+        server.onConnected = [this](Connection& c) { live[c.Id()] = c.Address(); };
+        server.onDisconnected = [this](Connection& c, DisconnectReason r) {
+            live.erase(c.Id());
+            ended[c.Id()] = r;
+        };
+        server.Messages().On<LoginMsg>([](Connection& c, const LoginMsg&) { c.SetAuthenticated(true); },
+                                       NeedsLogin::No);
+        server.Messages().On<HelloMsg>(
+            [](Connection& c, const HelloMsg& m) {
+                c.Send(HelloMsg{m.name.value_or("?") + " from connection " + std::to_string(c.Id()), m.level});
+            },
+            NeedsLogin::No);
+        server.Messages().On<SecretMsg>([this](Connection& c, const SecretMsg& m) { secrets[c.Id()] = m.gold; },
+                                        NeedsLogin::Yes);
+        ServerOptions options;
+        options.bindAddress = "127.0.0.1";
+        options.port = 0;
+        // The clients poll on this same thread, so they cannot acknowledge while Stop waits for them.
+        options.stopGraceSeconds = 0.1;
+        EXPECT_TRUE(server.Start(options));
+    }
+
+    test::Endpoints All() { return {{&server}, {&a.net, &b.net}}; }
+    void ConnectBoth() {
+        ASSERT_TRUE(a.net.Connect("127.0.0.1", server.Port()));
+        ASSERT_TRUE(b.net.Connect("127.0.0.1:" + std::to_string(server.Port())));
+        ASSERT_TRUE(PumpUntil(All(), [&] { return a.connected && b.connected && live.size() == 2; }));
+    }
+    log::LogCapture logs;
+    MonotonicClock clock;
+    NetServer server;
+    Client a{clock}, b{clock};
+    std::map<ConnectionId, std::string> live;
+    std::map<ConnectionId, DisconnectReason> ended;
+    std::map<ConnectionId, int64_t> secrets;
+};
+
+TEST_F(LoopbackTest, ListensOnAnEphemeralPort) {
+    EXPECT_TRUE(server.IsListening());
+    EXPECT_NE(server.Port(), 0);
+    NetServer second;
+    ServerOptions taken;
+    taken.bindAddress = "127.0.0.1";
+    taken.port = server.Port();
+    EXPECT_FALSE(second.Start(taken));
+    EXPECT_TRUE(logs.Contains("cannot listen on 127.0.0.1:" + std::to_string(server.Port())));
+}
+
+TEST_F(LoopbackTest, TwoClientsTalkToTheServerBothWays) {
+    ConnectBoth();
+    std::vector<ConnectionId> ids;
+    for (auto& [id, address] : live) {
+        ids.push_back(id);
+        EXPECT_TRUE(address.starts_with("127.0.0.1:")) << address;
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+
+    EXPECT_TRUE(a.net.Send(HelloMsg{"Ana", 1}));
+    EXPECT_TRUE(b.net.Send(HelloMsg{"Bo", 2}));
+    EXPECT_TRUE(b.net.Send(HelloMsg{"Bo again", 3}));
+    ASSERT_TRUE(PumpUntil(All(), [&] { return a.heard.size() == 1 && b.heard.size() == 2; }));
+    // Each hears only its own echoes, in order, from its own connection.
+    EXPECT_TRUE(a.heard[0].starts_with("Ana from connection "));
+    EXPECT_TRUE(b.heard[0].starts_with("Bo from connection "));
+    EXPECT_TRUE(b.heard[1].starts_with("Bo again from connection "));
+    EXPECT_NE(a.heard[0].substr(4), b.heard[0].substr(3));
+
+    // Both ends count the same message bytes.
+    EXPECT_EQ(a.net.Traffic().bytesSent + b.net.Traffic().bytesSent, server.Traffic().bytesReceived);
+    EXPECT_EQ(a.net.Traffic().bytesReceived + b.net.Traffic().bytesReceived, server.Traffic().bytesSent);
+    EXPECT_EQ(server.Traffic().messagesReceived, 3u);
+    EXPECT_GT(server.WireBytesReceived(), server.Traffic().bytesReceived) << "ENet adds its own headers";
+    EXPECT_GT(a.net.WireBytesSent(), 0u);
+}
+
+TEST_F(LoopbackTest, TheServerNoticesAClientLeaving) {
+    ConnectBoth();
+    a.net.Disconnect();
+    ASSERT_TRUE(PumpUntil(All(), [&] { return a.ended && live.size() == 1; }));
+    EXPECT_EQ(*a.ended, DisconnectReason::Closed);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended.begin()->second, DisconnectReason::Closed);
+    // The other one carries on.
+    b.net.Send(HelloMsg{"still here", 0});
+    ASSERT_TRUE(PumpUntil(All(), [&] { return b.heard.size() == 1; }));
+    EXPECT_FALSE(b.ended);
+}
+
+TEST_F(LoopbackTest, AKickedClientLearnsTheReasonAndGetsTheLastMessage) {
+    ConnectBoth();
+    ConnectionId first = live.begin()->first;
+    auto kicked = static_cast<DisconnectReason>(kFirstGameReason + 7);
+    server.Send(first, HelloMsg{"goodbye", 0});
+    server.Disconnect(first, kicked);
+    ASSERT_TRUE(PumpUntil(All(), [&] { return (a.ended || b.ended) && ended.count(first); }));
+    Client& gone = a.ended ? a : b;
+    EXPECT_EQ(*gone.ended, kicked);
+    EXPECT_EQ(gone.heard, std::vector<std::string>{"goodbye"});
+    EXPECT_EQ(ended[first], kicked);
+    EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
+TEST_F(LoopbackTest, MalformedDataClosesOnlyTheSender) {
+    ConnectBoth();
+    const uint8_t unknown[] = {0x34, 0x12, 0x00};
+    ASSERT_TRUE(a.net.ServerConnection()->SendPacket(unknown));
+    ASSERT_TRUE(PumpUntil(All(), [&] { return a.ended.has_value(); }));
+    EXPECT_EQ(*a.ended, DisconnectReason::Malformed);
+    EXPECT_TRUE(logs.Contains("unknown message id 4660; closing"));
+    ASSERT_TRUE(PumpUntil(All(), [&] { return live.size() == 1; }));
+    EXPECT_EQ(ended.begin()->second, DisconnectReason::Malformed);
+
+    b.net.Send(HelloMsg{"unaffected", 0});
+    ASSERT_TRUE(PumpUntil(All(), [&] { return b.heard.size() == 1; }));
+    EXPECT_TRUE(b.net.IsConnected());
+}
+
+TEST_F(LoopbackTest, AMessageOverTheLimitClosesTheSender) {
+    ConnectBoth();
+    RawPeer raw(server.Port());
+    std::vector<uint8_t> big(kMaxMessageSize + 1, 0);
+    auto endpoints = All();
+    ASSERT_TRUE(PumpUntil(endpoints, [&] {
+        raw.Service();
+        return raw.connected && live.size() == 3;
+    }));
+    raw.Send(big);
+    ASSERT_TRUE(PumpUntil(endpoints, [&] {
+        raw.Service();
+        return raw.disconnectData.has_value();
+    }));
+    EXPECT_EQ(*raw.disconnectData, static_cast<uint32_t>(DisconnectReason::Malformed));
+    EXPECT_TRUE(logs.Contains("message of 65537 bytes is over the 65536 byte limit; closing"));
+    EXPECT_TRUE(a.net.IsConnected() && b.net.IsConnected());
+    // Our own side refuses to send one in the first place.
+    EXPECT_FALSE(a.net.ServerConnection()->SendPacket(big));
+    EXPECT_TRUE(logs.Contains("refusing to send a message of 65537 bytes"));
+}
+
+TEST_F(LoopbackTest, LoginRequiredMessagesAreDroppedUntilTheLogin) {
+    ConnectBoth();
+    a.net.Send(SecretMsg{10});
+    a.net.Send(LoginMsg{"ana"});
+    a.net.Send(SecretMsg{11});
+    b.net.Send(SecretMsg{20});
+    b.net.Send(HelloMsg{"marker", 0});  // handled after b's secret, so once it echoes the secret was seen
+    ASSERT_TRUE(PumpUntil(All(), [&] { return secrets.size() == 1 && b.heard.size() == 1; }));
+    EXPECT_EQ(secrets.begin()->second, 11);
+    EXPECT_EQ(logs.Texts(spdlog::level::warn).size(), 2u);
+    EXPECT_TRUE(a.net.IsConnected() && b.net.IsConnected());
+}
+
+TEST_F(LoopbackTest, StoppingTheServerTellsEveryClient) {
+    ConnectBoth();
+    server.Stop();
+    EXPECT_FALSE(server.IsListening());
+    EXPECT_EQ(ended.size(), 2u);
+    for (auto& [id, reason] : ended) EXPECT_EQ(reason, DisconnectReason::ServerStopping);
+    ASSERT_TRUE(PumpUntil({{}, {&a.net, &b.net}}, [&] { return a.ended && b.ended; }));
+    EXPECT_EQ(*a.ended, DisconnectReason::ServerStopping);
+    EXPECT_EQ(*b.ended, DisconnectReason::ServerStopping);
+}
+
+TEST(LoopbackConnect, NoAnswerWithinTheTimeoutIsReportedAsAFailure) {
+    // A bound UDP socket that never answers: nothing else can take its port while it lives.
+    ASSERT_EQ(enet_initialize(), 0);
+    ENetSocket silent = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    ASSERT_EQ(enet_socket_bind(silent, &address), 0);
+    ASSERT_EQ(enet_socket_get_address(silent, &address), 0);
+
+    log::LogCapture logs;
+    ManualClock clock;
+    NetClient client(clock);
+    std::optional<std::string> failed;
+    bool connected = false;
+    client.onConnectFailed = [&](const std::string& why) { failed = why; };
+    client.onConnected = [&](Connection&) { connected = true; };
+    ASSERT_TRUE(client.Connect("127.0.0.1", address.port, 3.0));
+    EXPECT_FALSE(client.Connect("127.0.0.1", address.port)) << "one attempt at a time";
+    PumpFor({{}, {&client}}, 0.05);
+    EXPECT_EQ(client.State(), ClientState::Connecting);
+    clock.Advance(2.9);
+    client.Poll();
+    EXPECT_FALSE(failed);
+    clock.Advance(0.2);
+    client.Poll();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(*failed, "no answer from 127.0.0.1:" + std::to_string(address.port));
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(client.State(), ClientState::Disconnected);
+    EXPECT_TRUE(logs.Contains("could not connect"));
+
+    enet_socket_destroy(silent);
+    enet_deinitialize();
+}
+
+TEST(LoopbackConnect, RefusesAnAddressThatIsNotHostAndPort) {
+    log::LogCapture logs;
+    ManualClock clock;
+    NetClient client(clock);
+    EXPECT_FALSE(client.Connect(std::string_view("127.0.0.1")));
+    EXPECT_FALSE(client.Connect(std::string_view("127.0.0.1:99999")));
+    EXPECT_TRUE(logs.Contains("is not a HOST:PORT address"));
+    EXPECT_EQ(client.State(), ClientState::Disconnected);
+}
+
+}  // namespace
+}  // namespace dm::net
