@@ -172,7 +172,9 @@ void Entity::Update(double dt) {
             if (Entity* t = target(); t && t->IsHidden()) SetTarget(nullptr);
             _state = UpdateServer();
         }
-        InvokeEntityHooks("Update_");
+        // Looked up once: this runs for every entity every frame.
+        static const auto& updateHooks = Hooks().List<Entity>("Entity", "Update_");
+        updateHooks.Invoke(*this);
     }
     if (world_ && !world_->IsHeadless()) UpdateOverlays();
 }
