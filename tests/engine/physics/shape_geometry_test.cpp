@@ -1,6 +1,7 @@
 // Bounds and closest points of placed colliders, for each kind of shape, turned and offset.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -24,6 +25,9 @@ struct GeometryCase {
     Vector3 query;
     Vector3 closest;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
 class ColliderGeometry : public ::testing::TestWithParam<GeometryCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <ostream>
 #include <string>
 
 #include "engine/physics/shape_overlap.h"
@@ -20,6 +21,9 @@ struct PairCase {
     WorldShape b;
     bool overlap;
 };
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapePairs : public ::testing::TestWithParam<PairCase> {};
 
