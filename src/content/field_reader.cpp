@@ -134,6 +134,31 @@ void FieldReader::Read(const char* key, std::vector<std::string>& out) {
     out = std::move(values);
 }
 
+void FieldReader::Read(const char* key, std::vector<float>& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_array()) {
+        Fail(key, "expected a list of numbers, found " + DescribeJson(*v));
+        return;
+    }
+    std::vector<float> values;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const auto& element = (*v)[i];
+        std::string at = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!element.is_number()) {
+            Fail(at, "expected a number, found " + DescribeJson(element));
+            return;
+        }
+        double d = element.get<double>();
+        if (std::abs(d) > std::numeric_limits<float>::max()) {
+            Fail(at, "expected a number within the single-precision range, found " + element.dump());
+            return;
+        }
+        values.push_back(static_cast<float>(d));
+    }
+    out = std::move(values);
+}
+
 void FieldReader::ReadObject(const char* key, const std::function<void(FieldReader&)>& readAll) {
     const nlohmann::json* v = Find(key);
     if (!v || v->is_null()) return;

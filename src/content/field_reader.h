@@ -37,6 +37,8 @@ public:
     // {"multiplier": m, "baseValue": b}
     void Read(const char* key, ExponentialLong& out);
     void Read(const char* key, std::vector<std::string>& out);
+    // A list of numbers, such as a point [x, y, z]; the caller checks how many it needs.
+    void Read(const char* key, std::vector<float>& out);
 
     // A definition name; checked after loading to name a definition of T's kind.
     template <typename T>
