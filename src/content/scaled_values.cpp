@@ -18,7 +18,7 @@ int64_t LinearLong::Get(int32_t level) const {
 }
 
 int64_t ExponentialLong::Get(int32_t level) const {
-    float p = std::pow(baseValue, static_cast<float>(level - 1));
+    float p = std::pow(baseValue, static_cast<float>(LevelSteps(level)));
     float v = p * static_cast<float>(multiplier);
     return RoundToLong(v);
 }

@@ -4,6 +4,9 @@
 
 namespace dm {
 
+// level - 1 in 32-bit arithmetic that wraps (the lowest level has the highest number of steps).
+constexpr int32_t LevelSteps(int32_t level) { return static_cast<int32_t>(static_cast<uint32_t>(level) - 1u); }
+
 struct LinearInt {
     int32_t baseValue = 0;
     int32_t bonusPerLevel = 0;
@@ -21,7 +24,8 @@ struct LinearLong {
 struct LinearFloat {
     float baseValue = 0;
     float bonusPerLevel = 0;
-    float Get(int32_t level) const { return bonusPerLevel * static_cast<float>(level - 1) + baseValue; }
+    // bonusPerLevel * (float)(level - 1) + baseValue in single precision; level - 1 wraps like LinearInt's.
+    float Get(int32_t level) const { return bonusPerLevel * static_cast<float>(LevelSteps(level)) + baseValue; }
 };
 
 struct ExponentialLong {

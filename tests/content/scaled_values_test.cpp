@@ -78,6 +78,8 @@ TEST(LinearFloat, BonusTimesLevelStepsPlusBaseInSinglePrecision) {
         {{-3.0f, 1.0f + 0x1p-23f}, 4, 0x1p-21f},
         // 2^24 + 1 is not a float: the sum rounds to 2^24 (to even).
         {{16777216.0f, 1.0f}, 2, 16777216.0f},
+        // level - 1 wraps in 32 bits as for LinearInt: the lowest level is 2^31 - 1 steps, 2^31 as a float.
+        {{0.5f, 1.0f}, kMin32, 2147483648.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "{" << c.value.baseValue << ", " << c.value.bonusPerLevel << "} at level "
@@ -107,6 +109,9 @@ TEST(ExponentialLong, MultiplierTimesBaseToTheLevelStepsRoundedHalfToEven) {
         {{int64_t{1} << 62, 2.0f - 0x1p-23f}, 2, 9223371487098961920},
         // -2^63 is the lowest int64 itself.
         {{-(int64_t{1} << 62), 2.0f}, 2, kMin64},
+        // The lowest level is 2^31 - 1 steps (level - 1 wraps).
+        {{7, 1.0f}, kMin32, 7},
+        {{7, 0.5f}, kMin32, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "{" << c.value.multiplier << ", " << c.value.baseValue << "} at level "
