@@ -26,13 +26,24 @@ std::vector<ContentSource::File> FolderSource::Files(ContentErrors& errors) cons
     std::vector<File> files;
     std::error_code ec;
     if (!fs::is_directory(root_, ec)) {
-        errors.push_back({root_.string(), "", "is not a content folder (no such directory)"});
+        errors.push_back({root_.string(), "",
+                          fs::exists(root_, ec) ? "is not a content folder (it is a file, not a folder)"
+                                                : "is not a content folder (no such directory)"});
         return files;
     }
     for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        if (!it->is_regular_file()) continue;
         std::string relative = fs::relative(it->path(), root_).generic_string();
+        std::string extension = it->path().extension().string();
+        if (extension != ".json") {
+            // Left out silently, "Sword.JSON" would look like a definition that is there and fine.
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (extension == ".json")
+                errors.push_back({relative, "", "is not read: definition files end in \".json\", in lower case"});
+            continue;
+        }
         std::ifstream in(it->path(), std::ios::binary);
         if (!in) {
             errors.push_back({relative, "", "cannot be read"});

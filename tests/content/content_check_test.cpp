@@ -274,11 +274,32 @@ TEST_F(ContentCheckTest, ReferenceIntoAFamilyWithErrorsIsNotBlamedAsWell) {
     EXPECT_EQ(errors[0].file, "items/Ten.json");
 }
 
-TEST_F(ContentCheckTest, FolderThatIsNotThereIsOneError) {
-    auto missing = Content::FromFolder("/nonexistent/drossmoor/content");
-    ContentErrors errors = missing->CheckAll();
+TEST_F(ContentCheckTest, FileWithAnUpperCaseExtensionIsReportedNotSkipped) {
+    test::TempDir dir;
+    dir.Write("items/Sword.JSON", R"({"kind": "ScriptableItem"})");
+    dir.Write("items/notes.txt", "authors' notes are no content");
+    ContentErrors errors = Content::FromFolder(dir.Path())->CheckAll();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].Text(), "/nonexistent/drossmoor/content: is not a content folder (no such directory)");
+    EXPECT_EQ(errors[0].Text(), "items/Sword.JSON: is not read: definition files end in \".json\", in lower case");
+}
+
+TEST_F(ContentCheckTest, FolderThatIsNotThereIsOneError) {
+    test::TempDir dir;
+    const std::string missing = (dir.Path() / "nothing-here").string();
+    const std::string file = dir.Write("file.json", "{}").string();
+    struct Case {
+        std::string root, expected;
+    };
+    const Case cases[] = {
+        {missing, missing + ": is not a content folder (no such directory)"},
+        {file, file + ": is not a content folder (it is a file, not a folder)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        ContentErrors errors = Content::FromFolder(c.root)->CheckAll();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].Text(), c.expected);
+    }
 }
 
 }  // namespace
