@@ -73,5 +73,29 @@ TEST(LogCapture, NestedCapturesBothSeeTheLinesOfTheirTime) {
     EXPECT_EQ(outer.Lines().size(), 3u);
 }
 
+TEST(LogLevel, NamedLevelsFilterWhatIsLogged) {
+    struct Case {
+        const char* name;
+        size_t linesKept;  // of one debug, one info, one warning and one error line
+    };
+    const Case cases[] = {{"debug", 4}, {"info", 3}, {"warning", 2}, {"error", 1}, {"off", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(log::SetLevel(c.name));
+        log::LogCapture capture;
+        log::Logger()->debug("d");
+        log::Info("i");
+        log::Warning("w");
+        log::Error("e");
+        EXPECT_EQ(capture.Lines().size(), c.linesKept);
+    }
+    log::SetLevel("info");
+    for (const char* wrong : {"Info", "warn", "verbose", ""}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_FALSE(log::SetLevel(wrong));
+    }
+    EXPECT_EQ(log::Logger()->level(), spdlog::level::info);  // a wrong name changes nothing
+}
+
 }  // namespace
 }  // namespace dm
