@@ -159,6 +159,34 @@ void FieldReader::Read(const char* key, std::vector<float>& out) {
     out = std::move(values);
 }
 
+void FieldReader::Read(const char* key, std::vector<std::vector<float>>& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_array()) {
+        Fail(key, "expected a list of number lists, found " + DescribeJson(*v));
+        return;
+    }
+    std::vector<std::vector<float>> lists;
+    bool ok = true;
+    for (size_t i = 0; i < v->size(); ++i) {
+        // Read as a one-field object so that each element gets the same checks and a path of its own.
+        std::string element = std::string(key) + "[" + std::to_string(i) + "]";
+        if ((*v)[i].is_null()) {
+            Fail(element, "expected a list of numbers, found null");
+            ok = false;
+            continue;
+        }
+        nlohmann::json wrapper = {{element, (*v)[i]}};
+        FieldReader sub(wrapper, file_, path_, errors_, refs_);
+        size_t before = errors_.size();
+        std::vector<float> list;
+        sub.Read(element.c_str(), list);
+        ok = ok && errors_.size() == before;
+        lists.push_back(std::move(list));
+    }
+    if (ok) out = std::move(lists);
+}
+
 void FieldReader::ReadObject(const char* key, const std::function<void(FieldReader&)>& readAll) {
     const nlohmann::json* v = Find(key);
     if (!v || v->is_null()) return;
