@@ -296,6 +296,8 @@ Bounds Entity::ColliderBounds() const {
     return {{p.x, p.y + colliderHeight * 0.5f, p.z}, {colliderRadius, colliderHeight * 0.5f, colliderRadius}};
 }
 
+Vector3 Entity::effectMount() const { return ColliderBounds().center; }
+
 float Entity::ClosestDistance(const Entity& other) const {
     Vector3 a = ColliderBounds().extents, b = other.ColliderBounds().extents;
     float d = Distance(position(), other.position()) - (a.x + a.z) * 0.5f - (b.x + b.z) * 0.5f;

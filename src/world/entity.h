@@ -177,6 +177,9 @@ public:
     // The point of this entity's collider closest to `point`.
     Vector3 ClosestPointOnCollider(Vector3 point) const;
     Bounds ColliderBounds() const;
+    // Where skill effects leave the entity (a projectile starts here): the middle of its hit volume
+    // unless a kind knows a better point.
+    virtual Vector3 effectMount() const;
 
     // ---- skills and buffs ----
     int32_t GetSkillIndexByName(const std::string& name) const;
