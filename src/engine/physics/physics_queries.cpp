@@ -35,12 +35,12 @@ std::vector<ColliderId> PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExt
 
 std::vector<ColliderId> PhysicsWorld::Overlap(const WorldShape& query, LayerMask layers, TriggerQuery triggers) const {
     Bounds area = ShapeBounds(query);
+    Vector3 lo = area.Min(), hi = area.Max();
     CollectCandidates(grid_.RangeOf(area));
     std::vector<ColliderId> found;
     for (uint32_t slot : candidates_) {
-        const Slot& s = slots_[slot];
-        if (Sees(s, layers, triggers) && s.bounds.Intersects(area) && ShapesOverlap(s.shape, query))
-            found.push_back(s.id);
+        if (Sees(slot, layers, triggers) && Meet(hot_[slot], lo, hi) && ShapesOverlap(shapes_[slot], query))
+            found.push_back(slots_[slot].id);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -76,13 +76,14 @@ void PhysicsWorld::CastRay(Vector3 origin, Vector3 direction, float maxDistance,
     Vector3 dir = direction / length;
     uint32_t stamp = NextStamp();
     auto test = [&](uint32_t slot) {
-        const Slot& s = slots_[slot];
-        if (s.visited == stamp) return;
-        s.visited = stamp;
-        if (!Sees(s, layers, triggers)) return;
+        const Hot& hot = hot_[slot];
+        if (hot.visited == stamp) return;
+        hot.visited = stamp;
+        if (!Sees(slot, layers, triggers)) return;
         float reach = all || hits.empty() ? maxDistance : hits.front().distance;
-        auto hit = RaycastShape(s.shape, origin, dir, reach);
+        auto hit = RaycastShape(shapes_[slot], origin, dir, reach);
         if (!hit) return;
+        const Slot& s = slots_[slot];
         RayHit h{s.id, s.desc.owner, origin + dir * hit->distance, hit->distance, hit->normal};
         if (all || hits.empty()) {
             hits.push_back(h);
@@ -92,7 +93,7 @@ void PhysicsWorld::CastRay(Vector3 origin, Vector3 direction, float maxDistance,
         }
     };
     for (uint32_t slot : grid_.Oversized()) test(slot);
-    grid_.WalkRay(origin, dir, maxDistance, [&](const std::vector<uint32_t>& items, float exitDistance) {
+    grid_.WalkRay(origin, dir, maxDistance, [&](std::span<const uint32_t> items, float exitDistance) {
         for (uint32_t slot : items) test(slot);
         return all || hits.empty() || hits.front().distance > exitDistance;
     });

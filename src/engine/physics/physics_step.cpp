@@ -6,14 +6,14 @@
 
 namespace dm::physics {
 
-bool PhysicsWorld::ReportsContact(const Slot& trigger, const Slot& other) const {
-    const ColliderDesc& o = other.desc;
-    if (&trigger == &other || !o.enabled) return false;
-    if (o.isTrigger && !settings_.triggersReportTriggers) return false;
-    if ((trigger.desc.triggerMask & LayerBit(o.layer)) == 0) return false;
+bool PhysicsWorld::ReportsContact(uint32_t trigger, uint32_t other) const {
+    TriggerQuery triggers = settings_.triggersReportTriggers ? TriggerQuery::Collide : TriggerQuery::Ignore;
+    if (trigger == other || !Sees(other, slots_[trigger].desc.triggerMask, triggers)) return false;
+    if (!Meet(hot_[trigger], hot_[other].min, hot_[other].max)) return false;
     // An owner's own volumes (a monster's aggro area around its body) never report the owner.
-    if (o.owner != kNoObject && o.owner == trigger.desc.owner) return false;
-    return trigger.bounds.Intersects(other.bounds) && ShapesOverlap(trigger.shape, other.shape);
+    ObjectId owner = slots_[other].desc.owner;
+    if (owner != kNoObject && owner == slots_[trigger].desc.owner) return false;
+    return ShapesOverlap(shapes_[trigger], shapes_[other]);
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::Step() {
@@ -23,9 +23,9 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
         if (!trigger.desc.enabled) continue;
         CollectCandidates(trigger.cells);
         for (uint32_t slot : candidates_) {
+            if (!ReportsContact(t, slot)) continue;
             const Slot& other = slots_[slot];
-            if (ReportsContact(trigger, other))
-                nextContacts_.push_back({trigger.id, other.id, trigger.desc.owner, other.desc.owner});
+            nextContacts_.push_back({trigger.id, other.id, trigger.desc.owner, other.desc.owner});
         }
     }
     std::sort(nextContacts_.begin(), nextContacts_.end());

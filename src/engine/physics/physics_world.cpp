@@ -8,6 +8,14 @@
 namespace dm::physics {
 
 namespace {
+constexpr uint32_t kLayerBits = 0x1f;
+constexpr uint32_t kEnabledFlag = 1u << 5;
+constexpr uint32_t kTriggerFlag = 1u << 6;
+constexpr uint32_t kLiveFlag = 1u << 7;
+// The broad test's bounds are this much wider than the shape's, so that rounding can never make it reject a
+// pair that the exact test would call touching.
+constexpr float kBoundsSlack = 1e-4f;
+
 bool InWorld(Vector3 v) {
     auto ok = [](float f) { return std::isfinite(f) && std::abs(f) <= kWorldLimit; };
     return ok(v.x) && ok(v.y) && ok(v.z);
@@ -32,6 +40,8 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
     } else {
         slot = uint32_t(slots_.size());
         slots_.emplace_back();
+        hot_.emplace_back();
+        shapes_.emplace_back();
     }
     Slot& s = slots_[slot];
     s.id = nextId_++;
@@ -40,6 +50,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc) {
     slotById_[s.id] = slot;
     if (desc.owner != kNoObject) owners_[desc.owner].slots.push_back(slot);
     if (desc.isTrigger) triggerSlots_.push_back(slot);
+    UpdateFlags(slot);
     Place(slot);
     return s.id;
 }
@@ -60,6 +71,7 @@ bool PhysicsWorld::Remove(ColliderId id) {
     if (s.desc.isTrigger) erase(triggerSlots_);
     slotById_.erase(it);
     s = Slot{};
+    hot_[slot].flags = 0;
     freeSlots_.push_back(slot);
     return true;
 }
@@ -79,6 +91,7 @@ bool PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
         return false;
     }
     slots_[it->second].desc.enabled = enabled;
+    UpdateFlags(it->second);
     return true;
 }
 
@@ -100,14 +113,23 @@ void PhysicsWorld::Place(uint32_t slot) {
     Slot& s = slots_[slot];
     Pose pose;
     if (s.desc.owner != kNoObject) pose = owners_[s.desc.owner].pose;
-    s.shape = PlaceShape(s.desc, pose);
-    s.bounds = ShapeBounds(s.shape);
+    shapes_[slot] = PlaceShape(s.desc, pose);
+    s.bounds = ShapeBounds(shapes_[slot]);
+    Vector3 slack{kBoundsSlack, kBoundsSlack, kBoundsSlack};
+    hot_[slot].min = s.bounds.Min() - slack;
+    hot_[slot].max = s.bounds.Max() + slack;
     CellRange cells = grid_.RangeOf(s.bounds);
     // Most moves stay within the same cells, and those cost no grid work at all.
     if (cells == s.cells) return;
     grid_.Remove(slot, s.cells);
     grid_.Insert(slot, cells);
     s.cells = cells;
+}
+
+void PhysicsWorld::UpdateFlags(uint32_t slot) {
+    const ColliderDesc& d = slots_[slot].desc;
+    hot_[slot].flags = kLiveFlag | (uint32_t(d.layer) & kLayerBits) | (d.enabled ? kEnabledFlag : 0) |
+                       (d.isTrigger ? kTriggerFlag : 0);
 }
 
 const PhysicsWorld::Slot* PhysicsWorld::Lookup(ColliderId id, const char* action) const {
@@ -133,7 +155,7 @@ std::optional<Bounds> PhysicsWorld::WorldBounds(ColliderId id) const {
 std::optional<Vector3> PhysicsWorld::ClosestPoint(ColliderId id, Vector3 point) const {
     const Slot* s = Lookup(id, "closest point");
     if (!s) return std::nullopt;
-    return ShapeClosestPoint(s->shape, point);
+    return ShapeClosestPoint(shapes_[size_t(s - slots_.data())], point);
 }
 
 std::vector<ObjectId> PhysicsWorld::OwnersOf(const std::vector<ColliderId>& colliders) const {
@@ -148,7 +170,7 @@ std::vector<ObjectId> PhysicsWorld::OwnersOf(const std::vector<ColliderId>& coll
 
 uint32_t PhysicsWorld::NextStamp() const {
     if (++stamp_ == 0) {
-        for (const Slot& s : slots_) s.visited = 0;
+        for (const Hot& h : hot_) h.visited = 0;
         stamp_ = 1;
     }
     return stamp_;
@@ -158,16 +180,17 @@ void PhysicsWorld::CollectCandidates(const CellRange& range) const {
     candidates_.clear();
     uint32_t stamp = NextStamp();
     grid_.ForEachNear(range, [&](uint32_t slot) {
-        const Slot& s = slots_[slot];
-        if (s.visited == stamp) return;
-        s.visited = stamp;
+        const Hot& h = hot_[slot];
+        if (h.visited == stamp) return;
+        h.visited = stamp;
         candidates_.push_back(slot);
     });
 }
 
-bool PhysicsWorld::Sees(const Slot& s, LayerMask layers, TriggerQuery triggers) const {
-    return s.desc.enabled && (layers & LayerBit(s.desc.layer)) != 0 &&
-           (!s.desc.isTrigger || triggers == TriggerQuery::Collide);
+bool PhysicsWorld::Sees(uint32_t slot, LayerMask layers, TriggerQuery triggers) const {
+    uint32_t flags = hot_[slot].flags;
+    return (flags & kEnabledFlag) != 0 && ((layers >> (flags & kLayerBits)) & 1u) != 0 &&
+           ((flags & kTriggerFlag) == 0 || triggers == TriggerQuery::Collide);
 }
 
 }  // namespace dm::physics

@@ -91,13 +91,19 @@ public:
     const std::vector<TriggerEvent>& Step();
 
 private:
+    // What every query reads for every candidate, packed apart from the rest so that a crowded neighbourhood
+    // costs one cache line per collider until its bounds say it is worth a closer look.
+    struct Hot {
+        Vector3 min;
+        mutable uint32_t visited = 0;  // the last query that looked at it, so that each query sees it once
+        Vector3 max;
+        uint32_t flags = 0;  // layer, enabled and trigger bits; 0 while the slot is free
+    };
     struct Slot {
         ColliderId id = kNoCollider;  // kNoCollider while the slot is free
         ColliderDesc desc;
-        WorldShape shape;
         Bounds bounds;
         CellRange cells;
-        mutable uint32_t visited = 0;  // the last query that looked at it, so that each query sees it once
     };
     struct Owner {
         Pose pose;
@@ -106,10 +112,15 @@ private:
 
     const Slot* Lookup(ColliderId id, const char* action) const;
     void Place(uint32_t slot);
+    void UpdateFlags(uint32_t slot);
     // Fills candidates_ with each slot listed near `range` once.
     void CollectCandidates(const CellRange& range) const;
-    bool Sees(const Slot& slot, LayerMask layers, TriggerQuery triggers) const;
-    bool ReportsContact(const Slot& trigger, const Slot& other) const;
+    bool Sees(uint32_t slot, LayerMask layers, TriggerQuery triggers) const;
+    static bool Meet(const Hot& h, Vector3 min, Vector3 max) {
+        return h.min.x <= max.x && min.x <= h.max.x && h.min.y <= max.y && min.y <= h.max.y && h.min.z <= max.z &&
+               min.z <= h.max.z;
+    }
+    bool ReportsContact(uint32_t trigger, uint32_t other) const;
     std::vector<ColliderId> Overlap(const WorldShape& query, LayerMask layers, TriggerQuery triggers) const;
     void CastRay(Vector3 origin, Vector3 direction, float maxDistance, LayerMask layers, TriggerQuery triggers,
                  bool all, std::vector<RayHit>& hits) const;
@@ -117,6 +128,9 @@ private:
 
     PhysicsSettings settings_;
     UniformGrid grid_;
+    // Three arrays indexed by slot: hot_ for the broad test, shapes_ for the exact one, slots_ for the rest.
+    std::vector<Hot> hot_;
+    std::vector<WorldShape> shapes_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::unordered_map<ColliderId, uint32_t> slotById_;

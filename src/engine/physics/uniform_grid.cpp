@@ -40,7 +40,7 @@ void UniformGrid::Insert(uint32_t item, const CellRange& r) {
         return;
     }
     for (int32_t x = r.minX; x <= r.maxX; ++x)
-        for (int32_t z = r.minZ; z <= r.maxZ; ++z) cells_[Key(x, z)].push_back(item);
+        for (int32_t z = r.minZ; z <= r.maxZ; ++z) cells_.Add(Key(x, z), item);
 }
 
 namespace {
@@ -60,15 +60,8 @@ void UniformGrid::Remove(uint32_t item, const CellRange& r) {
         return;
     }
     for (int32_t x = r.minX; x <= r.maxX; ++x)
-        for (int32_t z = r.minZ; z <= r.maxZ; ++z) {
-            auto it = cells_.find(Key(x, z));
-            if (it == cells_.end() || !EraseItem(it->second, item)) {
-                log::Error("physics: grid lost track of item {} in cell {},{}", item, x, z);
-                continue;
-            }
-            // Empty cells go, so that things moving about do not leave a trail of them behind.
-            if (it->second.empty()) cells_.erase(it);
-        }
+        for (int32_t z = r.minZ; z <= r.maxZ; ++z)
+            if (!cells_.Erase(Key(x, z), item)) log::Error("physics: grid lost track of item {} in cell {},{}", item, x, z);
 }
 
 }  // namespace dm::physics

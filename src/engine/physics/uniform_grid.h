@@ -6,10 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/cell_table.h"
 
 namespace dm::physics {
 
@@ -47,25 +48,13 @@ public:
     void WalkRay(Vector3 origin, Vector3 direction, float maxDistance, Visit&& visit) const;
 
     const std::vector<uint32_t>& Oversized() const { return oversized_; }
-    size_t OccupiedCellCount() const { return cells_.size(); }
+    size_t OccupiedCellCount() const { return cells_.CellCount(); }
 
 private:
-    struct KeyHash {
-        size_t operator()(uint64_t k) const {
-            k ^= k >> 33;
-            k *= 0xff51afd7ed558ccdULL;
-            k ^= k >> 33;
-            return size_t(k);
-        }
-    };
     static uint64_t Key(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
-    const std::vector<uint32_t>* Find(int32_t x, int32_t z) const {
-        auto it = cells_.find(Key(x, z));
-        return it == cells_.end() ? nullptr : &it->second;
-    }
 
     float cellSize_;
-    std::unordered_map<uint64_t, std::vector<uint32_t>, KeyHash> cells_;
+    CellTable cells_;
     std::vector<uint32_t> oversized_;
     // Every cell ever used lies inside; it never shrinks, and it bounds the walk of an endless ray.
     CellRange occupied_;
@@ -78,8 +67,7 @@ void UniformGrid::ForEachNear(const CellRange& range, Visit&& visit) const {
     int32_t z0 = std::max(range.minZ, occupied_.minZ), z1 = std::min(range.maxZ, occupied_.maxZ);
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t z = z0; z <= z1; ++z)
-            if (const auto* items = Find(x, z))
-                for (uint32_t item : *items) visit(item);
+            for (uint32_t item : cells_.Items(Key(x, z))) visit(item);
 }
 
 template <class Visit>
@@ -116,8 +104,8 @@ void UniformGrid::WalkRay(Vector3 origin, Vector3 direction, float maxDistance, 
     while (true) {
         double tx = boundary(0), tz = boundary(1);
         double exit = std::min({tx, tz, t1});
-        if (const auto* items = Find(cell[0], cell[1]))
-            if (!visit(*items, float(exit))) return;
+        if (auto items = cells_.Items(Key(cell[0], cell[1])); !items.empty())
+            if (!visit(items, float(exit))) return;
         if (exit >= t1) return;
         int axis = tx < tz ? 0 : 1;
         cell[axis] += step[axis];
