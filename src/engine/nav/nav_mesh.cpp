@@ -52,6 +52,18 @@ dtPolyRef Snap(const NavMesh::Impl& m, Vector3 point, Vector3* onMesh) {
     return ref;
 }
 
+// True when the straight segment from start to end stays on the mesh and arrives in the end polygon: then it
+// is the shortest path, and one walk along the segment is much cheaper than a search, which must spread
+// out to make sure no shorter way exists. Open terrain makes this the common case for clicks.
+bool StraightLineReaches(const NavMesh::Impl& m, dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3 end) {
+    dtRaycastHit hit{};
+    hit.path = m.polys.data();
+    hit.maxPath = int(m.polys.size());
+    const dtStatus status = m.query->raycast(startRef, Dt(start), Dt(end), &m.filter, 0, &hit);
+    return dtStatusSucceed(status) && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL) && hit.t == FLT_MAX &&
+           hit.pathCount > 0 && hit.path[hit.pathCount - 1] == endRef;
+}
+
 }  // namespace
 
 float NavPath::Length() const {
@@ -66,6 +78,12 @@ NavPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
     Vector3 start, end;
     const dtPolyRef startRef = Snap(m, from, &start), endRef = Snap(m, to, &end);
     if (!startRef || !endRef) return path;
+
+    if (StraightLineReaches(m, startRef, start, endRef, end)) {
+        path.corners = {start, end};
+        path.complete = true;
+        return path;
+    }
 
     int polyCount = 0;
     dtStatus status = m.query->findPath(startRef, endRef, Dt(start), Dt(end), &m.filter, m.polys.data(), &polyCount,

@@ -16,6 +16,11 @@
 
 namespace dm::nav {
 
+// How the walkable voxels are split into regions before they become polygons: watershed gives the best
+// shaped polygons, monotone builds about twice as fast. (Recast's layer partition is not offered: it merges
+// regions of different areas, which would lose surface names.)
+enum class NavPartition { Watershed, Monotone };
+
 // How the mesh is voxelized and for which agent. Lengths in metres.
 struct NavMeshSettings {
     float cellSize = 0.3f;    // horizontal voxel size; smaller follows outlines closer but builds slower
@@ -24,11 +29,12 @@ struct NavMeshSettings {
     float agentHeight = 2.0f;  // clearance needed under anything overhead
     float agentMaxClimb = 0.4f;  // steps (and obstacles) up to this height are walked over
     float agentMaxSlopeDegrees = 45.0f;
-    int tileSize = 512;  // cells per tile side
+    int tileSize = 128;  // cells per tile side
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;  // in cells: how far contour edges may deviate from the voxels
-    int minRegionCells = 16;    // smaller isolated patches are dropped
-    int mergeRegionCells = 400;  // smaller patches are merged into neighbours
+    NavPartition partition = NavPartition::Watershed;
+    int minRegionCells = 16;     // smaller isolated patches are dropped
+    int mergeRegionCells = 400;  // smaller patches are merged into neighbours (watershed and monotone)
     float detailSampleDistance = 6.0f;  // in cells; heights are sampled this often inside polygons
     float detailSampleMaxError = 1.0f;  // in cell heights
     int buildThreads = 0;  // 0: one per hardware thread
@@ -36,6 +42,10 @@ struct NavMeshSettings {
     // surface lookup, agent moves).
     Vector3 queryExtents{1.0f, 2.0f, 1.0f};
     int maxSearchNodes = 16384;  // A* node pool; a search that runs out returns an incomplete path
+    // Weight of the A* distance estimate (at least 1). Detour costs a path through edge midpoints, so the
+    // plain estimate is too low and the search floods a wide ellipse; a weight of 1.25 expands a quarter as
+    // many polygons with the same mean path length (the corridor is pulled straight afterwards anyway).
+    float heuristicWeight = 1.25f;
     int maxPathPolygons = 4096;
 };
 

@@ -32,6 +32,7 @@ std::string CheckSettings(const NavMeshSettings& s) {
         return "query extents must be above 0";
     if (s.maxSearchNodes < 1 || s.maxSearchNodes > 65535) return "search nodes must be within 1 ... 65535";
     if (s.maxPathPolygons < 2) return "path polygons must be at least 2";
+    if (!(s.heuristicWeight >= 1 && s.heuristicWeight <= 10)) return "heuristic weight must be within 1 ... 10";
     return {};
 }
 
@@ -127,6 +128,8 @@ NavMeshBuildResult NavMesh::Build(const NavGeometry& geometry, const NavMeshSett
     impl->query.reset(dtAllocNavMeshQuery());
     if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), settings.maxSearchNodes)))
         return Fail("initializing the Detour query failed");
+    // Detour's estimate is the plain distance; cheaper areas make it count for more, which weights it.
+    for (int area = 0; area < DT_MAX_AREAS; ++area) impl->filter.setAreaCost(area, 1.0f / settings.heuristicWeight);
     impl->polys.resize(size_t(settings.maxPathPolygons));
     impl->corners.resize(size_t(settings.maxPathPolygons + 2) * 3);
 

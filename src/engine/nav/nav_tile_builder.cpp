@@ -97,6 +97,21 @@ std::string Failed(const char* step, const ErrorContext& ctx) {
     return std::string(step) + " failed" + (ctx.text.empty() ? "" : ": " + ctx.text);
 }
 
+// Every partition keeps areas apart, so each polygon gets exactly one surface's area id.
+std::string BuildRegions(NavPartition partition, const rcConfig& cfg, ErrorContext& ctx, rcCompactHeightfield& chf) {
+    bool built = false;
+    switch (partition) {
+        case NavPartition::Watershed:
+            built = rcBuildDistanceField(&ctx, chf) &&
+                    rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            break;
+        case NavPartition::Monotone:
+            built = rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            break;
+    }
+    return built ? std::string() : Failed("building regions", ctx);
+}
+
 }  // namespace
 
 void DetourFree::operator()(unsigned char* data) const { dtFree(data); }
@@ -130,10 +145,7 @@ std::string BuildTile(const BuildInput& input, const NavMeshSettings& settings, 
     MarkFootprints(input, settings, cfg, ctx, *chf);
     // Erosion also grows the holes of obstacles, because it treats unwalkable neighbours as walls.
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed("eroding", ctx);
-    if (!rcBuildDistanceField(&ctx, *chf)) return Failed("building the distance field", ctx);
-    // Regions never mix areas, so every polygon gets exactly one surface's area id.
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-        return Failed("building regions", ctx);
+    if (std::string error = BuildRegions(settings.partition, cfg, ctx, *chf); !error.empty()) return error;
 
     ContourSet contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))

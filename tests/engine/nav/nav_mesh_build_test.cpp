@@ -38,6 +38,8 @@ TEST(NavMeshBuild, BadInputIsReportedAndLoggedNotBuilt) {
     zeroCell.cellSize = 0;
     NavMeshSettings tinyTiles;
     tinyTiles.tileSize = 4;
+    NavMeshSettings lowWeight;
+    lowWeight.heuristicWeight = 0.5f;
     NavMeshSettings tooManyTiles;
     tooManyTiles.tileSize = 16;
     tooManyTiles.cellSize = 0.05f;
@@ -56,6 +58,7 @@ TEST(NavMeshBuild, BadInputIsReportedAndLoggedNotBuilt) {
         {"too small for the agent", Surfaces({Rect("Ledge", 0, 0, 0.5f, 0.5f)}), {}, "no walkable area"},
         {"zero cell size", test::FieldWithWall(), zeroCell, "cell size"},
         {"tiny tiles", test::FieldWithWall(), tinyTiles, "tile size"},
+        {"heuristic weight below 1", test::FieldWithWall(), lowWeight, "heuristic weight"},
         {"too many tiles", Surfaces({Rect("Huge", 0, 0, 2000, 2000)}), tooManyTiles, "too many"},
     };
     for (const BadInput& c : cases) {
@@ -85,11 +88,15 @@ TEST(NavMeshBuild, SixtyThreeNamesFitAndRepeatedNamesShareOne) {
     EXPECT_EQ(mesh->SurfaceNameAt({62 * 5 + 2.5f, 0, 2.5f}), "Surface62");
 }
 
-TEST(NavMeshBuild, TouchingSurfacesKeepTheirNamesPerPolygon) {
+class TouchingSurfaces : public testing::TestWithParam<NavPartition> {};
+
+TEST_P(TouchingSurfaces, KeepTheirNamesPerPolygon) {
     NavGeometry g;
     g.surfaces.push_back(Rect("RiverPlains", 0, 0, 20, 20));
     g.surfaces.push_back(Rect("ForsakenCanyon", 20, 0, 40, 20));
-    auto mesh = test::BuildMesh(g);
+    NavMeshSettings settings;
+    settings.partition = GetParam();
+    auto mesh = test::BuildMesh(g, settings);
     ASSERT_TRUE(mesh);
     // Sample a grid away from the seam: every point must report the surface it lies on.
     for (float x = 1; x < 40; x += 1.5f)
@@ -105,6 +112,8 @@ TEST(NavMeshBuild, TouchingSurfacesKeepTheirNamesPerPolygon) {
     EXPECT_TRUE(across.complete);
     EXPECT_NEAR(across.Length(), 36, 0.1);
 }
+INSTANTIATE_TEST_SUITE_P(EveryPartition, TouchingSurfaces,
+                         testing::Values(NavPartition::Watershed, NavPartition::Monotone));
 
 TEST(NavMeshBuild, ConcaveOutlineIsWalkableOnlyInside) {
     // An L: the square x 10 ... 20, z 10 ... 20 is cut out.
