@@ -252,4 +252,13 @@ void KindTable::AddFamily() {
          }});
 }
 
+// Resolved through the registry of T's family each time, so it never outlives a reload.
+template <typename T>
+const T* DefinitionRef<T>::Get() const {
+    if (name_.empty()) return nullptr;
+    const auto* registry = T::Family::dict();
+    if (!registry) return nullptr;
+    return dynamic_cast<const T*>(registry->Find(hash_));
+}
+
 }  // namespace dm

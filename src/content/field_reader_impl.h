@@ -84,12 +84,5 @@ void FieldReader::ReadList(const char* key, std::vector<T>& out,
     }
 }
 
-template <typename T>
-const T* DefinitionRef<T>::Get() const {
-    if (name_.empty()) return nullptr;
-    const auto* registry = T::Family::dict();
-    if (!registry) return nullptr;
-    return dynamic_cast<const T*>(registry->Find(hash_));
-}
 
 }  // namespace dm

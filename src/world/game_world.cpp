@@ -1,5 +1,6 @@
 #include "world/game_world.h"
 
+#include "content/object_template.h"
 #include "engine/core/log.h"
 #include "world/entity.h"
 
@@ -59,6 +60,28 @@ Entity& GameWorld::Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quate
                                        added.colliderHeight));
     physics_.SetPose(added.id(), added.position(), rotation);
     if (IsServer()) added.OnServerStarted();
+    return added;
+}
+
+WorldObject* GameWorld::Instantiate(const Prototype& prototype, Vector3 position, Quaternion rotation) {
+    std::unique_ptr<WorldObject> object = prototype.Create();
+    if (!object) {
+        log::Error("template {} made no object", prototype.Name());
+        return nullptr;
+    }
+    if (object->name().empty()) object->SetName(prototype.Name());
+    if (auto* entity = dynamic_cast<Entity*>(object.get())) {
+        object.release();
+        return &Spawn(std::unique_ptr<Entity>(entity), position, rotation);
+    }
+    WorldObject* added = objects_.Add(std::move(object));
+    added->transform().SetPositionAndRotation(position, rotation);
+    physics_.SetPose(added->id(), position, rotation);
+    if (auto* prop = dynamic_cast<Prop*>(added); prop && prop->collider()) {
+        auto desc = physics::ColliderDesc::Box(added->id(), prop->collider()->center, prop->collider()->size * 0.5f);
+        if (prop->collider()->isTrigger) desc.AsTrigger();
+        physics_.Add(desc);
+    }
     return added;
 }
 

@@ -77,6 +77,9 @@ public:
     // Adds an entity made elsewhere (from a template, in a test): attaches it to this world, then the
     // engine world takes it; a server starts it at once.
     Entity& Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation = {});
+    // Makes an object from a template: entities are spawned as above, scenery is added with its collider.
+    // nullptr, logged, when the template makes nothing.
+    WorldObject* Instantiate(const Prototype& prototype, Vector3 position, Quaternion rotation = {});
 
     void SetRemoteCalls(RemoteCalls* calls) { calls_ = calls; }
     // Runs `local` on this process's client (if it is one) and hands the call to the network.
