@@ -1,0 +1,43 @@
+#pragma once
+// Equipment: items worn in equipment slots. Their bonuses add to the wearer's combat values, their
+// category decides which slots take them and is what skills compare with their required weapon category.
+// Equipping (CanEquip, FindEquipableSlotFor, Use) belongs to the item use rules.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "world/items/usable_item.h"
+
+namespace dm {
+
+class EquipmentItem : public UsableItem {
+public:
+    static constexpr const char* kKindLabel = "equipment item";
+
+    bool CanEnchant = false;
+    std::vector<DefinitionRef<ScriptableItem>> Runes;  // read by item upgrading
+    std::string category;                              // "Weapon", "WeaponBow", "Armor", ...
+    int32_t healthBonus = 0;
+    int32_t manaBonus = 0;
+    int32_t damageBonus = 0;
+    int32_t defenseBonus = 0;
+    float blockChanceBonus = 0;     // fraction: 0.05 is 5 %
+    float criticalChanceBonus = 0;  // fraction
+    std::string modelTemplate;      // shown on the character; empty for none
+
+    void Read(FieldReader& reader) override;
+    // Fills {CATEGORY}, {HEALTHBONUS}, {MANABONUS}, {BLOCKCHANCEBONUS}, {CRITICALCHANCEBONUS}. Damage and
+    // defense are left to the slot tooltip, which adds the upgrade bonus.
+    std::string ToolTip() const override;
+    std::optional<EquipmentBonuses> Equipment() const override { return EquipmentBonuses{damageBonus, defenseBonus}; }
+};
+
+// Arrows, bolts and the like, worn in an equipment slot and used up by the projectile skills of the
+// weapons that need them.
+class AmmoItem : public EquipmentItem {
+public:
+    static constexpr const char* kKindLabel = "ammo item";
+};
+
+}  // namespace dm
