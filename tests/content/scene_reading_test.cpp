@@ -1,7 +1,9 @@
 // Reading a scene file from a content folder, and what the game gets out of it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "content/content.h"
 #include "content/content_families.h"
@@ -204,6 +206,26 @@ TEST_F(SceneReadingTest, PlaceObjectsSkipsTemplatesItIsNotGivenAndSaysSo) {
 
 TEST(SceneFamilyTest, AnEmptySceneIsValidAndHasNothing) {
     ContentErrors errors = test::CheckScene({{"scenes/Void.json", R"({"kind": "Scene"})"}});
+    EXPECT_TRUE(errors.empty()) << test::Describe(errors);
+}
+
+// The examples authors copy from docs/content.md must pass the check as they stand.
+TEST(SceneFamilyTest, TheExamplesOfTheContentGuideAreClean) {
+    std::ifstream in(test::SourceDir() / "docs" / "content.md");
+    ASSERT_TRUE(in) << "docs/content.md not found";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> examples;
+    const std::string guide = text.str(), open = "```json\n", close = "```";
+    for (size_t at = guide.find(open); at != std::string::npos; at = guide.find(open, at)) {
+        at += open.size();
+        size_t end = guide.find(close, at);
+        ASSERT_NE(end, std::string::npos);
+        examples.push_back(guide.substr(at, end - at));
+    }
+    ASSERT_EQ(examples.size(), 2u);  // a prop and a scene
+    test::SceneFiles files = {{"templates/Fence.json", examples[0]}, {"scenes/Example.json", examples[1]}};
+    ContentErrors errors = test::CheckScene(files);
     EXPECT_TRUE(errors.empty()) << test::Describe(errors);
 }
 
