@@ -152,6 +152,7 @@ void NetServer::HandleEvent(ENetEvent& event) {
 }
 
 void NetServer::PollLocal() {
+    if (localCount_ == 0) return;  // a dedicated server: no list to build every frame
     for (ConnectionId id : ConnectionIds()) {
         auto it = connections_.find(id);
         if (it == connections_.end() || !it->second.local) continue;
@@ -172,6 +173,7 @@ void NetServer::Remove(ConnectionId id, DisconnectReason reason) {
     if (!slot.local) static_cast<EnetConnection*>(slot.connection.get())->Detach(reason);
     if (slot.announced && onDisconnected) onDisconnected(*slot.connection, reason);
     pastTraffic_ += slot.connection->Traffic();
+    if (slot.local) --localCount_;
     connections_.erase(id);
 }
 
@@ -204,6 +206,7 @@ std::unique_ptr<LocalConnection> NetServer::AcceptLocal() {
     auto [serverEnd, clientEnd] = LocalConnection::CreatePair(id, id);
     Slot& slot = connections_[id];
     slot.local = serverEnd.get();
+    ++localCount_;
     slot.connection = std::move(serverEnd);
     log::Info("net: connection {} is the local client", id);
     return std::move(clientEnd);

@@ -95,6 +95,7 @@ private:
     double stopGraceSeconds_ = 1.0;
     std::map<ConnectionId, Slot> connections_;
     ConnectionId nextId_ = 1;
+    size_t localCount_ = 0;
     TrafficStats pastTraffic_;
     uint64_t wireSent_ = 0;
     uint64_t wireReceived_ = 0;
