@@ -86,7 +86,9 @@ Scene& Cached(int key, Make make) {
     if (!slot) slot = make();
     return *slot;
 }
-Scene& Spread(int count) { return Cached(count, [=] { return SpreadScene(count); }); }
+Scene& Spread(int count) {
+    return Cached(count, [=] { return SpreadScene(count); });
+}
 Scene& Cluster(int cluster, int background) {
     return Cached(-(cluster * 1000003 + background), [=] { return ClusterScene(cluster, background); });
 }
@@ -173,7 +175,8 @@ void BM_TriggerStep_SameDensity(benchmark::State& state) {
         std::mt19937 rng(4);
         for (int t = 0; t < 500; ++t) {
             dm::ObjectId owner = 100000000 + t;
-            s.triggers.push_back(s.world.Add(ColliderDesc::Sphere(owner, {}, Uniform(rng, 3, 8)).AsTrigger(LayerBit(1))));
+            s.triggers.push_back(
+                s.world.Add(ColliderDesc::Sphere(owner, {}, Uniform(rng, 3, 8)).AsTrigger(LayerBit(1))));
             s.world.SetPose(owner, RandomSpot(rng, s.side));
         }
     }

@@ -22,7 +22,7 @@ public:
     size_t CellCount() const { return used_; }
 
 private:
-    static constexpr uint32_t kInline = 13;  // fills the slot to 64 bytes
+    static constexpr uint32_t kInline = 13;  // fills the slot to 64 bytes, one cache line
     struct Slot {
         uint64_t key = 0;
         uint32_t count = 0;  // 0 marks a free slot

@@ -43,7 +43,8 @@ std::string DescribeProblem(const ColliderDesc& d) {
     if (!WithinLimit(d.center)) return "centre is not finite or too far out";
     switch (d.kind) {
         case ShapeKind::Box:
-            if (!WithinLimit(d.halfExtents) || !NonNegative(d.halfExtents)) return "box half size is negative or too large";
+            if (!WithinLimit(d.halfExtents) || !NonNegative(d.halfExtents))
+                return "box half size is negative or too large";
             break;
         case ShapeKind::Capsule:
             if (!WithinLimit(d.height) || d.height < 0) return "capsule height is negative or too large";

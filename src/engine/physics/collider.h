@@ -47,9 +47,19 @@ struct ColliderDesc {
     static ColliderDesc Box(ObjectId owner, Vector3 center, Vector3 halfExtents);
     static ColliderDesc Capsule(ObjectId owner, Vector3 center, float radius, float height);
     static ColliderDesc Sphere(ObjectId owner, Vector3 center, float radius);
-    ColliderDesc& OnLayer(int layerIndex) { layer = layerIndex; return *this; }
-    ColliderDesc& AsTrigger(LayerMask reports = kAllLayers) { isTrigger = true; triggerMask = reports; return *this; }
-    ColliderDesc& Disabled() { enabled = false; return *this; }
+    ColliderDesc& OnLayer(int layerIndex) {
+        layer = layerIndex;
+        return *this;
+    }
+    ColliderDesc& AsTrigger(LayerMask reports = kAllLayers) {
+        isTrigger = true;
+        triggerMask = reports;
+        return *this;
+    }
+    ColliderDesc& Disabled() {
+        enabled = false;
+        return *this;
+    }
 };
 
 // Empty when the description can be used; otherwise says what is wrong with it, for the log.

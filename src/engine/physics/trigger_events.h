@@ -29,7 +29,9 @@ struct TriggerContact {
     ObjectId triggerOwner = kNoObject;
     ObjectId otherOwner = kNoObject;
 
-    bool operator<(const TriggerContact& o) const { return trigger != o.trigger ? trigger < o.trigger : other < o.other; }
+    bool operator<(const TriggerContact& o) const {
+        return trigger != o.trigger ? trigger < o.trigger : other < o.other;
+    }
 };
 
 // Appends to `events`, ordered by trigger id then other id, the events that lead from the contacts of the

@@ -61,7 +61,8 @@ void UniformGrid::Remove(uint32_t item, const CellRange& r) {
     }
     for (int32_t x = r.minX; x <= r.maxX; ++x)
         for (int32_t z = r.minZ; z <= r.maxZ; ++z)
-            if (!cells_.Erase(Key(x, z), item)) log::Error("physics: grid lost track of item {} in cell {},{}", item, x, z);
+            if (!cells_.Erase(Key(x, z), item))
+                log::Error("physics: grid lost track of item {} in cell {},{}", item, x, z);
 }
 
 }  // namespace dm::physics

@@ -91,16 +91,22 @@ protected:
     float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     int Layer() { return int(rng() % 4); }
     LayerMask Mask() { return rng() % 3 == 0 ? kAllLayers : LayerMask(rng() % 16); }
-    Vector3 Spot(float height = 3) { return {Uniform(-kExtent, kExtent), Uniform(-height, height), Uniform(-kExtent, kExtent)}; }
+    Vector3 Spot(float height = 3) {
+        return {Uniform(-kExtent, kExtent), Uniform(-height, height), Uniform(-kExtent, kExtent)};
+    }
     Pose RandomPose() { return {Spot(1), Yaw(Uniform(-180, 180))}; }
 
     ColliderDesc RandomDesc(ObjectId owner) {
         float a = Uniform(0.2f, 3), b = Uniform(0.2f, 3), c = Uniform(0.2f, 3);
         switch (rng() % 4) {
-            case 0: return ColliderDesc::Box(owner, {0, a, 0}, {a, b, c}).OnLayer(Layer());
-            case 1: return ColliderDesc::Capsule(owner, {0, 1, 0}, a / 2, 2 * b).OnLayer(Layer());
-            case 2: return ColliderDesc::Sphere(owner, {b, 0, 0}, a).OnLayer(Layer());
-            default: return ColliderDesc::Box(owner, {}, {a, b, c}).AsTrigger().OnLayer(Layer());
+            case 0:
+                return ColliderDesc::Box(owner, {0, a, 0}, {a, b, c}).OnLayer(Layer());
+            case 1:
+                return ColliderDesc::Capsule(owner, {0, 1, 0}, a / 2, 2 * b).OnLayer(Layer());
+            case 2:
+                return ColliderDesc::Sphere(owner, {b, 0, 0}, a).OnLayer(Layer());
+            default:
+                return ColliderDesc::Box(owner, {}, {a, b, c}).AsTrigger().OnLayer(Layer());
         }
     }
     void Populate(int owners) {

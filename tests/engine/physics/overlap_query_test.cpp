@@ -69,7 +69,8 @@ TEST_F(OverlapQueries, LayerMaskAndTriggersFilter) {
         {"no layers", 0, TriggerQuery::Collide, {}},
         {"with triggers", kAllLayers, TriggerQuery::Collide, {player, monster, zone}},
     };
-    for (const Case& c : cases) EXPECT_EQ(world.OverlapSphere({2, 1, 0}, 3, c.layers, c.triggers), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(world.OverlapSphere({2, 1, 0}, 3, c.layers, c.triggers), c.expected) << c.name;
 }
 
 TEST_F(OverlapQueries, BoxTurnsWithItsRotation) {

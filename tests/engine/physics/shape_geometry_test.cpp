@@ -51,6 +51,8 @@ TEST_P(ColliderGeometry, BoundsAndClosestPoint) {
 const Pose kAtOrigin{};
 const float kHalfDiagonal = std::sqrt(2.0f);  // of a square of half size 1 turned by 45 degrees
 
+// One case a line or two: shape, owner pose, expected bounds centre and extents, query point, closest point.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ColliderGeometry,
     ::testing::Values(
@@ -88,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"Sphere", ColliderDesc::Sphere(kOwner, {1, 2, 3}, 2), kAtOrigin, {1, 2, 3}, {2, 2, 2},
                      {1, 2, 10}, {1, 2, 5}}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 TEST(ColliderGeometryUnknown, UnknownIdsLogAndGiveNothing) {
     log::LogCapture capture;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "engine/physics/shape_overlap.h"
@@ -41,7 +41,9 @@ WorldShape Pillar(float x, float z, float bottom, float top) {
 
 // A box turned so that its edge along (1, -1, 0) faces the unit box's edge along z: only the cross product of
 // those two edges separates them, so this case needs the edge axes of the separating-axis test.
-Quaternion EdgeOnTurn() { return Quaternion::AngleAxis(-45, Vector3::Forward()) * Quaternion::AngleAxis(45, Vector3::Right()); }
+Quaternion EdgeOnTurn() {
+    return Quaternion::AngleAxis(-45, Vector3::Forward()) * Quaternion::AngleAxis(45, Vector3::Right());
+}
 WorldShape EdgeOnBox(float distance) {
     float d = distance / std::sqrt(2.0f);
     return BoxShape({d, d, 0}, {3, 1, 1}, EdgeOnTurn());
@@ -131,9 +133,15 @@ TEST(ShapePairsRandom, SphereAgainstEveryKindAgreesWithClosestPoint) {
     for (int i = 0; i < 3000; ++i) {
         WorldShape other;
         switch (i % 3) {
-            case 0: other = BoxShape({}, {size(rng), size(rng), size(rng)}, RandomRotation(rng)); break;
-            case 1: other = CapsuleShape({}, size(rng) / 2, 3 * size(rng)); break;
-            default: other = SphereShape({}, size(rng)); break;
+            case 0:
+                other = BoxShape({}, {size(rng), size(rng), size(rng)}, RandomRotation(rng));
+                break;
+            case 1:
+                other = CapsuleShape({}, size(rng) / 2, 3 * size(rng));
+                break;
+            default:
+                other = SphereShape({}, size(rng));
+                break;
         }
         WorldShape sphere = SphereShape({pos(rng), pos(rng), pos(rng)}, size(rng));
         float gap = Distance(sphere.center, ShapeClosestPoint(other, sphere.center)) - sphere.radius;
