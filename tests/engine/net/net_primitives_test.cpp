@@ -199,6 +199,18 @@ const EncodingCase kEncodings[] = {
          w.WriteInt32Array(std::vector<int32_t>{1, -1});
      },
      {0x04, 0x02, 0x01}},
+    {"string array Bo,empty",
+     [](NetWriter& w) {
+         w.WriteStringArray(std::vector<std::string>{"Bo", ""});
+     },
+     {0x04, 0x04, 'B', 'o', 0x00}},
+    {"record -3,300,true",
+     [](NetWriter& w) {
+         w.WriteInt32(-3);
+         w.WriteNetId(300);
+         w.WriteBool(true);
+     },
+     {0x05, 0xAC, 0x02, 0x01}},
     {"vector3 1,2,-1",
      [](NetWriter& w) {
          w.WriteVector3({1, 2, -1});

@@ -17,7 +17,8 @@ using test::Encode;
 TEST(TimeSyncMessages, RoundTripAndRefuseTimesThatAreNotNumbers) {
     PongMsg pong{12.5, 3600.25};
     Bytes packet = Encode(pong);
-    EXPECT_EQ(packet.size(), 2u + 16u);
+    // The worked example of docs/protocol.md.
+    EXPECT_EQ(packet, (Bytes{0x02, 0x00, 0, 0, 0, 0, 0, 0, 0x29, 0x40, 0, 0, 0, 0, 0x80, 0x20, 0xAC, 0x40}));
     NetReader r(std::span<const uint8_t>(packet).subspan(2));
     PongMsg back;
     back.Read(r);
