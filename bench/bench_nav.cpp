@@ -65,13 +65,13 @@ std::vector<Vector3> PointsOnMesh(const NavMesh& mesh, int count, uint64_t seed)
     return points;
 }
 
-// Target: the whole world builds in under 2 s with the default settings (first argument 0: one thread per
-// hardware thread). One thread and the monotone partition (second argument 1) are shown for comparison.
+// Target: the whole world builds in under 2 s with the default settings (threads 0: one per hardware
+// thread; monotone partition). One thread and the watershed partition are shown for comparison.
 void BM_NavMeshBuild(benchmark::State& state) {
     const dm::nav::NavGeometry world = World();
     dm::nav::NavMeshSettings settings;
     settings.buildThreads = int(state.range(0));
-    if (state.range(1) == 1) settings.partition = dm::nav::NavPartition::Monotone;
+    if (state.range(1) == 1) settings.partition = dm::nav::NavPartition::Watershed;
     dm::log::LogCapture quiet;
     for (auto _ : state) {
         auto built = NavMesh::Build(world, settings);
@@ -81,7 +81,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavMeshBuild)
-    ->ArgNames({"threads", "monotone"})
+    ->ArgNames({"threads", "watershed"})
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})

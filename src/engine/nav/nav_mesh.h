@@ -16,9 +16,10 @@
 
 namespace dm::nav {
 
-// How the walkable voxels are split into regions before they become polygons: watershed gives the best
-// shaped polygons, monotone builds about twice as fast. (Recast's layer partition is not offered: it merges
-// regions of different areas, which would lose surface names.)
+// How the walkable voxels are split into regions before they become polygons. Monotone builds almost twice
+// as fast as watershed; on open terrain with scattered obstacles the paths come out as long with either
+// (watershed's rounder polygons matter more indoors). Recast's layer partition is not offered: it merges
+// regions of different areas, which would lose surface names.
 enum class NavPartition { Watershed, Monotone };
 
 // How the mesh is voxelized and for which agent. Lengths in metres.
@@ -32,9 +33,9 @@ struct NavMeshSettings {
     int tileSize = 128;  // cells per tile side
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;  // in cells: how far contour edges may deviate from the voxels
-    NavPartition partition = NavPartition::Watershed;
+    NavPartition partition = NavPartition::Monotone;
     int minRegionCells = 16;     // smaller isolated patches are dropped
-    int mergeRegionCells = 400;  // smaller patches are merged into neighbours (watershed and monotone)
+    int mergeRegionCells = 400;  // smaller patches are merged into neighbours
     float detailSampleDistance = 6.0f;  // in cells; heights are sampled this often inside polygons
     float detailSampleMaxError = 1.0f;  // in cell heights
     int buildThreads = 0;  // 0: one per hardware thread
