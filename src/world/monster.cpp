@@ -9,7 +9,7 @@
 
 namespace dm {
 
-Monster::Monster() = default;
+Monster::Monster() { SetTag("Monster"); }
 Monster::~Monster() = default;
 
 void Monster::ApplyTemplate(const MonsterTemplateValues& v) {
