@@ -83,7 +83,7 @@ public:
     std::vector<ObjectId> OwnersOf(const std::vector<ColliderId>& colliders) const;
 
     // The fixed step (every 0.02 s of the frame loop): finds which (trigger, other collider) pairs overlap now
-    // and returns what changed since the last step, ordered by trigger id then other id: Enter on the first
+    // and returns this step's events, ordered by trigger id then other id: Enter on the first
     // step of a contact, Stay on every later one, Exit on the first step after it ended or after either
     // collider was removed or disabled. A trigger reports the enabled colliders on its triggerMask, except
     // those of its own owner and, unless the settings ask for them, other triggers. The list stays valid until
