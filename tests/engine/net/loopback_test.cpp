@@ -270,6 +270,29 @@ TEST(LoopbackConnect, NoAnswerWithinTheTimeoutIsReportedAsAFailure) {
     enet_deinitialize();
 }
 
+TEST(LoopbackConnect, DisconnectGivesUpOnAServerThatNeverAnswers) {
+    log::LogCapture logs;
+    NetServer server;
+    ServerOptions options;
+    options.bindAddress = "127.0.0.1";
+    ASSERT_TRUE(server.Start(options));
+    ManualClock clock;
+    NetClient client(clock);
+    std::optional<DisconnectReason> ended;
+    client.onDisconnected = [&](DisconnectReason r) { ended = r; };
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(PumpUntil({{&server}, {&client}}, [&] { return client.IsConnected(); }));
+    // From here on the server is never polled again, as if its process hung.
+    client.Disconnect();
+    PumpFor({{}, {&client}}, 0.02);
+    EXPECT_EQ(client.State(), ClientState::Disconnecting);
+    EXPECT_FALSE(ended);
+    clock.Advance(NetClient::kDisconnectGraceSeconds);
+    client.Poll();
+    EXPECT_EQ(client.State(), ClientState::Disconnected);
+    EXPECT_EQ(ended, DisconnectReason::Closed);
+}
+
 TEST(LoopbackConnect, RefusesAnAddressThatIsNotHostAndPort) {
     log::LogCapture logs;
     ManualClock clock;
