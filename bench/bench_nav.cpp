@@ -95,16 +95,19 @@ void BM_NavMeshFindPath(benchmark::State& state) {
     const std::vector<Vector3> points = PointsOnMesh(mesh, 2048, 7);
     size_t i = 0;
     int64_t complete = 0, corners = 0;
+    double length = 0;
     for (auto _ : state) {
         dm::nav::NavPath path = mesh.FindPath(points[i % points.size()], points[(i + 1) % points.size()]);
         complete += path.complete;
         corners += int64_t(path.corners.size());
+        length += path.Length();
         benchmark::DoNotOptimize(path);
         i += 2;
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["complete"] = benchmark::Counter(double(complete) / double(state.iterations()));
     state.counters["corners"] = benchmark::Counter(double(corners) / double(state.iterations()));
+    state.counters["metres"] = benchmark::Counter(length / double(state.iterations()));
 }
 BENCHMARK(BM_NavMeshFindPath);
 
