@@ -16,7 +16,13 @@ World::World(Clock& clock, Random& random, WorldSettings settings)
     if (settings_.maxFixedStepsPerFrame < 1) settings_.maxFixedStepsPerFrame = 1;
 }
 
-World::~World() = default;
+World::~World() {
+    // Objects go first, while the rest of the world still exists; one whose destructor looks something up
+    // finds nothing rather than a half-destroyed table.
+    auto objects = std::move(owned_);
+    owned_.clear();
+    objects.clear();
+}
 
 TimerId World::After(double delay, std::function<void()> fn, const WorldObject* owner) {
     if (owner && !owner->timerOwner()) return 0;
@@ -163,7 +169,8 @@ void World::Clear() {
         if (!object->destroyed_) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     for (ObjectId id : ids) MarkDestroyed(*owned_.at(id));
-    if (!inFrame_) RunDestroyPass();
+    // Inside a frame, or from an OnDestroyed of a pass under way, the running pass finishes the job.
+    if (!inFrame_ && !inDestroyPass_) RunDestroyPass();
 }
 
 // ---- the frame ----
@@ -279,6 +286,7 @@ void World::RunFixedStep() {
 
 void World::RunDestroyPass() {
     if (doomed_.empty()) return;
+    inDestroyPass_ = true;
     std::vector<WorldObject*> dying;
     // OnDestroyed may destroy more objects; they are handled in this same pass.
     while (!doomed_.empty()) {
@@ -298,6 +306,7 @@ void World::RunDestroyPass() {
         }
         owned_.erase(o->id_);  // deletes it; its transform leaves the hierarchy
     }
+    inDestroyPass_ = false;
     // Holes cost a skipped pointer each; close them once they are a quarter of the list, which keeps
     // removal O(1) amortized and the order of the survivors unchanged.
     if (deletedSlots_ * 4 > updateList_.size()) {

@@ -51,7 +51,8 @@ public:
     // clock time from construction.
     World(Clock& clock, Random& random, WorldSettings settings = {});
     // Deletes the remaining objects without calling OnDestroyed, because the services those handlers talk
-    // to may be gone already; call Clear() first for an orderly end.
+    // to may be gone already; call Clear() first for an orderly end. An object's destructor must not
+    // rely on its world: by then Find finds nothing.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -175,6 +176,7 @@ private:
     uint64_t fixedStepCount_ = 0;
     uint64_t droppedFixedSteps_ = 0;
     bool inFrame_ = false;
+    bool inDestroyPass_ = false;
 };
 
 }  // namespace dm

@@ -199,6 +199,41 @@ TEST_F(WorldDestroyTest, ClearDestroysEverythingAtOnceWithOnDestroyed) {
     EXPECT_TRUE(Step().empty());
 }
 
+TEST_F(WorldDestroyTest, ClearCalledFromOnDestroyedLeavesTheWorkToThePassUnderWay) {
+    RecordingObject& host = Make("host");
+    Make("guest");
+    host.onDestroyed = [&] {
+        Make("latecomer");
+        world.Clear();  // marks the latecomer; the pass already running destroys it after the guest
+    };
+    journal.clear();
+    world.Clear();
+    EXPECT_EQ(journal, (Entries{"host.destroyed", "latecomer.created", "guest.destroyed", "latecomer.destroyed"}));
+    EXPECT_EQ(world.Count(), 0u);
+    EXPECT_TRUE(Step().empty());
+}
+
+TEST_F(WorldDestroyTest, AnObjectDeletedWithItsWorldFindsNothingThere) {
+    struct Lookout : WorldObject {
+        World* world = nullptr;
+        ObjectId other = kNoObject;
+        bool* sawOther = nullptr;
+        ~Lookout() override { *sawOther = world->Find(other) != nullptr; }
+    };
+    bool sawOther = true;
+    {
+        ManualClock ownClock;
+        World doomedWorld(ownClock, random);
+        auto* lookout = doomedWorld.Add(std::make_unique<Lookout>());
+        lookout->world = &doomedWorld;
+        lookout->sawOther = &sawOther;
+        lookout->other = doomedWorld.Add(std::make_unique<WorldObject>("other"))->id();
+        auto* child = doomedWorld.Add(std::make_unique<WorldObject>("child"));
+        child->transform().SetParent(&lookout->transform());
+    }
+    EXPECT_FALSE(sawOther);
+}
+
 TEST_F(WorldDestroyTest, ClearDuringAFrameFinishesInItsDestroyPass) {
     RecordingObject& a = Make("a");
     Make("b");
