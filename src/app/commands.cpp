@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/content_families.h"
+#include "world/monster_template.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR
 #define DROSSMOOR_CONTENT_DIR "data"
@@ -10,7 +11,10 @@
 
 namespace dm::app {
 
-void RegisterAllKinds() { RegisterContentFamilies(); }
+void RegisterAllKinds() {
+    RegisterContentFamilies();
+    RegisterMonsterKinds();
+}
 
 std::string DefaultContentDir() {
     if (std::filesystem::is_directory("data")) return "data";
