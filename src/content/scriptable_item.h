@@ -41,10 +41,15 @@ public:
     // creature's template); none for items that summon nothing.
     virtual std::optional<int32_t> SummonedHealthMax() const { return std::nullopt; }
 
-    // Equipment items give a damage and a defense bonus that their slot tooltips show with upgrades.
+    // Equipment items add these to the wearer's combat values. Damage and defense come first: slot
+    // tooltips show them with the upgrade bonus.
     struct EquipmentBonuses {
         int32_t damageBonus = 0;
         int32_t defenseBonus = 0;
+        int32_t healthBonus = 0;
+        int32_t manaBonus = 0;
+        float blockChanceBonus = 0;     // fraction: 0.05 is 5 %
+        float criticalChanceBonus = 0;  // fraction
     };
     virtual std::optional<EquipmentBonuses> Equipment() const { return std::nullopt; }
 };
