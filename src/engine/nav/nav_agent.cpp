@@ -117,8 +117,7 @@ void NavAgent::FollowPath(const NavMesh& mesh, float dt) {
         }
     }
     // Straight segments between corners stay on the mesh; only the height may differ from the surface.
-    if (std::optional<Vector3> onSurface = mesh.SamplePosition(position_, kOnMeshTolerance))
-        position_.y = onSurface->y;
+    if (std::optional<Vector3> onSurface = mesh.SamplePosition(position_, kOnMeshTolerance)) position_.y = onSurface->y;
 
     if (remainingDistance() <= stoppingDistance_ + kArriveEpsilon) return Arrive();
     velocity_ = (position_ - before) / dt;

@@ -42,7 +42,7 @@ public:
     // The next Step moves by this velocity along the surface instead of following the path (the path is
     // kept). Clients use it to apply a velocity the owner reported; it lasts one step.
     void SetVelocity(Vector3 velocity);
-    // Moves at once by `offset` along the surface, stopped by its boundary.
+    // Moves at once by `offset` along the surface, stopped by its boundary; nothing when off the mesh.
     void Move(Vector3 offset);
 
     bool pathPending() const { return false; }

@@ -28,11 +28,11 @@ struct InputFootprint {
 };
 
 struct BuildInput {
-    std::vector<InputTriangle> walkable;  // from surfaces
-    std::vector<InputTriangle> blocking;  // from obstacles; rasterized after the surfaces so they win
+    std::vector<InputTriangle> walkable;     // from surfaces
+    std::vector<InputTriangle> blocking;     // from obstacles; rasterized after the surfaces so they win
     std::vector<InputFootprint> footprints;  // one per obstacle
-    std::vector<std::string> areaNames;   // index = area id; [0] is the empty name of "no surface"
-    Vector3 min, max;                     // bounds of the surfaces (obstacles elsewhere do not matter)
+    std::vector<std::string> areaNames;      // index = area id; [0] is the empty name of "no surface"
+    Vector3 min, max;                        // bounds of the surfaces (obstacles elsewhere do not matter)
 };
 
 // Splits a simple polygon (x-z plane, either winding) into triangles. Returns an error text, empty on success.

@@ -149,8 +149,8 @@ std::optional<Vector3> NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const
     float result[3];
     dtPolyRef visited[16];
     int visitedCount = 0;
-    if (dtStatusFailed(m.query->moveAlongSurface(startRef, Dt(start), Dt(to), &m.filter, result, visited,
-                                                 &visitedCount, 16)) ||
+    if (dtStatusFailed(
+            m.query->moveAlongSurface(startRef, Dt(start), Dt(to), &m.filter, result, visited, &visitedCount, 16)) ||
         visitedCount == 0)
         return start;
     // The move works on the x-z plane; put the result back onto the surface.

@@ -24,21 +24,21 @@ enum class NavPartition { Watershed, Monotone };
 
 // How the mesh is voxelized and for which agent. Lengths in metres.
 struct NavMeshSettings {
-    float cellSize = 0.3f;    // horizontal voxel size; smaller follows outlines closer but builds slower
-    float cellHeight = 0.2f;  // vertical voxel size
-    float agentRadius = 0.5f;  // walkable area keeps this distance from walls and obstacles
-    float agentHeight = 2.0f;  // clearance needed under anything overhead
+    float cellSize = 0.3f;       // horizontal voxel size; smaller follows outlines closer but builds slower
+    float cellHeight = 0.2f;     // vertical voxel size
+    float agentRadius = 0.5f;    // walkable area keeps this distance from walls and obstacles
+    float agentHeight = 2.0f;    // clearance needed under anything overhead
     float agentMaxClimb = 0.4f;  // steps (and obstacles) up to this height are walked over
     float agentMaxSlopeDegrees = 45.0f;
     int tileSize = 128;  // cells per tile side
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;  // in cells: how far contour edges may deviate from the voxels
     NavPartition partition = NavPartition::Monotone;
-    int minRegionCells = 16;     // smaller isolated patches are dropped
-    int mergeRegionCells = 400;  // smaller patches are merged into neighbours
+    int minRegionCells = 16;            // smaller isolated patches are dropped
+    int mergeRegionCells = 400;         // smaller patches are merged into neighbours
     float detailSampleDistance = 6.0f;  // in cells; heights are sampled this often inside polygons
     float detailSampleMaxError = 1.0f;  // in cell heights
-    int buildThreads = 0;  // 0: one per hardware thread
+    int buildThreads = 0;               // 0: one per hardware thread
     // Half size of the box searched around a query point to place it on the mesh (path ends, ray start,
     // surface lookup, agent moves).
     Vector3 queryExtents{1.0f, 2.0f, 1.0f};

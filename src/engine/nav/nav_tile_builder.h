@@ -10,9 +10,9 @@
 namespace dm::nav::detail {
 
 struct TileGrid {
-    Vector3 origin;        // minimum corner of tile (0, 0); y is the bottom of the voxel column
-    float tileWorldSize;   // tile side in metres
-    float top;             // top of the voxel column
+    Vector3 origin;       // minimum corner of tile (0, 0); y is the bottom of the voxel column
+    float tileWorldSize;  // tile side in metres
+    float top;            // top of the voxel column
     int tilesX, tilesZ;
 };
 

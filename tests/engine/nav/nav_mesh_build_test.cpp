@@ -50,7 +50,9 @@ TEST(NavMeshBuild, BadInputIsReportedAndLoggedNotBuilt) {
         {"repeated points", Surfaces({{"Dots", {{0, 0, 0}, {0, 0, 0}, {5, 0, 5}, {5, 0, 5}}}}), {}, "fewer than 3"},
         {"collinear points", Surfaces({{"Flat", {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}}}), {}, "no area"},
         {"standing outline", Surfaces({{"Cliff", {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}}}}), {}, "fewer than 3"},
-        {"crossing edges", Surfaces({{"Bowtie", {{0, 0, 0}, {5, 0, 5}, {5, 0, 0}, {0, 0, 5}}}}), {},
+        {"crossing edges",
+         Surfaces({{"Bowtie", {{0, 0, 0}, {5, 0, 5}, {5, 0, 0}, {0, 0, 5}}}}),
+         {},
          "not a simple polygon"},
         {"not a number", Surfaces({{"Broken", {{0, 0, 0}, {nan, 0, 0}, {5, 0, 5}}}}), {}, "finite"},
         {"flat obstacle", flatObstacle, {}, "no volume"},
@@ -131,10 +133,10 @@ TEST(NavMeshBuild, ConcaveOutlineIsWalkableOnlyInside) {
 
 TEST(NavMeshBuild, ObstaclesCutHolesButLowStepsStayWalkable) {
     NavGeometry g = test::FieldWithWall();
-    g.obstacles.push_back(Box("Step", {4, 0.1f, 4}, {1, 0.1f, 1}));          // 0.2 high: stepped onto
-    g.obstacles.push_back(Box("Bar", {4, 0.5f, 14}, {3, 0.5f, 0.5f}, 90));  // 1 high, turned to run along z
-    g.obstacles.push_back(Box("Lintel", {16, 5, 16}, {1, 0.5f, 1}));        // far overhead: no effect
-    g.obstacles.push_back(Box("Beam", {16, 1.2f, 4}, {1, 0.2f, 1}));        // at head height: blocks
+    g.obstacles.push_back(Box("Step", {4, 0.1f, 4}, {1, 0.1f, 1}));           // 0.2 high: stepped onto
+    g.obstacles.push_back(Box("Bar", {4, 0.5f, 14}, {3, 0.5f, 0.5f}, 90));    // 1 high, turned to run along z
+    g.obstacles.push_back(Box("Lintel", {16, 5, 16}, {1, 0.5f, 1}));          // far overhead: no effect
+    g.obstacles.push_back(Box("Beam", {16, 1.2f, 4}, {1, 0.2f, 1}));          // at head height: blocks
     g.obstacles.push_back(Box("Tower", {16, 2.5f, 10}, {2.5f, 2.5f, 2.5f}));  // taller than the agent
     auto mesh = test::BuildMesh(g);
     ASSERT_TRUE(mesh);

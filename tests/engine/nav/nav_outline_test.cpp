@@ -46,8 +46,8 @@ std::vector<Vector3> Reversed(std::vector<Vector3> ring) {
     return ring;
 }
 
-const std::vector<Vector3> kComb = {{0, 0, 0}, {10, 0, 0}, {10, 0, 6}, {8, 0, 6}, {8, 0, 2}, {6, 0, 2}, {6, 0, 6},
-                                    {4, 0, 6}, {4, 0, 2}, {2, 0, 2}, {2, 0, 6}, {0, 0, 6}};
+const std::vector<Vector3> kComb = {{0, 0, 0}, {10, 0, 0}, {10, 0, 6}, {8, 0, 6}, {8, 0, 2}, {6, 0, 2},
+                                    {6, 0, 6}, {4, 0, 6},  {4, 0, 2},  {2, 0, 2}, {2, 0, 6}, {0, 0, 6}};
 
 std::vector<Vector3> Star() {
     std::vector<Vector3> ring;
@@ -62,8 +62,8 @@ TEST(NavOutline, TrianglesCoverExactlyTheOutline) {
     const Shape shapes[] = {
         {"square", {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}},
         {"square, other winding", Reversed({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}})},
-        {"square with a collinear point and a closing repeat", {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4},
-                                                                 {0, 0, 0}}},
+        {"square with a collinear point and a closing repeat",
+         {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}, {0, 0, 0}}},
         {"comb", kComb},
         {"comb, other winding", Reversed(kComb)},
         {"star", Star()},
