@@ -2,6 +2,8 @@
 // the aggro volume.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "monster_fixture.h"
@@ -19,6 +21,7 @@ struct SwitchCase {
     const char* name;
     float newcomerDistance;
     bool switches;
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AggroSwitchTest : public MonsterTest, public ::testing::WithParamInterface<SwitchCase> {};

@@ -1,6 +1,7 @@
 // A monster's death: gold and item loot, the corpse time, the respawn at home, and removal for good.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "engine/core/hooks.h"
@@ -47,6 +48,7 @@ struct GoldCase {
     const char* name;
     int32_t min, max;
     std::set<int64_t> expected;  // every amount that may come, each of which does come in 2000 deaths
+    friend void PrintTo(const GoldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LootGoldTest : public MonsterTest, public ::testing::WithParamInterface<GoldCase> {};
@@ -101,6 +103,7 @@ struct HolesCase {
     const char* name;
     int32_t min, max;  // -1: the drop's defaults
     std::set<int32_t> expected;  // every count that may come, each of which does come in 2000 deaths
+    friend void PrintTo(const HolesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LootHolesTest : public MonsterTest, public ::testing::WithParamInterface<HolesCase> {};

@@ -2,6 +2,8 @@
 // fleeing from a target in a safe zone, stuns and cancelled casts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/log.h"
 #include "monster_fixture.h"
 
@@ -52,6 +54,7 @@ struct RotationCase {
     int32_t lastSkill;
     bool ready[3];  // Bite, Claw, Bite: false puts that skill on cooldown
     int32_t expected;
+    friend void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RotationTest : public MonsterTest, public ::testing::WithParamInterface<RotationCase> {};
@@ -273,6 +276,7 @@ struct CancelCase {
     const char* skill;
     bool killTarget;  // else the target is removed
     const char* stateAfter;
+    friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CancelCastTest : public MonsterTest, public ::testing::WithParamInterface<CancelCase> {};

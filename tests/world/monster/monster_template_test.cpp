@@ -1,6 +1,8 @@
 // The "Monster" template kind: reading its fields, the errors an author sees, and the monsters it makes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "content/object_template.h"
 #include "monster_fixture.h"
 #include "world/monster_template.h"
@@ -116,6 +118,7 @@ struct BadTemplateCase {
     const char* text;
     const char* field;
     const char* fragment;
+    friend void PrintTo(const BadTemplateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadMonsterTemplateTest : public ::testing::TestWithParam<BadTemplateCase> {};
