@@ -1,0 +1,86 @@
+// The world that ships in data/: it loads clean, its scene builds a mesh with both named surfaces, the pass
+// joins the plains to the canyon, every class has its start position in the town's safe zone.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "content/content.h"
+#include "content/scene_definition.h"
+#include "support/server_harness.h"
+#include "support/temp_dir.h"
+#include "world/scene_loader.h"
+
+namespace dm {
+namespace {
+
+class StarterWorldTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app::RegisterAllKinds(); }
+
+    StarterWorldTest() : h(Content::FromFolder(test::SourceDir() / "data")) {}
+
+    const SceneDefinition* World() {
+        const auto* scenes = SceneDefinition::dict();
+        return scenes ? scenes->FindByName("Drossmoor") : nullptr;
+    }
+
+    test::ServerHarness h;
+};
+
+TEST_F(StarterWorldTest, ShippedContentHasNoErrors) {
+    auto content = Content::FromFolder(test::SourceDir() / "data");
+    ContentErrors errors = content->CheckAll();
+    for (const auto& e : errors) ADD_FAILURE() << e.Text();
+}
+
+TEST_F(StarterWorldTest, TheWorldSceneLoadsWithBothRegions) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(LoadScene(h.world, *scene), "");
+    const auto& mesh = *h.world.navMesh();
+    EXPECT_EQ(mesh.SurfaceNameAt({150, 0, 300}), "RiverPlainsTerrain");
+    EXPECT_EQ(mesh.SurfaceNameAt({900, 0, 560}), "ForsakenCanyonTerrain");
+}
+
+TEST_F(StarterWorldTest, ThePassJoinsTheTownToTheCanyon) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(LoadScene(h.world, *scene), "");
+    auto path = h.world.navMesh()->FindPath({55, 0, 300}, {700, 0, 300});
+    ASSERT_TRUE(path.complete);
+    // The path crosses the line x = 620 inside the pass (z between 292 and 308) and nowhere else.
+    int crossings = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        Vector3 a = path.corners[i - 1], b = path.corners[i];
+        if ((a.x - 620) * (b.x - 620) > 0 || a.x == b.x) continue;
+        float z = a.z + (b.z - a.z) * (620 - a.x) / (b.x - a.x);
+        EXPECT_GT(z, 291.9f);
+        EXPECT_LT(z, 308.1f);
+        ++crossings;
+    }
+    EXPECT_EQ(crossings, 1);
+    // The river between the bridges makes the way longer than the straight line.
+    EXPECT_GT(path.Length(), Distance(Vector3{55, 0, 300}, Vector3{700, 0, 300}) + 20);
+    // Walking straight east from the plains outside the pass meets the canyon's edge.
+    EXPECT_FALSE(h.world.navMesh()->Raycast({590, 0, 100}, {650, 0, 100}));
+}
+
+TEST_F(StarterWorldTest, EveryClassStartsInTheTownSafeZone) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    const SceneTrigger* town = nullptr;
+    for (const auto& t : scene->triggers)
+        if (t.name == "TownSquare") town = &t;
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->tag, "SafeZone");
+    for (const char* className : {"Warrior", "Archer", "Mage"}) {
+        SCOPED_TRACE(className);
+        auto starts = scene->StartPositionsFor(className);
+        ASSERT_FALSE(starts.empty());
+        Vector3 p = starts.front();
+        EXPECT_LE(std::abs(p.x - town->center.x), town->size.x / 2);
+        EXPECT_LE(std::abs(p.z - town->center.z), town->size.z / 2);
+    }
+}
+
+}  // namespace
+}  // namespace dm
