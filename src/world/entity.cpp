@@ -194,7 +194,8 @@ void Entity::OnDestroyed() {
 
 void Entity::OnServerStarted() {
     if (!IsServer()) return;
-    world_->timers().Every(Now(), 1.0, 1.0, [this] { Recover(); }, &timerOwner_);
+    // Owned by the object, so the tick ends the moment the entity is destroyed, not only when it is deleted.
+    world_->timers().Every(Now(), 1.0, 1.0, [this] { Recover(); }, timerOwner());
     if (health() == 0) _state = kDead;
     InvokeEntityHooks("OnServerStarted_");
 }

@@ -225,7 +225,6 @@ private:
     float PassiveAndBuffSum(Get get) const;
 
     GameWorld* world_ = nullptr;
-    TimerOwner timerOwner_;
 };
 
 }  // namespace dm
