@@ -20,6 +20,10 @@ void EquipmentItem::Read(FieldReader& r) {
     r.Read("modelTemplate", modelTemplate);
 }
 
+std::optional<ScriptableItem::EquipmentBonuses> EquipmentItem::Equipment() const {
+    return EquipmentBonuses{damageBonus, defenseBonus, healthBonus, manaBonus, blockChanceBonus, criticalChanceBonus};
+}
+
 std::string EquipmentItem::ToolTip() const {
     std::string tip = UsableItem::ToolTip();
     ReplaceAll(tip, "{CATEGORY}", category);

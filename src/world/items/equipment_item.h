@@ -30,7 +30,7 @@ public:
     // Fills {CATEGORY}, {HEALTHBONUS}, {MANABONUS}, {BLOCKCHANCEBONUS}, {CRITICALCHANCEBONUS}. Damage and
     // defense are left to the slot tooltip, which adds the upgrade bonus.
     std::string ToolTip() const override;
-    std::optional<EquipmentBonuses> Equipment() const override { return EquipmentBonuses{damageBonus, defenseBonus}; }
+    std::optional<EquipmentBonuses> Equipment() const override;
 };
 
 // Arrows, bolts and the like, worn in an equipment slot and used up by the projectile skills of the

@@ -9,7 +9,9 @@ namespace dm {
 // are written as the float they are instead of failing.
 std::string RoundedPercent(float fraction);
 
-// `value` with exactly `decimals` digits after the point ("2.50"); no minus sign on a value that rounds to 0.
+// `value` with exactly `decimals` (0 to 6) digits after the point: 2.5 gives "2.50", and a half of the
+// last digit rounds away from zero (1.25 with one decimal gives "1.3"), as people round by hand. No minus
+// sign on a value that shows as zero.
 std::string FixedDecimals(float value, int decimals);
 
 }  // namespace dm
