@@ -3,7 +3,11 @@
 #include <filesystem>
 
 #include "content/content_families.h"
+#include "world/character_template.h"
+#include "world/items/item_kinds.h"
 #include "world/monster_template.h"
+#include "world/player.h"
+#include "world/skills/skill_kinds.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR
 #define DROSSMOOR_CONTENT_DIR "data"
@@ -14,6 +18,10 @@ namespace dm::app {
 void RegisterAllKinds() {
     RegisterContentFamilies();
     RegisterMonsterKinds();
+    RegisterPlayerKinds();
+    RegisterPlayerHooks();
+    RegisterItemKinds();
+    RegisterSkillKinds();
 }
 
 std::string DefaultContentDir() {
