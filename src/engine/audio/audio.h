@@ -62,8 +62,8 @@ public:
 private:
     struct Loaded {
         Waveform wave;
-        std::vector<int16_t> pcm;   // what the chunk plays from; must outlive it
-        std::vector<uint8_t> wav;   // what the music streams from; must outlive it
+        std::vector<int16_t> pcm;  // what the chunk plays from; must outlive it
+        std::vector<uint8_t> wav;  // what the music streams from; must outlive it
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
     };

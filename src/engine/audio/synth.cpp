@@ -63,8 +63,8 @@ void AddNote(Waveform& w, double start, double length, double hz, double gain, c
     for (size_t i = 0; i < count && first + i < w.samples.size(); ++i) {
         const double t = double(i) / rate;
         const double phase = hz * t;
-        const double tone = std::sin(kTau * phase) + brightness * Triangle(2 * phase) +
-                            brightness * 0.5 * std::sin(kTau * 3 * phase);
+        const double tone =
+            std::sin(kTau * phase) + brightness * Triangle(2 * phase) + brightness * 0.5 * std::sin(kTau * 3 * phase);
         w.samples[first + i] += float(gain * env.At(t, length) * tone);
     }
 }
@@ -79,7 +79,7 @@ Waveform SynthesizeCast(int rate) {
     for (size_t i = 0; i < w.samples.size(); ++i) {
         const double t = double(i) / rate;
         const double sweep = t / kLength;
-        const double hz = 320 + 900 * sweep * sweep;        // rises faster towards the end
+        const double hz = 320 + 900 * sweep * sweep;  // rises faster towards the end
         const double vibrato = 1 + 0.02 * std::sin(kTau * 9 * t);
         phase += hz * vibrato / rate;
         shimmer += 2.01 * hz / rate;  // slightly off the octave: a beating sparkle
@@ -148,8 +148,10 @@ Waveform SynthesizeMusicPhrase(int rate) {
     constexpr int kMelody[] = {69, 72, 74, 76, 74, 72, 67, 69};
     const Envelope bassEnv{0.02, 0.3, 0.6, 0.3};
     const Envelope leadEnv{0.01, 0.12, 0.45, 0.2};
-    for (int bar = 0; bar < 4; ++bar) AddNote(w, bar * 2 * kBeat, 2 * kBeat * 0.95, MidiToHz(kBass[bar]), 0.6, bassEnv, 0.15);
-    for (int beat = 0; beat < 8; ++beat) AddNote(w, beat * kBeat, kBeat * 0.9, MidiToHz(kMelody[beat]), 0.35, leadEnv, 0.5);
+    for (int bar = 0; bar < 4; ++bar)
+        AddNote(w, bar * 2 * kBeat, 2 * kBeat * 0.95, MidiToHz(kBass[bar]), 0.6, bassEnv, 0.15);
+    for (int beat = 0; beat < 8; ++beat)
+        AddNote(w, beat * kBeat, kBeat * 0.9, MidiToHz(kMelody[beat]), 0.35, leadEnv, 0.5);
     Normalize(w, 0.6f);
     return w;
 }
@@ -171,7 +173,9 @@ std::vector<uint8_t> EncodeWav(const Waveform& wave, int channels) {
     const uint32_t dataBytes = uint32_t(pcm.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    auto text = [&](const char* tag) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+    };
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
     };

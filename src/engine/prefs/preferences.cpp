@@ -91,7 +91,9 @@ void Preferences::Load() {
             ++skipped;
         }
     }
-    if (skipped) log::Warning("preferences: ignored {} values of {} that are no string, number or bool", skipped, path_.string());
+    if (skipped)
+        log::Warning("preferences: ignored {} values of {} that are no string, number or bool", skipped,
+                     path_.string());
 }
 
 void Preferences::Set(const std::string& key, Value value) {

@@ -6,6 +6,7 @@ namespace dm::ui {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kKeyNames[] = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
@@ -16,6 +17,7 @@ constexpr std::string_view kKeyNames[] = {
     "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
 };
+// clang-format on
 static_assert(std::size(kKeyNames) == size_t(KeyCode::Count), "every key code needs its name");
 
 }  // namespace
@@ -92,8 +94,8 @@ void InputState::TouchUp(int64_t id, Vector2 position) {
 }
 
 int InputState::ActiveTouchCount() const {
-    return int(std::count_if(touches_.begin(), touches_.end(),
-                             [](const Touch& t) { return t.phase != TouchPhase::Ended; }));
+    return int(
+        std::count_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; }));
 }
 
 float InputState::Axis(std::string_view name) const {

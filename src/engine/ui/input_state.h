@@ -18,6 +18,7 @@
 
 namespace dm::ui {
 
+// clang-format off
 enum class KeyCode : uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -28,6 +29,7 @@ enum class KeyCode : uint8_t {
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     Count
 };
+// clang-format on
 
 // The key's name as the game stores and shows it: "A", "Alpha1", "F3", "Tab", "LeftArrow".
 std::string_view KeyName(KeyCode key);

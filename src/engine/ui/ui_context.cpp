@@ -23,8 +23,10 @@ bool IsClickable(const Widget& w) {
         case WidgetType::Button:
         case WidgetType::Toggle:
         case WidgetType::Slot:
-        case WidgetType::DropDown: return true;
-        default: return false;
+        case WidgetType::DropDown:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -88,7 +90,8 @@ void UiContext::Update(double dt) {
         Hover(nullptr);
     }
 
-    if (Widget* owner = tooltipOwner_.Get(); owner && !tooltipShown_ && time_ - tooltipSince_ + kTimeSlack >= kTooltipDelay)
+    if (Widget* owner = tooltipOwner_.Get();
+        owner && !tooltipShown_ && time_ - tooltipSince_ + kTimeSlack >= kTooltipDelay)
         tooltipShown_ = true;
 }
 
@@ -214,8 +217,11 @@ void UiContext::Key(KeyCode key) {
             Submit(*field);
             Focus(nullptr);
             break;
-        case KeyCode::Escape: Focus(nullptr); break;
-        default: break;
+        case KeyCode::Escape:
+            Focus(nullptr);
+            break;
+        default:
+            break;
     }
 }
 
@@ -318,7 +324,9 @@ void UiContext::Activate(Widget& widget) {
     Widget* w = Clickable(&widget);
     if (!w || !Usable(*w)) return;
     switch (w->Type()) {
-        case WidgetType::Button: Call(static_cast<Button*>(w)->onClick); break;
+        case WidgetType::Button:
+            Call(static_cast<Button*>(w)->onClick);
+            break;
         case WidgetType::Toggle: {
             auto* toggle = static_cast<Toggle*>(w);
             toggle->SetOn(!toggle->on, true);
@@ -335,7 +343,8 @@ void UiContext::Activate(Widget& widget) {
                 openDropDown_ = w;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

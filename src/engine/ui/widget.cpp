@@ -15,15 +15,24 @@ uint64_t NextSerial() {
 
 Vector2 AnchorPoint(Anchor a) {
     switch (a) {
-        case Anchor::TopLeft: return {0, 0};
-        case Anchor::Top: return {0.5f, 0};
-        case Anchor::TopRight: return {1, 0};
-        case Anchor::Left: return {0, 0.5f};
-        case Anchor::Center: return {0.5f, 0.5f};
-        case Anchor::Right: return {1, 0.5f};
-        case Anchor::BottomLeft: return {0, 1};
-        case Anchor::Bottom: return {0.5f, 1};
-        case Anchor::BottomRight: return {1, 1};
+        case Anchor::TopLeft:
+            return {0, 0};
+        case Anchor::Top:
+            return {0.5f, 0};
+        case Anchor::TopRight:
+            return {1, 0};
+        case Anchor::Left:
+            return {0, 0.5f};
+        case Anchor::Center:
+            return {0.5f, 0.5f};
+        case Anchor::Right:
+            return {1, 0.5f};
+        case Anchor::BottomLeft:
+            return {0, 1};
+        case Anchor::Bottom:
+            return {0.5f, 1};
+        case Anchor::BottomRight:
+            return {1, 1};
     }
     return {0, 0};
 }
@@ -38,7 +47,8 @@ Vector2 MeasureChildren(const Widget& w) {
     Vector2 content;
     const float gap = w.spacing;
     switch (w.layout) {
-        case Layout::None: return w.size;
+        case Layout::None:
+            return w.size;
         case Layout::Vertical:
             for (auto s : sizes) {
                 content.x = std::max(content.x, s.x);
@@ -70,9 +80,12 @@ Vector2 LayoutSize(const Widget& w) {
     if (!w.fitContent || w.layout == Layout::None) return w.size;
     Vector2 measured = MeasureChildren(w);
     switch (w.layout) {
-        case Layout::Vertical: return {w.size.x, measured.y};
-        case Layout::Horizontal: return {measured.x, w.size.y};
-        default: return measured;
+        case Layout::Vertical:
+            return {w.size.x, measured.y};
+        case Layout::Horizontal:
+            return {measured.x, w.size.y};
+        default:
+            return measured;
     }
 }
 

@@ -36,8 +36,20 @@ struct Rect {
 };
 
 enum class WidgetType : uint8_t {
-    Container, Panel, Button, Text, Image, Bar, Slider, Toggle, InputField, DropDown, Slot, SlotList,
-    ScrollView, Joystick
+    Container,
+    Panel,
+    Button,
+    Text,
+    Image,
+    Bar,
+    Slider,
+    Toggle,
+    InputField,
+    DropDown,
+    Slot,
+    SlotList,
+    ScrollView,
+    Joystick
 };
 
 enum class Anchor : uint8_t { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };

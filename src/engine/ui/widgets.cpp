@@ -12,9 +12,7 @@
 
 namespace dm::ui {
 
-Text::Text(std::string name, std::string text_) : Widget(std::move(name)), text(std::move(text_)) {
-    size = {160, 20};
-}
+Text::Text(std::string name, std::string text_) : Widget(std::move(name)), text(std::move(text_)) { size = {160, 20}; }
 
 Image::Image(std::string name, std::string icon_) : Widget(std::move(name)), icon(std::move(icon_)) {
     size = {32, 32};
@@ -33,7 +31,8 @@ Button::Button(std::string name, std::string text_) : Widget(std::move(name)), t
     blocksPointer = true;
 }
 
-Toggle::Toggle(std::string name, std::string text_, bool on_) : Widget(std::move(name)), text(std::move(text_)), on(on_) {
+Toggle::Toggle(std::string name, std::string text_, bool on_)
+    : Widget(std::move(name)), text(std::move(text_)), on(on_) {
     size = {160, 24};
     color = Color::Hex(0x34495EFF);
     blocksPointer = true;
@@ -69,9 +68,7 @@ InputField::InputField(std::string name) : Widget(std::move(name)) {
     blocksPointer = true;
 }
 
-std::string InputField::DisplayText() const {
-    return password ? std::string(CodePointCount(text), '*') : text;
-}
+std::string InputField::DisplayText() const { return password ? std::string(CodePointCount(text), '*') : text; }
 
 DropDown::DropDown(std::string name) : Widget(std::move(name)) {
     size = {200, 26};
@@ -135,9 +132,14 @@ Rect Panel::CloseBoxRect() const {
 void Panel::Close() {
     if (onClose) onClose();
     switch (closeAction) {
-        case CloseAction::DoNothing: break;
-        case CloseAction::Hide: visible = false; break;
-        case CloseAction::Destroy: Destroy(); break;
+        case CloseAction::DoNothing:
+            break;
+        case CloseAction::Hide:
+            visible = false;
+            break;
+        case CloseAction::Destroy:
+            Destroy();
+            break;
     }
 }
 

@@ -109,7 +109,8 @@ TEST(PcmTest, SamplesAreScaledClampedAndCopiedToEveryChannel) {
     Waveform w;
     w.samples = {0.0f, 1.0f, -1.0f, 0.5f, 2.0f, -3.0f};
     const auto pcm = ToPcm16(w, 2);
-    const std::vector<int16_t> expected = {0, 0, 32767, 32767, -32767, -32767, 16384, 16384, 32767, 32767, -32767, -32767};
+    const std::vector<int16_t> expected = {0,     0,     32767, 32767, -32767, -32767,
+                                           16384, 16384, 32767, 32767, -32767, -32767};
     EXPECT_EQ(pcm, expected);
 }
 

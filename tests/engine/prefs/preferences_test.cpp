@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Contents, CorruptFileTest,
                                            std::string("\x00\xff\xfe{", 4), "{\"a\": 1} trailing"));
 
 TEST_F(PreferencesTest, ValuesThatAreNoScalarAreSkippedWithOneWarning) {
-    dir.Write("config/drossmoor/prefs.json", R"({"keep": "yes", "list": [1], "obj": {"a": 1}, "nothing": null, "n": 4})");
+    dir.Write("config/drossmoor/prefs.json",
+              R"({"keep": "yes", "list": [1], "obj": {"a": 1}, "nothing": null, "n": 4})");
     Preferences prefs(File());
     EXPECT_EQ(prefs.Size(), 2u);
     EXPECT_EQ(prefs.GetString("keep"), "yes");

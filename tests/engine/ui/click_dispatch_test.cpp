@@ -41,14 +41,13 @@ TEST_P(ClickRuleTest, ClicksReachOnlyVisibleInteractableButtons) {
     EXPECT_EQ(clicks, rule.expectedClicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    VisibleAndInteractable, ClickRuleTest,
-    ::testing::Values(ClickRule{"all_on", true, true, true, true, 1},
-                      ClickRule{"button_hidden", true, false, true, true, 0},
-                      ClickRule{"panel_hidden", false, true, true, true, 0},
-                      ClickRule{"button_not_interactable", true, true, true, false, 0},
-                      ClickRule{"panel_not_interactable", true, true, false, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(VisibleAndInteractable, ClickRuleTest,
+                         ::testing::Values(ClickRule{"all_on", true, true, true, true, 1},
+                                           ClickRule{"button_hidden", true, false, true, true, 0},
+                                           ClickRule{"panel_hidden", false, true, true, true, 0},
+                                           ClickRule{"button_not_interactable", true, true, true, false, 0},
+                                           ClickRule{"panel_not_interactable", true, true, false, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClickTest, ClickByNameFindsTheButton) {
     EXPECT_TRUE(ui.Click("Panel/Button"));

@@ -47,7 +47,8 @@ TEST_F(DialogsTest, ShowingADialogRaisesItAboveOtherPanels) {
 
 TEST_F(DialogsTest, YesRunsTheConfirmActionOnceAndHides) {
     int confirmed = 0, cancelled = 0;
-    confirmation.Show("Delete Aria?", [&] { ++confirmed; }, [&] { ++cancelled; });
+    confirmation.Show(
+        "Delete Aria?", [&] { ++confirmed; }, [&] { ++cancelled; });
     EXPECT_EQ(confirmation.Message().text, "Delete Aria?");
     ui.Click("Confirmation/Yes");
     EXPECT_EQ(confirmed, 1);

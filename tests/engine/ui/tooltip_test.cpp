@@ -32,8 +32,8 @@ TEST_P(TooltipDelayTest, ShowsOnceThePointerRestedHalfASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, TooltipDelayTest,
-                         ::testing::Values(RestCase{{0.49}, false}, RestCase{{0.5}, true},
-                                           RestCase{{0.49, 0.01}, true}, RestCase{{0.25, 0.24}, false},
+                         ::testing::Values(RestCase{{0.49}, false}, RestCase{{0.5}, true}, RestCase{{0.49, 0.01}, true},
+                                           RestCase{{0.25, 0.24}, false},
                                            RestCase{std::vector<double>(30, 1.0 / 60), true},
                                            RestCase{std::vector<double>(29, 1.0 / 60), false}));
 

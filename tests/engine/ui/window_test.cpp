@@ -5,9 +5,9 @@
 namespace dm::ui {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class PanelWindowTest : public ::testing::Test {
 protected:
-    WindowTest() {
+    PanelWindowTest() {
         panel.position = {100, 100};
         panel.size = {200, 150};
         ui.Layout();
@@ -19,12 +19,12 @@ protected:
     Panel& panel = ui.Root().Add<Panel>("Window", "Window");
 };
 
-TEST_F(WindowTest, DraggingTheTitleBarMovesTheWindowByThePointersMovement) {
+TEST_F(PanelWindowTest, DraggingTheTitleBarMovesTheWindowByThePointersMovement) {
     ui.DragPointer(TitlePoint(), TitlePoint() + Vector2(120, 60));
     EXPECT_EQ(panel.ScreenRect().Min(), Vector2(220, 160));
 }
 
-TEST_F(WindowTest, DraggingTheBodyOrAFixedWindowMovesNothing) {
+TEST_F(PanelWindowTest, DraggingTheBodyOrAFixedWindowMovesNothing) {
     ui.DragPointer(panel.ScreenRect().Center(), panel.ScreenRect().Center() + Vector2(50, 50));
     EXPECT_EQ(panel.ScreenRect().Min(), Vector2(100, 100));
     panel.draggable = false;
@@ -38,7 +38,7 @@ struct ScreenCase {
     Vector2 expected;  // the window's top left corner afterwards (a 200 x 150 window, an 800 x 600 screen)
 };
 
-class KeepInScreenTest : public WindowTest, public ::testing::WithParamInterface<ScreenCase> {};
+class KeepInScreenTest : public PanelWindowTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(KeepInScreenTest, TheWindowStopsAtTheScreenEdges) {
     ui.DragPointer(TitlePoint(), TitlePoint() + GetParam().delta);
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, KeepInScreenTest,
                                            ScreenCase{"bottom_right", {900, 900}, {600, 450}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowTest, KeepInScreenRunsEveryUpdateAndAfterAResize) {
+TEST_F(PanelWindowTest, KeepInScreenRunsEveryUpdateAndAfterAResize) {
     panel.position = {-50, 700};
     ui.Update(0.016);
     EXPECT_EQ(panel.ScreenRect().Min(), Vector2(0, 450));
@@ -62,7 +62,7 @@ TEST_F(WindowTest, KeepInScreenRunsEveryUpdateAndAfterAResize) {
     EXPECT_EQ(panel.ScreenRect().Min(), Vector2(0, 150));
 }
 
-TEST_F(WindowTest, AWindowLargerThanTheScreenKeepsItsTopLeftCornerOnScreen) {
+TEST_F(PanelWindowTest, AWindowLargerThanTheScreenKeepsItsTopLeftCornerOnScreen) {
     panel.size = {1000, 700};
     panel.position = {-30, -40};
     ui.Update(0.016);
@@ -72,7 +72,7 @@ TEST_F(WindowTest, AWindowLargerThanTheScreenKeepsItsTopLeftCornerOnScreen) {
     EXPECT_EQ(panel.ScreenRect().Min(), Vector2(-200, -100));
 }
 
-TEST_F(WindowTest, WidgetsWithoutKeepInScreenMayLeaveIt) {
+TEST_F(PanelWindowTest, WidgetsWithoutKeepInScreenMayLeaveIt) {
     panel.keepInScreen = false;
     panel.position = {-50, 700};
     ui.Update(0.016);
@@ -85,7 +85,7 @@ struct CloseCase {
     bool existsAfter;
 };
 
-class CloseBoxTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
+class CloseBoxTest : public PanelWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseBoxTest, TheCloseBoxNotifiesThenActs) {
     panel.closeAction = GetParam().action;
@@ -106,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Actions, CloseBoxTest,
                                            CloseCase{CloseAction::Hide, false, true},
                                            CloseCase{CloseAction::Destroy, false, false}));
 
-TEST_F(WindowTest, ANonClosableWindowHasNoCloseBox) {
+TEST_F(PanelWindowTest, ANonClosableWindowHasNoCloseBox) {
     panel.closable = false;
     EXPECT_EQ(panel.CloseBoxRect(), Rect());
     ui.ClickAt(panel.TitleBarRect().Max() - Vector2(5, 5));
     EXPECT_TRUE(panel.visible);
 }
 
-TEST_F(WindowTest, ReleasingOutsideTheCloseBoxDoesNotClose) {
+TEST_F(PanelWindowTest, ReleasingOutsideTheCloseBoxDoesNotClose) {
     ui.PointerMove(panel.CloseBoxRect().Center());
     ui.PointerDown();
     ui.PointerMove(panel.ScreenRect().Center());
