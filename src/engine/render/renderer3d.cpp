@@ -1,0 +1,163 @@
+#include "engine/render/renderer3d.h"
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_api.h"
+
+namespace dm {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uLight;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    float shade = 1.0;
+    if (dot(aNormal, aNormal) > 0.0)
+        shade = 0.45 + 0.55 * max(dot(normalize(aNormal), -normalize(uLight)), 0.0);
+    vColor = vec4(aColor.rgb * shade, aColor.a);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+unsigned Compile(GLenum kind, const char* source) {
+    const unsigned shader = gl::CreateShader(kind);
+    gl::ShaderSource(shader, 1, &source, nullptr);
+    gl::CompileShader(shader);
+    GLint ok = 0;
+    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        gl::GetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log::Error("render: world shader does not compile: {}", info);
+        gl::DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void DescribeVertices(unsigned vao, unsigned vbo) {
+    gl::BindVertexArray(vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, color)));
+    gl::BindVertexArray(0);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer3D> Renderer3D::Create() {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) {
+        if (vs) gl::DeleteShader(vs);
+        if (fs) gl::DeleteShader(fs);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer3D> r(new Renderer3D());
+    r->program_ = gl::CreateProgram();
+    gl::AttachShader(r->program_, vs);
+    gl::AttachShader(r->program_, fs);
+    gl::LinkProgram(r->program_);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    GLint ok = 0;
+    gl::GetProgramiv(r->program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        gl::GetProgramInfoLog(r->program_, sizeof info, nullptr, info);
+        log::Error("render: world shader does not link: {}", info);
+        return nullptr;
+    }
+    r->viewProjLocation_ = gl::GetUniformLocation(r->program_, "uViewProj");
+    r->lightLocation_ = gl::GetUniformLocation(r->program_, "uLight");
+    gl::GenVertexArrays(1, &r->vao_);
+    gl::GenVertexArrays(1, &r->lineVao_);
+    gl::GenBuffers(1, &r->triangleVbo_);
+    gl::GenBuffers(1, &r->lineVbo_);
+    DescribeVertices(r->vao_, r->triangleVbo_);
+    DescribeVertices(r->lineVao_, r->lineVbo_);
+    return r;
+}
+
+Renderer3D::~Renderer3D() {
+    if (triangleVbo_) gl::DeleteBuffers(1, &triangleVbo_);
+    if (lineVbo_) gl::DeleteBuffers(1, &lineVbo_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    if (lineVao_) gl::DeleteVertexArrays(1, &lineVao_);
+    if (program_) gl::DeleteProgram(program_);
+}
+
+void Renderer3D::Begin(const Camera& camera, int viewportWidth, int viewportHeight, Color clear) {
+    batch_.Clear();
+    viewProj_ = camera.ViewProjection({float(viewportWidth), float(viewportHeight)});
+    gl::Viewport(0, 0, viewportWidth, viewportHeight);
+    gl::ClearColor(clear.r, clear.g, clear.b, clear.a);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer3D::Box(Vector3 center, Vector3 size, Color color, float yawDegrees) {
+    batch_.Box(center, size, Quaternion::Euler(0, yawDegrees, 0), color);
+}
+
+void Renderer3D::Marker(Vector3 position, float radius, Color color) {
+    // Lifted a little so that it is not lost in the ground it lies on.
+    const Vector3 at = position + Vector3(0, 0.03f, 0);
+    batch_.Ring(at, radius * 0.75f, radius, color);
+    batch_.Line(at, at + Vector3(0, radius, 0), color);
+}
+
+void Renderer3D::Upload(unsigned buffer, const std::vector<Vertex>& vertices) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+    // A fresh store each frame lets the driver hand out new memory instead of waiting for the last draw.
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer3D::End() {
+    stats_ = {batch_.Triangles().size() / 3, batch_.Lines().size() / 2, 0};
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(program_);
+    gl::UniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, viewProj_.m);
+    gl::Uniform3f(lightLocation_, lightDirection.x, lightDirection.y, lightDirection.z);
+    if (!batch_.Triangles().empty()) {
+        Upload(triangleVbo_, batch_.Triangles());
+        gl::BindVertexArray(vao_);
+        gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.Triangles().size()));
+        ++stats_.drawCalls;
+    }
+    if (!batch_.Lines().empty()) {
+        Upload(lineVbo_, batch_.Lines());
+        gl::BindVertexArray(lineVao_);
+        gl::DrawArrays(GL_LINES, 0, GLsizei(batch_.Lines().size()));
+        ++stats_.drawCalls;
+    }
+    gl::BindVertexArray(0);
+    gl::UseProgram(0);
+    gl::Disable(GL_DEPTH_TEST);
+}
+
+}  // namespace dm

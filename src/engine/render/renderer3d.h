@@ -1,0 +1,58 @@
+#pragma once
+// A simple and readable world view: flat-shaded boxes, prisms and capsules, coloured ground polygons,
+// lines and ground markers under a perspective camera and one light. Shapes are collected between
+// Begin() and End() and drawn at End() in one batch of triangles and one of lines, with one small shader.
+// Needs the window's OpenGL context current.
+#include <memory>
+#include <span>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_batch.h"
+#include "engine/ui/color.h"
+
+namespace dm {
+
+struct FrameStats {
+    size_t triangles = 0;
+    size_t lines = 0;
+    int drawCalls = 0;
+};
+
+class Renderer3D {
+public:
+    // Null, with the compiler's message logged, when the shader does not build.
+    static std::unique_ptr<Renderer3D> Create();
+    ~Renderer3D();
+    Renderer3D(const Renderer3D&) = delete;
+    Renderer3D& operator=(const Renderer3D&) = delete;
+
+    // Clears the viewport (pixels) and starts collecting shapes seen by `camera`.
+    void Begin(const Camera& camera, int viewportWidth, int viewportHeight, Color clear = Color::Hex(0x8FB8DEFF));
+    void Box(Vector3 center, Vector3 size, Color color, float yawDegrees = 0);
+    void Cylinder(Vector3 base, float radius, float height, Color color) {
+        batch_.Cylinder(base, radius, height, color);
+    }
+    void Capsule(Vector3 base, float radius, float height, Color color) { batch_.Capsule(base, radius, height, color); }
+    bool Ground(std::span<const Vector3> polygon, Color color) { return batch_.Ground(polygon, color); }
+    void Line(Vector3 a, Vector3 b, Color color) { batch_.Line(a, b, color); }
+    // A ring on the ground with a short post in its middle.
+    void Marker(Vector3 position, float radius, Color color);
+    // Draws what was collected.
+    void End();
+
+    const FrameStats& LastFrame() const { return stats_; }
+    // Where the light comes from towards the scene; need not be of unit length.
+    Vector3 lightDirection{-0.4f, -1.0f, 0.3f};
+
+private:
+    Renderer3D() = default;
+    void Upload(unsigned buffer, const std::vector<Vertex>& vertices);
+
+    unsigned program_ = 0, vao_ = 0, triangleVbo_ = 0, lineVbo_ = 0, lineVao_ = 0;
+    int viewProjLocation_ = -1, lightLocation_ = -1;
+    Mat4 viewProj_;
+    MeshBatch batch_;
+    FrameStats stats_;
+};
+
+}  // namespace dm
