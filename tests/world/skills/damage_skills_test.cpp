@@ -53,7 +53,7 @@ TEST_F(DamageSkillTest, ATargetSkillNeedsATargetItMayAttack) {
     EXPECT_FALSE(strike.CheckTarget(caster));
 }
 
-TEST_F(DamageSkillTest, AProjectileAddsASecondHitWithTheCasterDamageAtArrival) {
+TEST_F(DamageSkillTest, AProjectileAddsASecondHitWhenItArrives) {
     TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
     Monster& victim = w.MakeMonster({5.1f, 0, 0});
     caster.SetTarget(&victim);
@@ -70,7 +70,6 @@ TEST_F(DamageSkillTest, AProjectileAddsASecondHitWithTheCasterDamageAtArrival) {
     EXPECT_EQ(p.speed, 10);  // from its template
 
     // 5.1 units at 10 per second: 0.2 per fixed step, so it arrives at the 26th step.
-    caster._damage = {30, 0};
     Step(25);
     EXPECT_EQ(w.Hits().size(), 1u);
     EXPECT_NEAR(p.transform().position().x, 5.0f, 1e-3f);
@@ -78,8 +77,40 @@ TEST_F(DamageSkillTest, AProjectileAddsASecondHitWithTheCasterDamageAtArrival) {
     ASSERT_EQ(w.Hits().size(), 2u);
     EXPECT_EQ(w.Hits()[1].attacker, caster.id());
     EXPECT_EQ(w.Hits()[1].victim, victim.id());
-    EXPECT_EQ(w.Hits()[1].amount, 30 + 9);
+    EXPECT_EQ(w.Hits()[1].amount, 20 + 9);
+    EXPECT_EQ(victim.health(), 1000 - 2 * 29);
     EXPECT_TRUE(w.Effects<ProjectileSkillEffect>().empty());
+}
+
+TEST_F(DamageSkillTest, AProjectileHitsWithTheCasterDamageAtArrival) {
+    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Monster& victim = w.MakeMonster({3, 0, 0});
+    caster.SetTarget(&victim);
+    SkillNamed("PiercingStrike").Apply(caster, 3);
+    Step(3);
+    caster._damage = {30, 0};  // a buff or a new weapon while it flies
+    Step(20);
+    ASSERT_EQ(w.Hits().size(), 2u);
+    EXPECT_EQ(w.Hits()[1].amount, 30 + 9);
+}
+
+TEST_F(DamageSkillTest, AFinishedCastAppliesTheSkillAtTheRecordsLevel) {
+    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Monster& victim = w.MakeMonster({2, 0, 0});
+    caster.SetTarget(&victim);
+    Skill strike(SkillNamed("Strike"), w.harness.world.Now());
+    strike.level = 3;
+    caster.skills.Add(strike);
+    caster.currentSkill = 0;
+    ASSERT_TRUE(caster.CastCheckSelf(strike));
+    ASSERT_TRUE(caster.CastCheckTarget(strike));
+    Vector3 destination;
+    ASSERT_TRUE(caster.CastCheckDistance(strike, destination));
+
+    caster.FinishCastSkill(strike);
+
+    ASSERT_EQ(w.Hits().size(), 1u);
+    EXPECT_EQ(w.Hits()[0].amount, 29);
 }
 
 TEST_F(DamageSkillTest, AProjectileFliesTowardsWhereTheTargetIsNow) {
