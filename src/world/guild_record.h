@@ -12,7 +12,7 @@ namespace dm {
 enum class GuildRank : uint8_t { Member = 0, Vice = 1, Master = 2 };
 
 struct GuildMember {
-    std::string name;  // character name
+    std::string name;   // character name
     int32_t level = 1;  // the character level the guild last recorded
     bool online = false;
     GuildRank rank = GuildRank::Member;

@@ -14,7 +14,7 @@ struct Party {
     // Each member in proximity earns this fraction extra per other member in proximity.
     static constexpr float BonusExperiencePerMember = 0.1f;
 
-    int32_t partyId = 0;  // 0 or less: no party
+    int32_t partyId = 0;                              // 0 or less: no party
     std::optional<std::vector<std::string>> members;  // character names, the master first; none when empty
     bool shareExperience = false;
     bool shareGold = false;

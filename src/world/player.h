@@ -1,0 +1,324 @@
+#pragma once
+// Player: the entity a user controls. Its client sends commands; the server validates them, runs the
+// state machine, resolves casts and hits, hands out experience and levels, keeps the player-killer
+// marks, and handles death and respawn. Clients animate it.
+//
+// The declaration is a table of the player's data after Entity's, in replication order: first the
+// synchronized fields in bit order, then the synchronized lists in list order, then what stays on the
+// server or in the template. Fields whose features come later (storage, trade, crafting, coins, guild,
+// party, pets, mounts) are here already so that the wire layout never shifts. The logic is split along
+// the lines of the game:
+//   player.cpp             construction, template values, derived combat values, movement, info lines
+//   player_states.cpp      the server state machine: events and one handler per state
+//   player_handoffs.cpp    what the state machine hands to trading and crafting
+//   player_commands.cpp    targeting, casting, cancel, respawn and attribute commands
+//   player_combat.cpp      hits, attack rule, offender and murderer marks
+//   player_experience.cpp  the experience setter, levels, kill rewards and their formulas
+//   player_death.cpp       death, experience loss, respawn position
+//   player_skills.cpp      learning and upgrading skills
+//   player_quests.cpp      the quest events the combat rules raise
+//   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/definition.h"
+#include "content/item_records.h"
+#include "content/quest_record.h"
+#include "content/scaled_values.h"
+#include "content/scriptable_item.h"
+#include "content/scriptable_skill.h"
+#include "world/daily_reward_record.h"
+#include "world/entity.h"
+#include "world/guild_record.h"
+#include "world/party_record.h"
+#include "world/trade_status.h"
+
+namespace dm {
+
+class Monster;
+struct StartPosition;
+
+// The authored values a character class template gives every player made from it.
+struct PlayerTemplateValues {
+    EntityTemplateValues entity;
+    std::string className;
+    int32_t maxLevel = 1;
+    ExponentialLong experienceMax{100, 1.1f};
+    DefinitionRef<BuffSkill> offenderBuff;
+    DefinitionRef<BuffSkill> murdererBuff;
+    float attackToMoveRangeRatio = 0.8f;
+    DefinitionRef<ScriptableItem> expMultiplierItem;
+    std::string audioClipDeath;
+    std::string audioClipLevelUp;
+    float interactionRange = 4;
+    int32_t inventorySize = 30;
+};
+
+// What the client's animation controllers read; set every frame after all updates.
+struct PlayerAnimationFlags {
+    bool moving = false;  // moving, not casting and not mounted
+    bool casting = false;
+    bool stunned = false;
+    bool mounted = false;
+    bool dead = false;
+    std::map<std::string, bool> skills;  // every learned active skill: true while its cast time remains
+};
+
+class Player : public Entity {
+public:
+    // Synchronized field bits of this class level, after Entity's, in writing order.
+    enum PlayerSyncBit {
+        kRespawnLocation = kEntityBits,
+        kGoldInStorage,
+        kStorageSize,
+        kStrength,
+        kIntelligence,
+        kExpMultiplier,
+        kExperience,
+        kSkillExperience,
+        kTrash,
+        kTradeRequestFrom,
+        kTradeStatus,
+        kTradeOfferGold,
+        kCraftingTimeEnd,
+        kCoins,
+        kGuildInviteFrom,
+        kGuild,
+        kParty,
+        kPartyInviteFrom,
+        kActivePet,
+        kActiveMount,
+        kNextRiskyActionTime,
+        kNextTarget,
+        kPlayerBits
+    };
+    static_assert(kRespawnLocation == 8 && kNextTarget == 29, "the wire layout fixes Player's bits");
+
+    static constexpr int32_t AttributesSpendablePerLevel = 2;
+    static constexpr int32_t kTradeOfferSlots = 6;
+    static constexpr size_t kInfoLinesKept = 20;
+
+    Player();
+    ~Player() override;
+
+    // ---- synchronized fields, bits 8 ... 29 ----
+    SyncVar<int32_t> respawnLocation{sync, kRespawnLocation, -1};    // saved respawn point; -1: nearest start
+    SyncVar<int64_t> goldInStorage{sync, kGoldInStorage, 0};         // account storage
+    SyncVar<int32_t> storageSize{sync, kStorageSize, 0};             // account storage
+    SyncVar<int32_t> strength{sync, kStrength, 0};                   // attribute points spent on health
+    SyncVar<int32_t> intelligence{sync, kIntelligence, 0};           // attribute points spent on mana
+    SyncVar<int32_t> expMultiplier{sync, kExpMultiplier, 1};         // factor on solo kill experience
+    SyncVar<int64_t> _experience{sync, kExperience, 0};              // within the current level; see SetExperience
+    SyncVar<int64_t> skillExperience{sync, kSkillExperience, 0};     // currency for learning skills
+    SyncVar<ItemSlot> trash{sync, kTrash};                           // the last destroyed item
+    SyncVar<std::string> tradeRequestFrom{sync, kTradeRequestFrom};  // inviter, then partner; empty: no trade
+    SyncVar<TradeStatus> tradeStatus{sync, kTradeStatus, TradeStatus::Free};
+    SyncVar<int64_t> tradeOfferGold{sync, kTradeOfferGold, 0};
+    SyncVar<double> craftingTimeEnd{sync, kCraftingTimeEnd, 0};  // network time the running craft is done
+    SyncVar<int64_t> coins{sync, kCoins, 0};                     // item mall balance
+    SyncVar<std::string> guildInviteFrom{sync, kGuildInviteFrom};
+    SyncVar<Guild> guild{sync, kGuild};
+    SyncVar<Party> party{sync, kParty};
+    SyncVar<std::string> partyInviteFrom{sync, kPartyInviteFrom};
+    SyncVar<ObjectId> _activePet{sync, kActivePet, kNoObject};
+    SyncVar<ObjectId> _activeMount{sync, kActiveMount, kNoObject};
+    SyncVar<double> nextRiskyActionTime{sync, kNextRiskyActionTime, 0};  // shared rate limit
+    SyncVar<ObjectId> _nextTarget{sync, kNextTarget, kNoObject};         // becomes the target when a cast ends
+
+    // ---- synchronized lists, 4 ... 7 after Entity's ----
+    SyncList<DailyRewardsStruct> dailyRewards;
+    SyncList<ItemSlot> storage;
+    SyncList<Quest> quests;
+    SyncList<int32_t> tradeOfferItems;  // inventory indices on offer; -1: empty offer slot
+
+    // ---- server and template data ----
+    std::string account;
+    std::string className;
+    int32_t maxLevel = 1;
+    ExponentialLong _experienceMax{100, 1.1f};
+    DefinitionRef<BuffSkill> offenderBuff;  // unset: nobody is ever marked
+    DefinitionRef<BuffSkill> murdererBuff;
+    float attackToMoveRangeRatio = 0.8f;  // the client walks to this fraction of the cast range
+    double timeDeath = 0;                 // network time an automatic respawn is due
+    // One-frame requests set by commands and consumed (or discarded) by the state machine.
+    bool respawnRequested = false;
+    bool cancelActionRequested = false;
+    bool craftingRequested = false;
+    DefinitionRef<ScriptableItem> expMultiplierItem;
+    std::string audioClipDeath;
+    std::string audioClipLevelUp;
+    float interactionRange = 4;
+    int32_t inventorySize = 30;
+    // The server's combat-logout delay; the connection manager sets it when it adds the player.
+    float combatLogoutDelay = 5;
+
+    // ---- client presentation ----
+    PlayerAnimationFlags animation;
+    // Clips to play on the player's audio source; the audio layer takes them from here.
+    std::vector<std::string> clipsToPlay;
+    // The last info lines sent to this player (see Info).
+    std::deque<std::string> infoLines;
+
+    void ApplyTemplate(const PlayerTemplateValues& values);
+
+    // ---- derived values (player.cpp): Entity's plus equipment and attribute bonuses ----
+    int32_t healthMax() const override;
+    int32_t manaMax() const override;
+    int32_t damage() const override;
+    int32_t defense() const override;
+    float blockChance() const override;
+    float criticalChance() const override;
+    // The mount's speed while riding a living mount.
+    float speed() const override;
+
+    Entity* nextTarget() const;
+    void SetNextTarget(Entity* entity) { _nextTarget = entity ? entity->id() : kNoObject; }
+    Entity* activePet() const;
+    Entity* activeMount() const;
+    bool IsMounted() const;
+    int64_t AttributesSpendable() const;
+    double allowedLogoutTime() const { return lastCombatTime.get() + combatLogoutDelay; }
+    // How long a disconnect still keeps the player in the world; 0 once out of combat long enough.
+    double remainingLogoutTime() const;
+
+    // Sends the player one info line. Until chat exists it is logged and kept in infoLines.
+    void Info(const std::string& text);
+
+    // ---- movement (player.cpp) ----
+    void Warp(Vector3 destination) override;
+    void ResetMovement() override;
+
+    // ---- the state machine (player_states.cpp) ----
+    std::string UpdateServer() override;
+    std::string UpdateServer_IDLE();
+    std::string UpdateServer_MOVING();
+    std::string UpdateServer_CASTING();
+    std::string UpdateServer_STUNNED();
+    std::string UpdateServer_TRADING();
+    std::string UpdateServer_CRAFTING();
+    std::string UpdateServer_DEAD();
+
+    bool EventDied() const;
+    bool EventStunned() const;
+    bool EventMoveStart() const;
+    bool EventMoveEnd() const;
+    // The request events read their flag and clear it.
+    bool EventCancelAction();
+    bool EventRespawn();
+    bool EventCraftingStarted();
+    bool EventCraftingDone() const;
+    bool EventTradeStarted() const;
+    bool EventTradeDone() const;
+    bool EventSkillRequest() const;
+    bool EventSkillFinished() const;
+    bool EventTargetDisappeared() const;
+    bool EventTargetDied() const;
+
+    // ---- trading and crafting hand-offs (player_handoffs.cpp) ----
+    // The online player named in tradeRequestFrom, or nullptr.
+    Player* FindPlayerFromTradeInvitation() const;
+    // Ends this player's side of a trade: no gold or items on offer, status Free, no partner.
+    void TradeCleanup();
+    // Completes the running craft; the crafting feature gives it its recipe outcome.
+    void Craft();
+
+    // ---- commands; every argument is untrusted (player_commands.cpp) ----
+    void CmdUseSkill(int32_t skillIndex);
+    void CmdSetTarget(ObjectId id);
+    void CmdCancelAction();
+    void CmdRespawn();
+    void CmdIncreaseStrength();
+    void CmdIncreaseIntelligence();
+    void CmdUpgradeSkill(int32_t skillIndex);
+
+    // ---- combat (player_combat.cpp) ----
+    void DealDamageAt(Entity& victim, int32_t amount, float stunChance = 0, float stunTime = 0) override;
+    bool CanAttack(const Entity& other) const override;
+    bool IsOffender() const;
+    bool IsMurderer() const;
+    void StartOffender();
+    void StartMurderer();
+    void UseNextTargetIfAny();
+
+    // ---- experience (player_experience.cpp) ----
+    int64_t experience() const { return _experience.get(); }
+    // Gains level up (several at once if need be, never past maxLevel); losses never cost a level and
+    // never go below 0.
+    void SetExperience(int64_t value);
+    int64_t experienceMax() const;
+    float ExperiencePercent() const;
+    // Adds, saturating, and never below 0.
+    void AddSkillExperience(int64_t amount);
+    // The reward scaled by the level difference: +10 % per level the victim is above, -10 % per level
+    // below, limited to 20 levels either way.
+    static int64_t BalanceExpReward(int64_t reward, int32_t attackerLevel, int32_t victimLevel);
+    static int64_t CalculatePartyExperienceShare(int64_t total, int32_t memberCount, float bonusPercentagePerMember,
+                                                 int32_t memberLevel, int32_t killedLevel);
+    // The party members whose clients observe this player, this player included; empty when not in a
+    // party. Only this player's own connection is known here until the interest grid tracks observers.
+    virtual std::vector<Player*> GetPartyMembersInProximity();
+    // Experience, skill experience and quest credit for a monster this player's hit killed.
+    void RewardKill(Monster& monster);
+
+    // ---- death and respawn (player_death.cpp) ----
+    void OnDeath() override;
+    // Experience a death costs under the world's respawn settings.
+    int64_t GetLostExp();
+    // Where a respawn puts this player: the saved respawn point, else the nearest start position.
+    Vector3 RespawnDestination();
+    // The start position with the smallest straight-line distance to `from`, the first on ties; nullptr
+    // when there is none.
+    static const StartPosition* NearestStartPosition(const std::vector<StartPosition>& starts, Vector3 from);
+
+    // ---- skills (player_skills.cpp) ----
+    bool HasLearnedSkill(const std::string& skillName) const { return HasLearnedSkillWithLevel(skillName, 1); }
+    bool HasLearnedSkillWithLevel(const std::string& skillName, int32_t skillLevel) const;
+    bool CanUpgradeSkill(const Skill& skill) const;
+    // The record's definition is in the skill registry. Records of removed skills are never used.
+    static bool IsKnownSkill(const Skill& skill);
+
+    // ---- quests (player_quests.cpp) ----
+    // Kill credit: every quest not yet completed hears of the kill, in list order.
+    void QuestsOnKilled(Entity& victim);
+
+    // ---- lifecycle (player_lifecycle.cpp) ----
+    void OnCreated() override;
+    void OnBegin() override;
+    void OnServerStarted() override;
+    void OnDestroyed() override;
+    void LateUpdate(double dt) override;
+    void UpdateClient() override;
+
+    // ---- broadcast calls and their client sides ----
+    void RpcClientOnDeath();
+    void RpcClientOnLevelup();
+
+    // ---- hook members (registered by RegisterPlayerHooks) ----
+    void OnDeath_Example();
+    void OnDeath_Respawn();
+    void OnLevelUp_Example();
+
+    // The hook list of Player for `prefix` on this object, e.g. InvokePlayerHooks("OnDeath_").
+    void InvokePlayerHooks(const char* prefix);
+
+protected:
+    static const std::string kTrading, kCrafting;
+
+private:
+    // The casting rows of IDLE and MOVING: all three checks of the requested skill.
+    bool CastChecksPass();
+    // Hit consequences by victim class.
+    void PlayerHitRules(Player& victim, bool killed);
+    // Quest credit for a kill: every party member in proximity, or this player alone.
+    void CreditKill(Entity& victim);
+    void UpdateAnimationFlags();
+};
+
+// Registers Player's hook members in declaration order: OnDeath_Example, then OnDeath_Respawn;
+// OnLevelUp_Example. Call once at start-up (repeating it changes nothing).
+void RegisterPlayerHooks();
+
+}  // namespace dm
