@@ -1,0 +1,247 @@
+// Commands with untrusted arguments: what each accepts, and that everything else changes nothing.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "player_fixture.h"
+
+namespace dm {
+namespace {
+
+using test::PlayerTest;
+
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+
+class PlayerCommandsTest : public PlayerTest {
+protected:
+    // Skills: 0 Strike (learned, ready), 1 Cleave (unlearned), 2 Fireball (learned, cooling down),
+    // 3 an unlearned record of a skill the content no longer has.
+    PlayerCommandsTest()
+        : ayla(SpawnPlayer("Ayla", {}, [](Player& p) {
+              AddSkill(p, "Strike", 1);
+              AddSkill(p, "Cleave", 0);
+              AddSkill(p, "Fireball", 1);
+              Skill removed;
+              removed.hash = 12345;
+              removed.level = 0;
+              p.skills.Add(removed);
+          })) {
+        Skill cooling = ayla.skills[2];
+        cooling.cooldownEnd = h.clock.Now() + 10;
+        ayla.skills.Set(2, cooling);
+    }
+
+    Player& ayla;
+};
+
+// ---- CmdUseSkill ----
+
+struct UseSkillCase {
+    const char* name;
+    const char* state;
+    int32_t index;
+    int32_t expected;  // currentSkill afterwards, from -1
+};
+
+class UseSkillTest : public PlayerCommandsTest, public ::testing::WithParamInterface<UseSkillCase> {};
+
+TEST_P(UseSkillTest, RecordsOnlyALearnedReadySkillInAStateThatCasts) {
+    const UseSkillCase& c = GetParam();
+    ayla._state = c.state;
+    ayla.CmdUseSkill(c.index);
+    EXPECT_EQ(ayla.currentSkill.get(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UseSkillTest,
+    ::testing::Values(UseSkillCase{"Idle", "IDLE", 0, 0}, UseSkillCase{"Moving", "MOVING", 0, 0},
+                      UseSkillCase{"Casting", "CASTING", 0, 0}, UseSkillCase{"Unlearned", "IDLE", 1, -1},
+                      UseSkillCase{"CoolingDown", "IDLE", 2, -1}, UseSkillCase{"NegativeIndex", "IDLE", -1, -1},
+                      UseSkillCase{"PastTheEnd", "IDLE", 4, -1}, UseSkillCase{"LargestIndex", "IDLE", kIntMax, -1},
+                      UseSkillCase{"SmallestIndex", "IDLE", kIntMin, -1}, UseSkillCase{"Stunned", "STUNNED", 0, -1},
+                      UseSkillCase{"Dead", "DEAD", 0, -1}, UseSkillCase{"Trading", "TRADING", 0, -1},
+                      UseSkillCase{"Crafting", "CRAFTING", 0, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- CmdSetTarget ----
+
+enum class Pick { None, UnknownId, Scenery, Wolf };
+
+struct SetTargetCase {
+    const char* name;
+    const char* state;
+    Pick pick;
+    bool targetIsWolf;  // else the bear it had before, unless cleared
+    bool targetCleared;
+    bool nextTargetIsWolf;  // else no next target
+};
+
+class SetTargetTest : public PlayerCommandsTest, public ::testing::WithParamInterface<SetTargetCase> {};
+
+TEST_P(SetTargetTest, TargetsWhatTheStateAllows) {
+    const SetTargetCase& c = GetParam();
+    Monster& bear = SpawnMonster({-2, 0, 0});
+    Monster& wolf = SpawnMonster({2, 0, 0});
+    WorldObject* rock = h.objects.Add(std::make_unique<WorldObject>("Rock"));
+    ayla.SetTarget(&bear);
+    ayla._state = c.state;
+    ObjectId id = kNoObject;
+    switch (c.pick) {
+        case Pick::None:
+            break;
+        case Pick::UnknownId:
+            id = 987654;
+            break;
+        case Pick::Scenery:
+            id = rock->id();
+            break;
+        case Pick::Wolf:
+            id = wolf.id();
+            break;
+    }
+    ayla.CmdSetTarget(id);
+    Entity* expectedTarget = c.targetCleared ? nullptr : c.targetIsWolf ? &wolf : &bear;
+    EXPECT_EQ(ayla.target(), expectedTarget);
+    EXPECT_EQ(ayla.nextTarget(), c.nextTargetIsWolf ? &wolf : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetTargetTest,
+    ::testing::Values(SetTargetCase{"IdleTargets", "IDLE", Pick::Wolf, true, false, false},
+                      SetTargetCase{"MovingTargets", "MOVING", Pick::Wolf, true, false, false},
+                      SetTargetCase{"StunnedTargets", "STUNNED", Pick::Wolf, true, false, false},
+                      SetTargetCase{"CastingKeepsTheCastsTarget", "CASTING", Pick::Wolf, false, false, true},
+                      SetTargetCase{"DeadIgnores", "DEAD", Pick::Wolf, false, false, false},
+                      SetTargetCase{"TradingIgnores", "TRADING", Pick::Wolf, false, false, false},
+                      SetTargetCase{"CraftingIgnores", "CRAFTING", Pick::Wolf, false, false, false},
+                      SetTargetCase{"NoneIsIgnored", "IDLE", Pick::None, false, false, false},
+                      SetTargetCase{"AnUnknownIdIsIgnored", "IDLE", Pick::UnknownId, false, false, false},
+                      SetTargetCase{"SceneryGivesNoTarget", "IDLE", Pick::Scenery, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- cancel and respawn only raise their flags ----
+
+TEST_F(PlayerCommandsTest, CancelAndRespawnOnlyRaiseTheirFlags) {
+    ayla.CmdCancelAction();
+    ayla.CmdRespawn();
+    EXPECT_TRUE(ayla.cancelActionRequested);
+    EXPECT_TRUE(ayla.respawnRequested);
+    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.health(), 1000);
+}
+
+// ---- attribute points ----
+
+TEST_F(PlayerCommandsTest, AttributePointsAreSpentWhileSomeAreLeft) {
+    ayla.level = 2;  // four points
+    ayla.CmdIncreaseStrength();
+    ayla.CmdIncreaseStrength();
+    ayla.CmdIncreaseIntelligence();
+    ayla.CmdIncreaseIntelligence();
+    ayla.CmdIncreaseIntelligence();  // none left
+    ayla.CmdIncreaseStrength();
+    EXPECT_EQ(ayla.strength.get(), 2);
+    EXPECT_EQ(ayla.intelligence.get(), 2);
+    EXPECT_EQ(ayla.AttributesSpendable(), 0);
+}
+
+TEST_F(PlayerCommandsTest, TheDeadSpendNoPoints) {
+    ayla.level = 3;
+    ayla.SetHealth(0);
+    ayla.CmdIncreaseStrength();
+    ayla.CmdIncreaseIntelligence();
+    EXPECT_EQ(ayla.strength.get(), 0);
+    EXPECT_EQ(ayla.intelligence.get(), 0);
+}
+
+// ---- skills: learned, upgradeable ----
+
+TEST_F(PlayerCommandsTest, LearnedSkillsByNameAndLevel) {
+    EXPECT_TRUE(ayla.HasLearnedSkill("Strike"));
+    EXPECT_FALSE(ayla.HasLearnedSkillWithLevel("Strike", 2));
+    EXPECT_FALSE(ayla.HasLearnedSkill("Cleave"));     // a record at level 0 is not learned
+    EXPECT_FALSE(ayla.HasLearnedSkill("Toughness"));  // no record at all
+    EXPECT_TRUE(ayla.HasLearnedSkillWithLevel("Fireball", 0));
+}
+
+// Cleave: level n+1 needs player level 2n+2, 100 + 50n skill experience, and Strike at level 2.
+struct UpgradeCase {
+    const char* name;
+    const char* state;
+    int32_t index;
+    int32_t playerLevel;
+    int64_t skillExperience;
+    int32_t strikeLevel;
+    int32_t cleaveLevel;
+    bool canUpgrade;  // CanUpgradeSkill of the Cleave record
+    bool upgrades;
+    int64_t skillExperienceAfter;  // when it upgrades
+};
+
+class UpgradeSkillTest : public PlayerCommandsTest, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(UpgradeSkillTest, ChecksLevelSkillExperienceAndPredecessor) {
+    const UpgradeCase& c = GetParam();
+    ayla.level = c.playerLevel;
+    ayla.skillExperience = c.skillExperience;
+    Skill strike = ayla.skills[0];
+    strike.level = c.strikeLevel;
+    ayla.skills.Set(0, strike);
+    Skill cleave = ayla.skills[1];
+    cleave.level = c.cleaveLevel;
+    cleave.cooldownEnd = 77;
+    cleave.castTimeEnd = 66;
+    ayla.skills.Set(1, cleave);
+    ayla._state = c.state;
+
+    EXPECT_EQ(ayla.CanUpgradeSkill(ayla.skills[1]), c.canUpgrade);
+    ayla.CmdUpgradeSkill(c.index);
+
+    if (c.upgrades) {
+        EXPECT_EQ(ayla.skills[1].level, c.cleaveLevel + 1);
+        EXPECT_EQ(ayla.skillExperience.get(), c.skillExperienceAfter);
+    } else {
+        EXPECT_EQ(ayla.skills[1].level, c.cleaveLevel);
+        EXPECT_EQ(ayla.skills[0].level, c.strikeLevel);
+        EXPECT_EQ(ayla.skillExperience.get(), c.skillExperience);
+    }
+    // Upgrading never touches the times.
+    EXPECT_DOUBLE_EQ(ayla.skills[1].cooldownEnd, 77);
+    EXPECT_DOUBLE_EQ(ayla.skills[1].castTimeEnd, 66);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpgradeSkillTest,
+    ::testing::Values(UpgradeCase{"LearnWithEverythingMet", "IDLE", 1, 2, 150, 2, 0, true, true, 50},
+                      UpgradeCase{"LearnWhileMoving", "MOVING", 1, 2, 100, 2, 0, true, true, 0},
+                      UpgradeCase{"LearnWhileCasting", "CASTING", 1, 2, 100, 2, 0, true, true, 0},
+                      UpgradeCase{"TwoToThreeNeedsTheThirdLevelsPrice", "IDLE", 1, 6, 250, 2, 2, true, true, 50},
+                      UpgradeCase{"TwoToThreeBelowItsLevel", "IDLE", 1, 5, 250, 2, 2, false, false, 0},
+                      UpgradeCase{"PlayerLevelTooLow", "IDLE", 1, 1, 150, 2, 0, false, false, 0},
+                      UpgradeCase{"NotEnoughSkillExperience", "IDLE", 1, 2, 99, 2, 0, false, false, 0},
+                      UpgradeCase{"PredecessorTooLow", "IDLE", 1, 2, 150, 1, 0, false, false, 0},
+                      UpgradeCase{"AtMaxLevel", "IDLE", 1, 50, 100000, 2, 3, false, false, 0},
+                      UpgradeCase{"Stunned", "STUNNED", 1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"Dead", "DEAD", 1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"Trading", "TRADING", 1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"NegativeIndex", "IDLE", -1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"PastTheEnd", "IDLE", 4, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"SmallestIndex", "IDLE", kIntMin, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"RemovedFromContent", "IDLE", 3, 2, 150, 2, 0, true, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerCommandsTest, LearningFromZeroCanBeFree) {
+    // Strike's first level costs nothing and needs level 1: a fresh character can learn it.
+    Skill strike = ayla.skills[0];
+    strike.level = 0;
+    ayla.skills.Set(0, strike);
+    ayla.CmdUpgradeSkill(0);
+    EXPECT_EQ(ayla.skills[0].level, 1);
+    EXPECT_EQ(ayla.skillExperience.get(), 0);
+    ayla.CmdUpgradeSkill(0);  // level 2 needs player level 2 and 100
+    EXPECT_EQ(ayla.skills[0].level, 1);
+}
+
+}  // namespace
+}  // namespace dm
