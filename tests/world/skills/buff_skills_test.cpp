@@ -26,10 +26,10 @@ protected:
 
 TEST_P(BuffTargetTest, CorrectsTheTarget) {
     const BuffTargetCase& c = GetParam();
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     std::map<Who, Entity*> who = {{Who::None, nullptr},
                                   {Who::Caster, &caster},
-                                  {Who::Ally, &w.Make<TestPlayer>({1, 0, 0})},
+                                  {Who::Ally, &w.Make<Player>({1, 0, 0})},
                                   {Who::Monster, &w.MakeMonster({2, 0, 0})},
                                   {Who::ShelteredMonster, &w.MakeMonster({3, 0, 0})},
                                   {Who::Pet, &w.Make<TestPet>({4, 0, 0})}};
@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(BuffSkillTest, ASelfBuffCastAtAnAllyBuffsTheCasterWhoThenTargetsItself) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
-    TestPlayer& ally = w.Make<TestPlayer>({1, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
+    Player& ally = w.Make<Player>({1, 0, 0});
     caster.SetTarget(&ally);
     const ScriptableSkill& shield = SkillNamed("Shield");
 
@@ -84,7 +84,7 @@ TEST_F(BuffSkillTest, ASelfBuffCastAtAnAllyBuffsTheCasterWhoThenTargetsItself) {
 }
 
 TEST_F(BuffSkillTest, ABuffEffectFollowsItsTargetUntilTheBuffExpires) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     const ScriptableSkill& shield = SkillNamed("Shield");
     ASSERT_TRUE(shield.CheckTarget(caster));
     shield.Apply(caster, 1);
@@ -101,7 +101,7 @@ TEST_F(BuffSkillTest, ABuffEffectFollowsItsTargetUntilTheBuffExpires) {
 }
 
 TEST_F(BuffSkillTest, ARefreshedBuffReplacesItsEffect) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     const ScriptableSkill& shield = SkillNamed("Shield");
     ASSERT_TRUE(shield.CheckTarget(caster));
     shield.Apply(caster, 1);
@@ -121,7 +121,7 @@ TEST_F(BuffSkillTest, ARefreshedBuffReplacesItsEffect) {
 }
 
 TEST_F(BuffSkillTest, ABuffGivenToATargetThatDiedDuringTheCastIsNotGiven) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     caster.SetHealth(0);
     caster.SetTarget(&caster);
     SkillNamed("Shield").Apply(caster, 1);
@@ -130,9 +130,9 @@ TEST_F(BuffSkillTest, ABuffGivenToATargetThatDiedDuringTheCastIsNotGiven) {
 }
 
 TEST_F(BuffSkillTest, AnAreaBuffReachesTheCastersClassInRange) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
-    TestPlayer& near = w.Make<TestPlayer>({4, 0, 0});
-    TestPlayer& far = w.Make<TestPlayer>({8, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
+    Player& near = w.Make<Player>({4, 0, 0});
+    Player& far = w.Make<Player>({8, 0, 0});
     Monster& monster = w.MakeMonster({1, 0, 0});
     TestPet& pet = w.Make<TestPet>({-1, 0, 0});
     const ScriptableSkill& rally = SkillNamed("Rally");

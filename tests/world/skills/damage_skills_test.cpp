@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(DamageSkillTest, ATargetHitIsTheCasterDamagePlusTheSkillDamageAtItsLevel) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({2, 0, 0});
     caster.SetTarget(&victim);
     const ScriptableSkill& strike = SkillNamed("Strike");
@@ -41,7 +41,7 @@ TEST_F(DamageSkillTest, ATargetHitIsTheCasterDamagePlusTheSkillDamageAtItsLevel)
 }
 
 TEST_F(DamageSkillTest, ATargetSkillNeedsATargetItMayAttack) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& monster = w.MakeMonster({2, 0, 0});
     const ScriptableSkill& strike = SkillNamed("Strike");
     EXPECT_FALSE(strike.CheckTarget(caster));
@@ -54,7 +54,7 @@ TEST_F(DamageSkillTest, ATargetSkillNeedsATargetItMayAttack) {
 }
 
 TEST_F(DamageSkillTest, AProjectileAddsASecondHitWhenItArrives) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({5.1f, 0, 0});
     caster.SetTarget(&victim);
 
@@ -83,7 +83,7 @@ TEST_F(DamageSkillTest, AProjectileAddsASecondHitWhenItArrives) {
 }
 
 TEST_F(DamageSkillTest, AProjectileHitsWithTheCasterDamageAtArrival) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({3, 0, 0});
     caster.SetTarget(&victim);
     SkillNamed("PiercingStrike").Apply(caster, 3);
@@ -95,7 +95,7 @@ TEST_F(DamageSkillTest, AProjectileHitsWithTheCasterDamageAtArrival) {
 }
 
 TEST_F(DamageSkillTest, AFinishedCastAppliesTheSkillAtTheRecordsLevel) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({2, 0, 0});
     caster.SetTarget(&victim);
     Skill strike(SkillNamed("Strike"), w.harness.world.Now());
@@ -114,7 +114,7 @@ TEST_F(DamageSkillTest, AFinishedCastAppliesTheSkillAtTheRecordsLevel) {
 }
 
 TEST_F(DamageSkillTest, AProjectileFliesTowardsWhereTheTargetIsNow) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({4, 0, 0});
     caster.SetTarget(&victim);
     SkillNamed("PiercingStrike").Apply(caster, 1);
@@ -141,7 +141,7 @@ struct LostProjectileCase {
 class LostProjectileTest : public DamageSkillTest, public ::testing::WithParamInterface<LostProjectileCase> {};
 
 TEST_P(LostProjectileTest, GoesWithoutAHit) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({3, 0, 0});
     caster.SetTarget(&victim);
     SkillNamed("PiercingStrike").Apply(caster, 1);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LostProjectileTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamageSkillTest, AProjectileWithoutTargetIsRemovedAtItsFirstStep) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     SkillNamed("MagicShot").Apply(caster, 1);
     ASSERT_EQ(w.Effects<ProjectileSkillEffect>().size(), 1u);
     Step();
@@ -174,7 +174,7 @@ TEST_F(DamageSkillTest, AProjectileWithoutTargetIsRemovedAtItsFirstStep) {
 
 TEST(ProjectileOnAClient, StartsAtTheCasterAndFliesButNeitherHitsNorLeaves) {
     SkillWorld w({false, true});
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& victim = w.MakeMonster({0, 0, 3});
     const auto& flight =
         dynamic_cast<const ProjectileSkillEffectTemplate&>(*ObjectTemplate::dict()->FindByName("ArrowFlight"));
@@ -202,13 +202,13 @@ TEST(ProjectileOnAClient, StartsAtTheCasterAndFliesButNeitherHitsNorLeaves) {
 // ---- area damage ----
 
 TEST_F(DamageSkillTest, AreaDamageHurtsOnlyLivingMonstersInRange) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& near = w.MakeMonster({3, 0, 0});
     Monster& edge = w.MakeMonster({0, 0, 5.4f});  // its collider reaches into the sphere
     Monster& far = w.MakeMonster({6, 0, 0});
     Monster& dead = w.MakeMonster({-2, 0, 0});
     dead.SetHealth(0);
-    TestPlayer& ally = w.Make<TestPlayer>({1, 0, 0});
+    Player& ally = w.Make<Player>({1, 0, 0});
     TestPet& pet = w.Make<TestPet>({0, 0, -1});
     const ScriptableSkill& quake = SkillNamed("Quake");
     ASSERT_TRUE(quake.CheckTarget(caster));
@@ -236,7 +236,7 @@ TEST_F(DamageSkillTest, AreaDamageHurtsOnlyLivingMonstersInRange) {
 TEST_F(DamageSkillTest, AMonsterCastingAreaDamageIsInItsOwnSphere) {
     Monster& caster = w.MakeMonster({0, 0, 0});
     Monster& other = w.MakeMonster({2, 0, 0});
-    TestPlayer& player = w.Make<TestPlayer>({0, 0, 2});
+    Player& player = w.Make<Player>({0, 0, 2});
     SkillNamed("Quake").Apply(caster, 1);
     EXPECT_EQ(caster.health(), 1000 - 30);
     EXPECT_EQ(other.health(), 1000 - 30);
@@ -252,7 +252,7 @@ struct AreaTargetCase {
 class AreaTargetTest : public DamageSkillTest, public ::testing::WithParamInterface<AreaTargetCase> {};
 
 TEST_P(AreaTargetTest, WithoutALivingTargetTheCasterTargetsItself) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& monster = w.MakeMonster({2, 0, 0});
     if (GetParam().target == 2) monster.SetHealth(0);
     if (GetParam().target != 0) caster.SetTarget(&monster);
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AreaTargetTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamageSkillTest, AnAreaSkillCountsAnEntityOnceHoweverManyCollidersItHas) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& monster = w.MakeMonster({2, 0, 0});
     w.harness.world.physics().Add(physics::ColliderDesc::Box(monster.id(), {0, 1, 0}, {1, 1, 1}));
     SkillNamed("Quake").Apply(caster, 1);

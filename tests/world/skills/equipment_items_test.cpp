@@ -180,7 +180,7 @@ protected:
 };
 
 TEST_P(EquippedWeaponTest, IsTheFirstNonEmptySlotHoldingAWeapon) {
-    TestPlayer& p = w.Make<TestPlayer>({});
+    Player& p = w.Make<Player>({});
     const auto& slots = GetParam().equipment;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (std::string(slots[i].first).empty())
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EquippedWeapon, ASlotNamingAnUnknownItemHoldsNoWeapon) {
     SkillWorld w;
-    TestPlayer& p = w.Make<TestPlayer>({});
+    Player& p = w.Make<Player>({});
     Item stale;
     stale.hash = 12345;
     p.equipment.Add(ItemSlot(stale, 1));

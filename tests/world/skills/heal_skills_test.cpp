@@ -31,13 +31,13 @@ protected:
 
 TEST_P(HealTargetTest, CorrectsTheTargetToTheCastersOwnClass) {
     const HealTargetCase& c = GetParam();
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     std::map<Who, Entity*> who = {{Who::None, nullptr},
                                   {Who::Caster, &caster},
-                                  {Who::Ally, &w.Make<TestPlayer>({1, 0, 0})},
+                                  {Who::Ally, &w.Make<Player>({1, 0, 0})},
                                   {Who::Monster, &w.MakeMonster({2, 0, 0})},
                                   {Who::Pet, &w.Make<TestPet>({3, 0, 0})},
-                                  {Who::DeadAlly, &w.Make<TestPlayer>({4, 0, 0})}};
+                                  {Who::DeadAlly, &w.Make<Player>({4, 0, 0})}};
     who[Who::DeadAlly]->SetHealth(0);
     caster.SetTarget(who[c.targeted]);
     TargetHealSkill heal;
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TargetHeal, RestoresHealthAndManaWithinTheirMaximumAndFlashesOnTheTarget) {
     SkillWorld w;
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
-    TestPlayer& ally = w.Make<TestPlayer>({1, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
+    Player& ally = w.Make<Player>({1, 0, 0});
     ally.SetHealth(900);
     ally.SetMana(98);
     caster.SetTarget(&ally);
@@ -83,8 +83,8 @@ TEST(TargetHeal, RestoresHealthAndManaWithinTheirMaximumAndFlashesOnTheTarget) {
 
 TEST(TargetHeal, DoesNothingForATargetThatDiedDuringTheCast) {
     SkillWorld w;
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
-    TestPlayer& ally = w.Make<TestPlayer>({1, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
+    Player& ally = w.Make<Player>({1, 0, 0});
     caster.SetTarget(&ally);
     const ScriptableSkill& mend = SkillNamed("Mend");
     ASSERT_TRUE(mend.CheckTarget(caster));
@@ -96,10 +96,10 @@ TEST(TargetHeal, DoesNothingForATargetThatDiedDuringTheCast) {
 
 TEST(AreaHeal, HealsEveryLivingEntityOfTheCastersClassInRangeTheCasterIncluded) {
     SkillWorld w;
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
-    TestPlayer& near = w.Make<TestPlayer>({3, 0, 0});
-    TestPlayer& far = w.Make<TestPlayer>({7, 0, 0});
-    TestPlayer& dead = w.Make<TestPlayer>({0, 0, 2});
+    Player& caster = w.Make<Player>({0, 0, 0});
+    Player& near = w.Make<Player>({3, 0, 0});
+    Player& far = w.Make<Player>({7, 0, 0});
+    Player& dead = w.Make<Player>({0, 0, 2});
     Monster& monster = w.MakeMonster({-2, 0, 0});
     TestPet& pet = w.Make<TestPet>({0, 0, -2});
     for (Entity* e : std::vector<Entity*>{&caster, &near, &far, &monster, &pet}) e->SetHealth(500);
@@ -126,7 +126,7 @@ TEST(AreaHeal, AMonsterHealsMonsters) {
     SkillWorld w;
     Monster& caster = w.MakeMonster({0, 0, 0});
     Monster& other = w.MakeMonster({2, 0, 0});
-    TestPlayer& player = w.Make<TestPlayer>({0, 0, 2});
+    Player& player = w.Make<Player>({0, 0, 2});
     for (Entity* e : std::vector<Entity*>{&caster, &other, &player}) e->SetHealth(500);
     SkillNamed("Renew").Apply(caster, 1);
     EXPECT_EQ(caster.health(), 530);

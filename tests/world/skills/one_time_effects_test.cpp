@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(OneTimeEffectTest, ATargetEffectFollowsItsTargetUntilItsParticlesHavePlayed) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& target = w.MakeMonster({2, 0, 0});
     auto* spark = Spawn<OneTimeTargetSkillEffect>("Spark", caster, target);  // plays for 0.5 s
     ASSERT_NE(spark, nullptr);
@@ -44,7 +44,7 @@ TEST_F(OneTimeEffectTest, ATargetEffectFollowsItsTargetUntilItsParticlesHavePlay
 }
 
 TEST_F(OneTimeEffectTest, AnEffectWithoutParticlesLastsAsLongAsItsTarget) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& target = w.MakeMonster({2, 0, 0});
     ASSERT_NE(Spawn<OneTimeTargetSkillEffect>("Aura", caster, target), nullptr);
     w.harness.StepFor(30);
@@ -55,7 +55,7 @@ TEST_F(OneTimeEffectTest, AnEffectWithoutParticlesLastsAsLongAsItsTarget) {
 }
 
 TEST_F(OneTimeEffectTest, AnAreaEffectStaysWhereItWasMade) {
-    TestPlayer& caster = w.Make<TestPlayer>({1, 0, 1});
+    Player& caster = w.Make<Player>({1, 0, 1});
     auto* ring = Spawn<OneTimeAreaSkillEffect>("Ring", caster, caster);  // plays for 1 s
     ASSERT_NE(ring, nullptr);
     caster.Warp({4, 0, 4});
@@ -66,7 +66,7 @@ TEST_F(OneTimeEffectTest, AnAreaEffectStaysWhereItWasMade) {
 }
 
 TEST_F(OneTimeEffectTest, AnAreaEffectGoesWithItsCaster) {
-    TestPlayer& caster = w.Make<TestPlayer>({1, 0, 1});
+    Player& caster = w.Make<Player>({1, 0, 1});
     ASSERT_NE(Spawn<OneTimeAreaSkillEffect>("Ring", caster, caster), nullptr);
     w.harness.objects.Destroy(caster.id());
     w.harness.Step();
@@ -74,7 +74,7 @@ TEST_F(OneTimeEffectTest, AnAreaEffectGoesWithItsCaster) {
 }
 
 TEST_F(OneTimeEffectTest, ATemplateOfAnotherKindSpawnsNothing) {
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     log::LogCapture capture;
     EXPECT_EQ(Spawn<ProjectileSkillEffect>("Spark", caster, caster), nullptr);
     EXPECT_TRUE(capture.Contains("Spark"));
@@ -84,7 +84,7 @@ TEST_F(OneTimeEffectTest, ATemplateOfAnotherKindSpawnsNothing) {
 
 TEST(SkillEffectSpawning, IsTheServersJob) {
     SkillWorld w({false, true});
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     const auto& spark = dynamic_cast<const SkillEffectTemplate&>(*ObjectTemplate::dict()->FindByName("Spark"));
     EXPECT_EQ(SpawnEffect<OneTimeTargetSkillEffect>(w.harness.world, spark, {}, {}, caster, &caster), nullptr);
     EXPECT_TRUE(w.Effects<SkillEffect>().empty());

@@ -26,7 +26,7 @@ protected:
 
 TEST_P(AmmunitionTest, IsNeededUnlessUnlimitedAndUsedUpEitherWay) {
     const AmmoCase& c = GetParam();
-    TestPlayer& archer = w.Make<TestPlayer>({0, 0, 0});
+    Player& archer = w.Make<Player>({0, 0, 0});
     Monster& target = w.MakeMonster({5, 0, 0});
     archer.SetTarget(&target);
     int32_t arrowSlot = -1;
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Ammunition, TheLastArrowEmptiesItsSlotAndThenTheBowCannotShoot) {
     SkillWorld w;
-    TestPlayer& archer = w.Make<TestPlayer>({0, 0, 0});
+    Player& archer = w.Make<Player>({0, 0, 0});
     Monster& target = w.MakeMonster({5, 0, 0});
     archer.SetTarget(&target);
     w.Equip(archer, 0, "Bow");
@@ -82,7 +82,7 @@ TEST(Ammunition, TheLastArrowEmptiesItsSlotAndThenTheBowCannotShoot) {
 
 TEST(Ammunition, AShotWithoutProjectileIsLoggedAfterTheArrowIsUsed) {
     SkillWorld w;
-    TestPlayer& archer = w.Make<TestPlayer>({0, 0, 0});
+    Player& archer = w.Make<Player>({0, 0, 0});
     Monster& target = w.MakeMonster({5, 0, 0});
     archer.SetTarget(&target);
     w.Equip(archer, 0, "Bow");

@@ -26,7 +26,7 @@ protected:
 
 TEST_P(BaseSelfCheckTest, NeedsLifeManaAndTheWeaponCategory) {
     const SelfCase& c = GetParam();
-    TestPlayer& caster = w.Make<TestPlayer>({});
+    Player& caster = w.Make<Player>({});
     for (size_t i = 0; i < c.equipment.size(); ++i)
         w.Equip(caster, static_cast<int32_t>(i), c.equipment[i].first, c.equipment[i].second);
     caster.SetHealth(c.health);
@@ -69,7 +69,7 @@ protected:
 
 TEST_P(RangeTest, MeasuresBetweenTheCollidersAndHeadsForTheNearestPoint) {
     const RangeCase& c = GetParam();
-    TestPlayer& caster = w.Make<TestPlayer>({0, 0, 0});
+    Player& caster = w.Make<Player>({0, 0, 0});
     Monster& target = w.MakeMonster({c.targetX, 0, 0});
     caster.SetTarget(&target);
     TargetDamageSkill skill;
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RangeTest,
 
 TEST(RangeTest, WithoutTargetStaysWhereItIsAndFails) {
     SkillWorld w;
-    TestPlayer& caster = w.Make<TestPlayer>({3, 0, 4});
+    Player& caster = w.Make<Player>({3, 0, 4});
     Vector3 destination{99, 99, 99};
     EXPECT_FALSE(SkillNamed("Strike").CheckDistance(caster, 1, destination));
     EXPECT_EQ(destination, (Vector3{3, 0, 4}));
@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_P(AroundTheCasterTest, DestinationIsTheCaster) {
-    TestPlayer& caster = w.Make<TestPlayer>({3, 0, 4});
+    Player& caster = w.Make<Player>({3, 0, 4});
     Monster& far = w.MakeMonster({300, 0, 0});
     caster.SetTarget(&far);
     Vector3 destination;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AroundTheCasterTest,
 
 TEST(PassiveSkill, IsNeverCastButCountsAsPassive) {
     SkillWorld w;
-    TestPlayer& caster = w.Make<TestPlayer>({});
+    Player& caster = w.Make<Player>({});
     const ScriptableSkill& passive = SkillNamed("Toughness");
     EXPECT_TRUE(passive.IsPassive());
     EXPECT_FALSE(SkillNamed("Shield").IsPassive());

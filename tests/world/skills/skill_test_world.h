@@ -1,7 +1,7 @@
 #pragma once
-// A small world for the skill tests: real monsters, two entity classes that stand for players and pets
-// (skills tell them apart by their concrete class), fixture content with every skill and item kind, and
-// a record of every hit dealt.
+// A small world for the skill tests: real players and monsters, a stand-in for pets (skills tell them all
+// apart by their concrete class), fixture content with every skill and item kind, and a record of every
+// hit dealt.
 #include <map>
 #include <memory>
 #include <string>
@@ -13,20 +13,20 @@
 #include "support/server_harness.h"
 #include "world/entity.h"
 #include "world/monster.h"
+#include "world/player.h"
 #include "world/skills/skill_effect.h"
 
 namespace dm::test {
 
-// Fighters with the smallest state machine: they stand where they are put and never change state.
-class TestFighter : public Entity {
+// Stands for pets until they exist: another class than Player and Monster, with the smallest state
+// machine (it stays where it is put and never changes state).
+class TestPet final : public Entity {
 public:
     std::string UpdateServer() override { return state(); }
     void UpdateClient() override {}
     void Warp(Vector3 destination) override { agent.Warp(destination); }
     void ResetMovement() override { agent.ResetPath(); }
 };
-class TestPlayer final : public TestFighter {};
-class TestPet final : public TestFighter {};
 
 // One DealDamageAt, as the damage hooks saw it.
 struct HitSeen {
@@ -47,7 +47,7 @@ class SkillWorld {
 public:
     explicit SkillWorld(GameWorld::Roles roles = {true, false});
 
-    // A fighter at `at` with full health 1000 and mana 100, defense 0, damage 20, no recovery.
+    // An entity at `at` with full health 1000 and mana 100, defense 0, damage 20, no recovery.
     template <typename T>
     T& Make(Vector3 at) {
         T& e = harness.Spawn<T>(at);
