@@ -296,7 +296,12 @@ public:
     void RpcClientOnDeath();
     void RpcClientOnLevelup();
 
-    // ---- hook members (registered by RegisterPlayerHooks) ----
+    // ---- hook lists of Player, with the arguments their members take ----
+    //   OnCreated_, OnBegin_, OnServerStarted_, OnRemoved_, UpdateClient_, AfterUpdate_, OnDeath_,
+    //   OnLevelUp_ (once per level): none
+    //   OnSkillCast_: const Skill& (the record as the cast finished)
+    //   DealDamageAt_: Entity& victim, int32_t raw amount
+    // Members of this class, registered by RegisterPlayerHooks:
     void OnDeath_Example();
     void OnDeath_Respawn();
     void OnLevelUp_Example();

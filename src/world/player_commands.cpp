@@ -42,13 +42,16 @@ void Player::CmdRespawn() {
     if (IsServer()) respawnRequested = true;
 }
 
-void Player::CmdIncreaseStrength() {
-    if (IsServer() && health() > 0 && AttributesSpendable() > 0) strength = strength.get() + 1;
+namespace {
+// A point is spent while some are left; the count never wraps, whatever level a test or an operator sets.
+void SpendPoint(Player& p, SyncVar<int32_t>& attribute) {
+    if (!p.IsServer() || p.health() <= 0 || p.AttributesSpendable() <= 0) return;
+    if (attribute.get() < std::numeric_limits<int32_t>::max()) attribute = attribute.get() + 1;
 }
+}  // namespace
 
-void Player::CmdIncreaseIntelligence() {
-    if (IsServer() && health() > 0 && AttributesSpendable() > 0) intelligence = intelligence.get() + 1;
-}
+void Player::CmdIncreaseStrength() { SpendPoint(*this, strength); }
+void Player::CmdIncreaseIntelligence() { SpendPoint(*this, intelligence); }
 
 void Player::CmdUpgradeSkill(int32_t skillIndex) {
     if (!IsServer() || !MayUseOrUpgradeSkills(state()) || !skills.ValidIndex(skillIndex)) return;
