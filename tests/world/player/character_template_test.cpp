@@ -2,6 +2,8 @@
 // makes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "content/object_template.h"
 #include "player_fixture.h"
 #include "world/character_template.h"
@@ -104,6 +106,8 @@ struct TemplateErrorCase {
     const char* field;     // the field the error names
     const char* fragment;  // part of its message
 };
+
+void PrintTo(const TemplateErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class CharacterTemplateErrorTest : public ::testing::TestWithParam<TemplateErrorCase> {};
 

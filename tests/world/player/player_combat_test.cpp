@@ -2,6 +2,8 @@
 // player's hit hooks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "player_fixture.h"
@@ -30,6 +32,8 @@ struct MarkCase {
     bool kills;
     Mark attackerAfter;
 };
+
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
 
 class MarkTest : public PlayerCombatTest, public ::testing::WithParamInterface<MarkCase> {
 protected:

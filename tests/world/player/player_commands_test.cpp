@@ -1,6 +1,8 @@
 // Commands with untrusted arguments: what each accepts, and that everything else changes nothing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 #include "player_fixture.h"
@@ -44,6 +46,8 @@ struct UseSkillCase {
     int32_t expected;  // currentSkill afterwards, from -1
 };
 
+void PrintTo(const UseSkillCase& c, std::ostream* os) { *os << c.name; }
+
 class UseSkillTest : public PlayerCommandsTest, public ::testing::WithParamInterface<UseSkillCase> {};
 
 TEST_P(UseSkillTest, RecordsOnlyALearnedReadySkillInAStateThatCasts) {
@@ -76,6 +80,8 @@ struct SetTargetCase {
     bool targetCleared;
     bool nextTargetIsWolf;  // else no next target
 };
+
+void PrintTo(const SetTargetCase& c, std::ostream* os) { *os << c.name; }
 
 class SetTargetTest : public PlayerCommandsTest, public ::testing::WithParamInterface<SetTargetCase> {};
 
@@ -178,6 +184,8 @@ struct UpgradeCase {
     bool upgrades;
     int64_t skillExperienceAfter;  // when it upgrades
 };
+
+void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
 
 class UpgradeSkillTest : public PlayerCommandsTest, public ::testing::WithParamInterface<UpgradeCase> {};
 

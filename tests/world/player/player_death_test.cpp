@@ -2,6 +2,8 @@
 // where and how a dead player comes back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "engine/core/hooks.h"
@@ -24,6 +26,8 @@ struct LossCase {
     int64_t lost;
     int64_t after;
 };
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
 class ExperienceLossTest : public PlayerTest, public ::testing::WithParamInterface<LossCase> {};
 

@@ -1,6 +1,8 @@
 // Experience: the reward formulas, the setter with its level-ups and cap, and the rewards of a kill.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 #include "player_fixture.h"
@@ -18,6 +20,8 @@ struct BalanceCase {
     int32_t attackerLevel, victimLevel;
     int64_t expected;
 };
+
+void PrintTo(const BalanceCase& c, std::ostream* os) { *os << c.name; }
 
 class BalanceExpRewardTest : public ::testing::TestWithParam<BalanceCase> {};
 
@@ -53,6 +57,8 @@ struct ShareCase {
     int64_t expected;
 };
 
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
 class PartyShareTest : public ::testing::TestWithParam<ShareCase> {};
 
 TEST_P(PartyShareTest, SharesBalancesAndAddsTheBonus) {
@@ -86,6 +92,8 @@ struct LevelCase {
     int64_t experienceAfter;
     size_t levelUps;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class ExperienceSetterTest : public PlayerTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -136,6 +144,8 @@ struct KillCase {
     int64_t experienceAfter;
     int64_t skillExperienceAfter;  // from 0, reward 10
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
 
 class KillRewardTest : public PlayerTest, public ::testing::WithParamInterface<KillCase> {};
 

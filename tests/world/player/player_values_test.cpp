@@ -2,6 +2,8 @@
 // attribute points, the experience bar, the logout delay and whom a player may attack.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "player_fixture.h"
 
 namespace dm {
@@ -32,6 +34,8 @@ struct AttributeCase {
     bool passive;  // Toughness: +50 health, not part of the base the percentage is of
     int32_t expectedHealthMax;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
 
 class AttributeBonusTest : public PlayerTest, public ::testing::WithParamInterface<AttributeCase> {};
 
