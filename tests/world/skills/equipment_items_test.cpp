@@ -46,6 +46,10 @@ TEST(EquipmentItemReading, EveryFieldIsReadUnderItsName) {
     ASSERT_TRUE(bonuses.has_value());
     EXPECT_EQ(bonuses->damageBonus, 13);
     EXPECT_EQ(bonuses->defenseBonus, 14);
+    EXPECT_EQ(bonuses->healthBonus, 11);
+    EXPECT_EQ(bonuses->manaBonus, 12);
+    EXPECT_FLOAT_EQ(bonuses->blockChanceBonus, 0.05f);
+    EXPECT_FLOAT_EQ(bonuses->criticalChanceBonus, 0.25f);
 }
 
 struct BadReference {
