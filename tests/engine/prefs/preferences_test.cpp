@@ -148,8 +148,7 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndWarns) {
     logs.Clear();
     EXPECT_FALSE(elsewhere.Save());
     EXPECT_EQ(logs.Count(spdlog::level::warn), 1u);
-    EXPECT_TRUE(elsewhere.HasUnsavedChanges());
-    elsewhere.Clear();  // so that its destructor does not try again
+    EXPECT_TRUE(elsewhere.HasUnsavedChanges());  // its destructor tries once more, and warns once more
 
     // A file that cannot be renamed over (a folder stands in its place) stays as it was.
     std::filesystem::create_directories(dir.Path() / "dirfile" / "prefs.json" / "inside");
@@ -157,7 +156,6 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndWarns) {
     shadowed.SetInt("y", 1);
     EXPECT_FALSE(shadowed.Save());
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "dirfile" / "prefs.json" / "inside"));
-    shadowed.Clear();
     EXPECT_EQ(ReadFile(File()), R"({"old": 1})");
 }
 
