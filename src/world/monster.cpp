@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "world/aggro_area.h"
 #include "world/game_world.h"
+#include "world/player.h"
 
 namespace dm {
 
@@ -88,8 +89,8 @@ void Monster::OnAggro(Entity& entity) {
 
 bool Monster::CanAttack(const Entity& other) const { return Entity::CanAttack(other) && IsPrey(other); }
 
-// Players, pets and mounts are not written yet; until they are, monsters hunt nothing of their own accord.
-bool Monster::IsPrey(const Entity&) const { return false; }
+// Players and whatever derives from them. (Pets and mounts join here with their classes.)
+bool Monster::IsPrey(const Entity& other) const { return dynamic_cast<const Player*>(&other) != nullptr; }
 
 int32_t Monster::NextSkill() {
     const int64_t count = skills.Count();
