@@ -1,0 +1,94 @@
+#include "server/interest_checker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "world/entity.h"
+#include "world/game_world.h"
+#include "world/player.h"
+
+namespace dm {
+
+namespace {
+
+bool IsHiddenEntity(const WorldObject& object) {
+    const auto* entity = dynamic_cast<const Entity*>(&object);
+    return entity && entity->proxchecker.forceHidden;
+}
+
+}  // namespace
+
+NetworkProximityGridChecker::NetworkProximityGridChecker(Settings settings)
+    // A range below 3 would make cells 0 wide; one unit is the least that still divides.
+    : settings_(settings), resolution_(std::max(1, settings.visRange / 3)) {}
+
+// ---- the grid ----
+
+void NetworkProximityGridChecker::Place(net::ConnectionId connection, Vector3 position) {
+    const GridCell cell = ProjectToGrid(position);
+    auto [it, added] = previous_.try_emplace(connection, kNoCell);
+    if (it->second == cell) return;
+    if (!added) grid_.Remove(it->second, connection);
+    grid_.Add(cell, connection);
+    it->second = cell;
+}
+
+void NetworkProximityGridChecker::Remove(net::ConnectionId connection) {
+    auto it = previous_.find(connection);
+    if (it == previous_.end()) return;
+    grid_.Remove(it->second, connection);
+    previous_.erase(it);
+}
+
+GridCell NetworkProximityGridChecker::CellOf(net::ConnectionId connection) const {
+    auto it = previous_.find(connection);
+    return it == previous_.end() ? kNoCell : it->second;
+}
+
+void NetworkProximityGridChecker::Update(GameWorld& world, const std::function<net::ConnectionId(ObjectId)>& ownerOf) {
+    seen_.clear();
+    for (const auto& [name, player] : world.onlinePlayers()) {
+        if (!player || player->IsDestroyed()) continue;
+        const net::ConnectionId owner = ownerOf(player->id());
+        if (owner == net::kNoConnection) continue;
+        Place(owner, player->position());
+        seen_.insert(owner);
+    }
+    left_.clear();
+    for (const auto& [connection, cell] : previous_)
+        if (!seen_.count(connection)) left_.push_back(connection);
+    for (net::ConnectionId connection : left_) Remove(connection);
+}
+
+// ---- observers ----
+
+void NetworkProximityGridChecker::RebuildObservers(const WorldObject& object, std::vector<net::ConnectionId>& out) {
+    out.clear();
+    if (IsHiddenEntity(object)) return;
+    grid_.GetWithNeighbours(ProjectToGrid(object.transform().position()), rebuildCache_);
+    out.assign(rebuildCache_.begin(), rebuildCache_.end());
+}
+
+bool NetworkProximityGridChecker::OnCheckObserver(const WorldObject& object, Vector3 playerPosition) const {
+    if (IsHiddenEntity(object)) return false;
+    const GridCell a = ProjectToGrid(object.transform().position());
+    const GridCell b = ProjectToGrid(playerPosition);
+    // Subtracted in 64 bits, so that cells near the ends of the range do not wrap. The distance is taken in
+    // float on purpose: the diagonal neighbour's sqrt(2) rounds to exactly 1.4142135f there and so passes,
+    // while in double it would be just above the limit and lose the four corner cells.
+    const double dx = static_cast<double>(static_cast<int64_t>(a.x) - b.x);
+    const double dy = static_cast<double>(static_cast<int64_t>(a.y) - b.y);
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy)) <= 1.4142135f;
+}
+
+void NetworkProximityGridChecker::CollectObservers(const WorldObject& object, std::span<const net::ConnectionId>,
+                                                   std::vector<net::ConnectionId>& out) {
+    // The grid holds only connections whose players are online, a subset of those in the world, and the
+    // replication layer ignores any connection it no longer has.
+    RebuildObservers(object, out);
+    if (localClient_ == net::kNoConnection) return;
+    if (std::find(out.begin(), out.end(), localClient_) != out.end()) hiddenOnHost_.erase(object.id());
+    else hiddenOnHost_.insert(object.id());
+}
+
+}  // namespace dm
