@@ -1,0 +1,62 @@
+#pragma once
+// NetworkNavMeshAgent: the server's movement of a monster, NPC or pet, sent to its observers. The server
+// walks the entity; a client is sent only the destination (and walks the same path itself, see NavAgent)
+// or, without a path, the velocity, and only when it changed. A copy that drifted more than two seconds
+// of walking from the server's position is warped there.
+//
+// The owning entity holds one as a member and forwards to it: Update from its server frame, UpdateClient
+// from its client frame, and its own RpcWarp method to RpcWarp<&Owner::RpcWarp>, so that the networking
+// layer knows the call by the owner's method (see GameWorld::Broadcast).
+#include "engine/core/math.h"
+#include "engine/net/net_reader.h"
+#include "engine/net/net_writer.h"
+#include "world/entity.h"
+#include "world/game_world.h"
+
+namespace dm {
+
+class NetworkNavMeshAgent {
+public:
+    explicit NetworkNavMeshAgent(Entity& entity) : entity_(entity) {}
+    NetworkNavMeshAgent(const NetworkNavMeshAgent&) = delete;
+    NetworkNavMeshAgent& operator=(const NetworkNavMeshAgent&) = delete;
+
+    // The agent has a path or one is being computed.
+    bool HasPath() const { return entity_.agent.pathPending() || entity_.agent.hasPath(); }
+
+    // ---- server ----
+    // Every frame: marks the component for sending when the destination changed while on a path, or,
+    // without a path, when the velocity changed or the path has just ended.
+    void Update();
+    bool IsDirty() const { return dirty_; }
+    void ClearDirty() { dirty_ = false; }
+    // The whole state: position, speed, has path, then destination and stopping distance, or velocity.
+    // Remembers what was sent, so that the next Update marks only a change.
+    void Serialize(net::NetWriter& w);
+
+    // ---- client ----
+    // Applies a received state; false, with nothing applied, when it does not decode.
+    bool Deserialize(net::NetReader& r);
+    // Every frame: keeps a received velocity going.
+    void UpdateClient();
+    Vector3 requiredVelocity() const { return requiredVelocity_; }
+
+    // ---- calls ----
+    // Warps the agent on every observer (and on the server's own agent when this is a host's client).
+    template <auto OwnerRpc>
+    void RpcWarp(Vector3 position) {
+        entity_.world().Broadcast<OwnerRpc>(entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); },
+                                            position);
+    }
+
+private:
+    Entity& entity_;
+    Vector3 requiredVelocity_;
+    Vector3 lastSerializedDestination_;
+    Vector3 lastSerializedVelocity_;
+    bool hadPath_ = false;
+    Vector3 lastUpdatePosition_;
+    bool dirty_ = false;
+};
+
+}  // namespace dm
