@@ -194,6 +194,30 @@ public:
     void CleanupBuffs();
     bool IsStunned() const { return Now() <= stunTimeEnd; }
 
+    // ---- inventory (entity_inventory.cpp) ----
+    // List operations for any entity (a player's bag, a monster's loot). A slot is empty when its amount
+    // is 0 or below; slots hold the same item when their Item values are equal, upgrade data aside. An
+    // item whose definition is unknown fits nowhere and matches no name, and an amount of 0 or below adds
+    // or removes nothing: none of these can make or lose units.
+    // The first non-empty inventory slot whose item is named `itemName`; -1 if none.
+    int32_t GetInventoryIndexByName(const std::string& itemName) const;
+    int32_t InventorySlotsFree() const;
+    int32_t InventorySlotsOccupied() const;
+    // Units of `item` over all slots; 64 bits, so that it never wraps.
+    int64_t InventoryCount(const Item& item) const;
+    // Whether `amount` units fit: room left on the item's stacks plus a full stack per empty slot.
+    bool InventoryCanAdd(const Item& item, int32_t amount) const;
+    // Adds `amount` units when they fit, else nothing: existing stacks are filled in index order first,
+    // then empty slots are opened in index order, each new stack with the given upgrade data.
+    bool InventoryAdd(const Item& item, int32_t amount, int32_t holes = 0, int32_t upgrade = 0,
+                      const std::optional<std::vector<int32_t>>& upgradeIND = std::nullopt);
+    // Takes `amount` units from the item's stacks in index order. False when fewer were there: what was
+    // found is taken all the same, so callers check InventoryCount first. Taking 0 succeeds; a negative
+    // amount is refused.
+    bool InventoryRemove(const Item& item, int32_t amount);
+    // The first non-empty equipment slot whose item is named `itemName`; -1 if none.
+    int32_t GetEquipmentIndexByName(const std::string& itemName) const;
+
     // ---- broadcast calls (server to observers) ----
     void RpcOnDamageReceived(int32_t amount, DamageType type);
     void RpcSkillCastStarted(const Skill& skill);

@@ -29,11 +29,7 @@ std::string GetEquippedWeaponCategory(const Entity& entity) {
 }
 
 int32_t GetEquipmentIndexByName(const Entity& entity, const std::string& itemName) {
-    for (int32_t i = 0; i < entity.equipment.Count(); ++i) {
-        const ScriptableItem* item = DefinitionOf(entity.equipment[i]);
-        if (item && item->Name() == itemName) return i;
-    }
-    return -1;
+    return entity.GetEquipmentIndexByName(itemName);
 }
 
 }  // namespace dm

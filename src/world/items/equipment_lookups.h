@@ -15,7 +15,7 @@ int32_t GetEquippedWeaponIndex(const Entity& entity);
 const WeaponItem* GetEquippedWeapon(const Entity& entity);
 // That weapon's category; empty when no weapon is equipped.
 std::string GetEquippedWeaponCategory(const Entity& entity);
-// The first non-empty equipment slot whose item is named `itemName`; -1 if none.
+// The first non-empty equipment slot whose item is named `itemName`; -1 if none (Entity's own look-up).
 int32_t GetEquipmentIndexByName(const Entity& entity, const std::string& itemName);
 
 }  // namespace dm
