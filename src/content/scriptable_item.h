@@ -10,6 +10,7 @@
 namespace dm {
 
 class FieldReader;
+class Player;
 
 class ScriptableItem : public Definition {
 public:
@@ -52,6 +53,19 @@ public:
         float criticalChanceBonus = 0;  // fraction
     };
     virtual std::optional<EquipmentBonuses> Equipment() const { return std::nullopt; }
+
+    // ---- use from the inventory ----
+    // The usable kinds (world/items) give these their meaning; a plain item can be neither used nor
+    // equipped. `inventoryIndex` is the slot of `player`'s inventory that holds the item.
+    virtual bool CanUse(const Player& /*player*/, int32_t /*inventoryIndex*/) const { return false; }
+    // Server only, after CanUse held: consumes, equips or summons.
+    virtual void Use(Player& /*player*/, int32_t /*inventoryIndex*/) const {}
+    // Every client that observes `player` runs this after a use; the place for use effects.
+    virtual void OnUsed(Player& /*player*/) const {}
+    // May the item in that inventory slot go into that equipment slot.
+    virtual bool CanEquip(const Player& /*player*/, int32_t /*inventoryIndex*/, int32_t /*equipmentIndex*/) const {
+        return false;
+    }
 };
 
 }  // namespace dm

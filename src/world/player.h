@@ -32,6 +32,7 @@
 #include "content/scriptable_skill.h"
 #include "world/daily_reward_record.h"
 #include "world/entity.h"
+#include "world/equipment_info.h"
 #include "world/guild_record.h"
 #include "world/party_record.h"
 #include "world/trade_status.h"
@@ -283,6 +284,36 @@ public:
     // ---- quests (player_quests.cpp) ----
     // Kill credit: every quest not yet completed hears of the kill, in list order.
     void QuestsOnKilled(Entity& victim);
+
+    // ---- inventory, equipment and loot (player_inventory.cpp, player_loot.cpp) ----
+    // The equipment slots; the equipment list holds one slot per entry. The character template sets it.
+    std::vector<EquipmentInfo> equipmentInfo = DefaultEquipmentInfo();
+    // Idle, moving or casting, or trading while this player's offer is still open to changes.
+    bool InventoryOperationsAllowed() const;
+    // Commands on the player's own inventory; every index is untrusted. A command that fails a check
+    // changes nothing and sends nothing.
+    void CmdSwapInventoryInventory(int32_t fromIndex, int32_t toIndex);
+    // Moves half of a stack of at least 2 into an empty slot; the source keeps the larger half.
+    void CmdInventorySplit(int32_t fromIndex, int32_t toIndex);
+    // Moves as many units as fit from one stack onto another of the same item.
+    void CmdInventoryMerge(int32_t fromIndex, int32_t toIndex);
+    // Destroys a destroyable item into the trash slot, where it stays until the next one replaces it.
+    void CmdSwapInventoryTrash(int32_t inventoryIndex);
+    // Exchanges the trash slot with an inventory slot that is empty or holds a destroyable item.
+    void CmdSwapTrashInventory(int32_t inventoryIndex);
+    // Uses the item in the slot as its kind says, then tells the observers (RpcUsedItem).
+    void CmdUseInventoryItem(int32_t index);
+    void CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex);
+    // Server only: equip (the inventory item must fit the slot), unequip (onto an empty inventory slot) or
+    // exchange, in any state but only while alive. Equipping items use it too.
+    void SwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex);
+    // Loot of the dead monster that is the target, within interactionRange: all its gold, or one slot
+    // (kept when it does not fit the inventory).
+    void CmdTakeLootGold();
+    void CmdTakeLootItem(int32_t index);
+    // To every observer after a use, with the item as it was before the use; they run its OnUsed.
+    void RpcUsedItem(const Item& item);
+    void OnUsedItemClient(const Item& item);
 
     // ---- lifecycle (player_lifecycle.cpp) ----
     void OnCreated() override;
