@@ -14,6 +14,20 @@ void ReadDefaultItem(FieldReader& r, CharacterTemplate::ItemAndAmount& entry) {
     if (entry.amount < 1) r.Fail("amount", "must be at least 1");
 }
 
+// ---- inventory: one equipment slot ----
+void ReadEquipmentSlot(FieldReader& r, EquipmentInfo& slot) {
+    r.Read("requiredCategory", slot.requiredCategory);
+    r.Read("location", slot.location);
+    r.ReadObject("defaultItem", [&](FieldReader& item) {
+        ScriptableItemAndAmount entry;
+        item.Read("item", entry.item);
+        if (!entry.item.IsSet()) FailMissing(item, "item", "the name of the item a new character wears here");
+        item.Read("amount", entry.amount);
+        if (entry.amount < 1) item.Fail("amount", "must be at least 1");
+        slot.defaultItem = entry;
+    });
+}
+
 }  // namespace
 
 void CharacterTemplate::Read(FieldReader& r) {
@@ -32,6 +46,7 @@ void CharacterTemplate::Read(FieldReader& r) {
     r.Read("interactionRange", v.interactionRange);
     r.Read("inventorySize", v.inventorySize);
     r.ReadList<ItemAndAmount>("defaultItems", defaultItems, ReadDefaultItem);
+    r.ReadList<EquipmentInfo>("equipmentInfo", equipmentInfo, ReadEquipmentSlot);
 
     if (v.maxLevel < 1) r.Fail("maxLevel", "must be at least 1");
     // A curve that does not grow from a positive cost would hand out levels for nothing.
@@ -49,6 +64,7 @@ void CharacterTemplate::Read(FieldReader& r) {
 std::unique_ptr<WorldObject> CharacterTemplate::NewObject() const {
     auto player = std::make_unique<Player>();
     player->ApplyTemplate(values);
+    player->equipmentInfo = equipmentInfo;
     if (player->className.empty()) player->className = Name();
     return player;
 }

@@ -23,11 +23,14 @@ public:
 
     PlayerTemplateValues values;
     std::vector<ItemAndAmount> defaultItems;
+    // ---- inventory: the equipment slots; the eight default slots when the template names none ----
+    std::vector<EquipmentInfo> equipmentInfo = DefaultEquipmentInfo();
 
     // The shared entity fields, then the player's own: "className" (the template's name when absent),
     // "maxLevel", "experienceMax" {"multiplier", "baseValue"}, "offenderBuff", "murdererBuff",
     // "attackToMoveRangeRatio", "expMultiplierItem", "audioClipDeath", "audioClipLevelUp",
-    // "interactionRange", "inventorySize", and "defaultItems", a list of {"item", "amount"}.
+    // "interactionRange", "inventorySize", and "defaultItems", a list of {"item", "amount"}; and
+    // "equipmentInfo", a list of {"requiredCategory", "location", "defaultItem": {"item", "amount"}}.
     void Read(FieldReader& reader) override;
 
 protected:
