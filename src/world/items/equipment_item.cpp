@@ -3,6 +3,7 @@
 #include "content/field_reader.h"
 #include "content/text_format.h"
 #include "world/items/tooltip_numbers.h"
+#include "world/player.h"
 
 namespace dm {
 
@@ -32,6 +33,30 @@ std::string EquipmentItem::ToolTip() const {
     ReplaceAll(tip, "{BLOCKCHANCEBONUS}", RoundedPercent(blockChanceBonus));
     ReplaceAll(tip, "{CRITICALCHANCEBONUS}", RoundedPercent(criticalChanceBonus));
     return tip;
+}
+
+bool EquipmentItem::CanEquip(const Player& player, int32_t inventoryIndex, int32_t equipmentIndex) const {
+    if (equipmentIndex < 0 || static_cast<size_t>(equipmentIndex) >= player.equipmentInfo.size()) return false;
+    const std::string& required = player.equipmentInfo[static_cast<size_t>(equipmentIndex)].requiredCategory;
+    return UsableItem::CanUse(player, inventoryIndex) && !required.empty() && category.starts_with(required);
+}
+
+int32_t EquipmentItem::FindEquipableSlotFor(const Player& player, int32_t inventoryIndex) const {
+    for (int32_t i = 0; i < player.equipment.Count(); ++i)
+        if (CanEquip(player, inventoryIndex, i)) return i;
+    return -1;
+}
+
+bool EquipmentItem::CanUse(const Player& player, int32_t inventoryIndex) const {
+    return FindEquipableSlotFor(player, inventoryIndex) != -1;
+}
+
+void EquipmentItem::Use(Player& player, int32_t inventoryIndex) const {
+    // The swap comes before the cooldown: CanEquip asks for a finished cooldown, so an item with a
+    // cooldown buff would otherwise shut itself out of every slot the moment it is used.
+    int32_t slot = FindEquipableSlotFor(player, inventoryIndex);
+    if (slot != -1) player.SwapInventoryEquip(inventoryIndex, slot);
+    UsableItem::Use(player, inventoryIndex);
 }
 
 }  // namespace dm

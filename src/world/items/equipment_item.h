@@ -1,7 +1,7 @@
 #pragma once
 // Equipment: items worn in equipment slots. Their bonuses add to the wearer's combat values, their
 // category decides which slots take them and is what skills compare with their required weapon category.
-// Equipping (CanEquip, FindEquipableSlotFor, Use) belongs to the item use rules.
+// Using one from the inventory puts it on, into the lowest slot that takes it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +31,17 @@ public:
     // defense are left to the slot tooltip, which adds the upgrade bonus.
     std::string ToolTip() const override;
     std::optional<EquipmentBonuses> Equipment() const override;
+
+    // The usable-item check holds, and the slot's required category is set and begins the item's
+    // category ("Weapon" takes "WeaponBow"). False for an index outside the player's slots.
+    bool CanEquip(const Player& player, int32_t inventoryIndex, int32_t equipmentIndex) const override;
+    // The lowest equipment index CanEquip accepts, or -1.
+    int32_t FindEquipableSlotFor(const Player& player, int32_t inventoryIndex) const;
+    // Some slot takes it.
+    bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+    // Swaps the inventory slot with the lowest fitting equipment slot (what was worn there comes back
+    // into the inventory slot), then starts the cooldown.
+    void Use(Player& player, int32_t inventoryIndex) const override;
 };
 
 // Arrows, bolts and the like, worn in an equipment slot and used up by the projectile skills of the

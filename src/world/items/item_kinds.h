@@ -1,7 +1,8 @@
 #pragma once
 
 namespace dm {
-// Registers the equipment kinds "EquipmentItem", "WeaponItem" and "AmmoItem" in the item family.
-// Call once at start-up, after RegisterContentFamilies and before any content is read.
+// Registers the item kinds in the item family: "UsableItem", "EquipmentItem", "WeaponItem", "AmmoItem",
+// "PotionItem", "PetItem", "MountItem", "MonsterScrollItem" and "TovUpgradeItem". Call once at start-up,
+// after RegisterContentFamilies and before any content is read.
 void RegisterItemKinds();
 }  // namespace dm

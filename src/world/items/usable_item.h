@@ -1,6 +1,7 @@
 #pragma once
-// UsableItem: the data every item a player can use from the inventory shares. Whether and how an item is
-// used (CanUse, Use) belongs to the item use rules, which build on these fields.
+// UsableItem: the base of every item a player can use from the inventory. It brings the level limit and
+// the cooldown: the cooldown is an ordinary buff on the player, named by the item, so every item naming
+// the same buff shares one cooldown (all health potions, say).
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,13 @@ public:
     void Read(FieldReader& reader) override;
     // The item tooltip with {MINLEVEL} filled.
     std::string ToolTip() const override;
+
+    // The player's level is at least minLevel and no buff of the cooldown's name is running on it.
+    bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+    // Starts the cooldown: the buff at level 1 on the player. The kinds call this as part of their use.
+    void Use(Player& player, int32_t inventoryIndex) const override;
+
+    bool CooldownRunning(const Player& player) const;
 };
 
 }  // namespace dm

@@ -1,0 +1,46 @@
+#pragma once
+// Items that call a creature: pets that follow and fight, mounts that carry. The creature's state
+// (health, level, experience, the live creature while it is out) lives in the Item of the inventory slot.
+//
+// The creatures themselves arrive with the pet and mount classes; until then the items load, show and
+// trade like any other, and SummonableItem's own checks stand ready, but no pet or mount item can be used.
+#include <cstdint>
+
+#include "content/object_template.h"
+#include "world/items/usable_item.h"
+
+namespace dm {
+
+class SummonableItem : public UsableItem {
+public:
+    static constexpr const char* kKindLabel = "summonable item";
+    // One summon or dismissal per second at most, sharing the player's rate limit for risky actions.
+    static constexpr double kSummonInterval = 1.0;
+
+    DefinitionRef<ObjectTemplate> summonTemplate;  // the creature
+    int64_t revivePrice = 10;                      // gold the revive service asks for a dead creature
+
+    void Read(FieldReader& reader) override;
+    // The usable-item check; the player is idle or moving and past its risky-action time; the template
+    // is set; the creature lives (summonedHealth above 0); and the player's level is at least the
+    // creature's.
+    bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+    // The cooldown, then the rate limit: the next risky action no earlier than a second from now.
+    void Use(Player& player, int32_t inventoryIndex) const override;
+};
+
+class PetItem : public SummonableItem {
+public:
+    static constexpr const char* kKindLabel = "pet item";
+    // Refused until pets exist: there is nothing to summon.
+    bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+};
+
+class MountItem : public SummonableItem {
+public:
+    static constexpr const char* kKindLabel = "mount item";
+    // Refused until mounts exist: there is nothing to summon.
+    bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+};
+
+}  // namespace dm
