@@ -3,6 +3,7 @@
 #include "world/entity.h"
 #include "world/skills/area_query.h"
 #include "world/skills/buff_giving.h"
+#include "world/skills/cast_sound.h"
 #include "world/skills/entity_classes.h"
 #include "world/skills/skill_checks.h"
 
@@ -14,6 +15,8 @@ void AreaBuffSkill::Read(FieldReader& r) {
 }
 
 bool AreaBuffSkill::CheckSelf(Entity& caster, int32_t level) const { return BaseCheckSelf(*this, caster, level); }
+
+void AreaBuffSkill::OnCastFinished(Entity& caster) const { PlayCastSound(*this, caster); }
 
 bool AreaBuffSkill::CheckTarget(Entity& caster) const {
     caster.SetTarget(&caster);

@@ -12,6 +12,8 @@ public:
 
     void Read(FieldReader& reader) override;
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;
+    // Plays the cast sound on clients.
+    void OnCastFinished(Entity& caster) const override;
     // The caster becomes its own target; always true.
     bool CheckTarget(Entity& caster) const override;
     // Around the caster: `destination` is the caster's position; always true.

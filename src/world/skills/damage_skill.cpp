@@ -2,6 +2,7 @@
 
 #include "content/field_reader.h"
 #include "world/entity.h"
+#include "world/skills/cast_sound.h"
 #include "world/skills/effect_templates.h"
 #include "world/skills/projectile_skill_effect.h"
 #include "world/skills/skill_checks.h"
@@ -18,6 +19,8 @@ void DamageSkill::Read(FieldReader& r) {
 }
 
 bool DamageSkill::CheckSelf(Entity& caster, int32_t level) const { return BaseCheckSelf(*this, caster, level); }
+
+void DamageSkill::OnCastFinished(Entity& caster) const { PlayCastSound(*this, caster); }
 
 std::string DamageSkill::ToolTip(int32_t level, bool showRequirements) const {
     std::string tip = ScriptableSkill::ToolTip(level, showRequirements);

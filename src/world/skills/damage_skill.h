@@ -18,6 +18,8 @@ public:
 
     void Read(FieldReader& reader) override;
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;
+    // Plays the cast sound on clients.
+    void OnCastFinished(Entity& caster) const override;
     // The base tokens, then {DAMAGE}, {STUNCHANCE} and {STUNTIME}.
     std::string ToolTip(int32_t level, bool showRequirements = false) const override;
 

@@ -5,6 +5,7 @@
 
 #include "content/field_reader.h"
 #include "world/entity.h"
+#include "world/skills/cast_sound.h"
 #include "world/skills/skill_checks.h"
 #include "world/skills/skill_tokens.h"
 #include "world/skills/spawn_effect.h"
@@ -26,6 +27,8 @@ void HealSkill::Read(FieldReader& r) {
 }
 
 bool HealSkill::CheckSelf(Entity& caster, int32_t level) const { return BaseCheckSelf(*this, caster, level); }
+
+void HealSkill::OnCastFinished(Entity& caster) const { PlayCastSound(*this, caster); }
 
 std::string HealSkill::ToolTip(int32_t level, bool showRequirements) const {
     std::string tip = ScriptableSkill::ToolTip(level, showRequirements);

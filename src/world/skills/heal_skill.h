@@ -17,6 +17,8 @@ public:
 
     void Read(FieldReader& reader) override;
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;
+    // Plays the cast sound on clients.
+    void OnCastFinished(Entity& caster) const override;
     // The base tokens, then {HEALSHEALTH} and {HEALSMANA}.
     std::string ToolTip(int32_t level, bool showRequirements = false) const override;
 

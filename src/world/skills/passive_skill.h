@@ -10,6 +10,8 @@ class PassiveSkill : public BonusSkill {
 public:
     bool IsPassive() const override { return true; }
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;
+    // Plays the cast sound on clients.
+    void OnCastFinished(Entity& caster) const override;
     bool CheckTarget(Entity&) const override { return false; }
     // `destination` is the caster's position; false.
     bool CheckDistance(Entity& caster, int32_t skillLevel, Vector3& destination) const override;

@@ -3,6 +3,7 @@
 #include "content/field_reader.h"
 #include "world/entity.h"
 #include "world/skills/buff_giving.h"
+#include "world/skills/cast_sound.h"
 #include "world/skills/entity_classes.h"
 #include "world/skills/skill_checks.h"
 
@@ -17,6 +18,8 @@ void TargetBuffSkill::Read(FieldReader& r) {
 }
 
 bool TargetBuffSkill::CheckSelf(Entity& caster, int32_t level) const { return BaseCheckSelf(*this, caster, level); }
+
+void TargetBuffSkill::OnCastFinished(Entity& caster) const { PlayCastSound(*this, caster); }
 
 Entity* TargetBuffSkill::CorrectedTarget(Entity& caster) const {
     Entity* target = caster.target();

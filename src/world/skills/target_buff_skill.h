@@ -15,6 +15,8 @@ public:
 
     void Read(FieldReader& reader) override;
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;
+    // Plays the cast sound on clients.
+    void OnCastFinished(Entity& caster) const override;
     // Sets the corrected target (see CorrectedTarget) as the caster's target; true when it lives.
     bool CheckTarget(Entity& caster) const override;
     bool CheckDistance(Entity& caster, int32_t skillLevel, Vector3& destination) const override;

@@ -137,5 +137,41 @@ TEST(PassiveSkill, IsNeverCastButCountsAsPassive) {
     EXPECT_EQ(caster.healthMax(), 1050);
 }
 
+// ---- the cast sound, on the clients that see the cast finish ----
+
+struct SoundCase {
+    const char* name;
+    const char* skill;
+    bool playerCasts;
+    std::vector<std::string> clips;
+};
+
+class CastSoundTest : public ::testing::TestWithParam<SoundCase> {
+protected:
+    SkillWorld w{{true, true}};  // a host, whose client side hears its own casts
+};
+
+TEST_P(CastSoundTest, PlaysOnceWhenTheSkillHasOneAndTheCasterCanPlayIt) {
+    const SoundCase& c = GetParam();
+    Player& player = w.Make<Player>({0, 0, 0});
+    Monster& monster = w.MakeMonster({2, 0, 0});
+    Entity& caster = c.playerCasts ? static_cast<Entity&>(player) : monster;
+    caster.SetTarget(&caster);
+    caster.skills.Add(Skill(SkillNamed(c.skill), w.harness.world.Now()));
+    Skill skill = caster.skills[0];
+    skill.level = 1;
+    caster.currentSkill = 0;
+
+    caster.FinishCastSkill(skill);
+
+    EXPECT_EQ(player.clipsToPlay, c.clips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CastSoundTest,
+                         ::testing::Values(SoundCase{"PlayerWithSound", "Mend", true, {"cast"}},
+                                           SoundCase{"PlayerWithoutSound", "Shield", true, {}},
+                                           SoundCase{"MonsterHasNoSource", "Mend", false, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dm

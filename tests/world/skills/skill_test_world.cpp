@@ -70,7 +70,7 @@ const std::map<std::string, std::string>& SkillFixtureFiles() {
         // Heals
         {"skills/Mend.json",
          R"({"kind": "TargetHealSkill", "healsHealth": 50, "healsMana": 5, "castRange": 10, "canHealOthers": true,
-             "effect": "Spark"})"},
+             "effect": "Spark", "castSound": "cast"})"},
         {"skills/Renew.json", R"({"kind": "AreaHealSkill", "healsHealth": 30, "castRange": 5, "effect": "Spark"})"},
         // Bonuses
         {"skills/Shield.json",
