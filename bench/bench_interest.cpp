@@ -30,9 +30,7 @@ constexpr double kAreaPerPlayer = 9.0 * 33 * 33 / 12;
 
 float WorldSide(int players) { return static_cast<float>(std::sqrt(players * kAreaPerPlayer)); }
 
-Vector3 RandomPoint(dm::Random& random, float side) {
-    return {random.Range(0.0f, side), 0, random.Range(0.0f, side)};
-}
+Vector3 RandomPoint(dm::Random& random, float side) { return {random.Range(0.0f, side), 0, random.Range(0.0f, side)}; }
 
 void BM_ObserverRebuild(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));

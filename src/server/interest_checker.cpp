@@ -87,8 +87,10 @@ void NetworkProximityGridChecker::CollectObservers(const WorldObject& object, st
     // replication layer ignores any connection it no longer has.
     RebuildObservers(object, out);
     if (localClient_ == net::kNoConnection) return;
-    if (std::find(out.begin(), out.end(), localClient_) != out.end()) hiddenOnHost_.erase(object.id());
-    else hiddenOnHost_.insert(object.id());
+    if (std::find(out.begin(), out.end(), localClient_) != out.end())
+        hiddenOnHost_.erase(object.id());
+    else
+        hiddenOnHost_.insert(object.id());
 }
 
 }  // namespace dm

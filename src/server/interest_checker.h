@@ -45,7 +45,9 @@ public:
     const Settings& settings() const { return settings_; }
     // Cell width: a third of the range, integer division (33 for 100).
     int32_t resolution() const { return resolution_; }
-    GridCell ProjectToGrid(Vector3 position) const { return dm::ProjectToGrid(position, resolution_, settings_.checkMethod); }
+    GridCell ProjectToGrid(Vector3 position) const {
+        return dm::ProjectToGrid(position, resolution_, settings_.checkMethod);
+    }
 
     // ---- the grid of player connections ----
     // The connection's player stands at `position`: the connection moves to that cell when it is not there.

@@ -53,7 +53,15 @@ public:
 
     // Up, up-left, up-right, left, centre, right, down, down-left, down-right.
     static constexpr std::array<GridCell, 9> kNeighbourOffsets{{
-        {0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1},
+        {0, 1},
+        {-1, 1},
+        {1, 1},
+        {-1, 0},
+        {0, 0},
+        {1, 0},
+        {0, -1},
+        {-1, -1},
+        {1, -1},
     }};
 
     void Add(GridCell cell, const T& value) { cells_[cell].insert(value); }

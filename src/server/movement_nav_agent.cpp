@@ -55,10 +55,11 @@ bool NetworkNavMeshAgent::Deserialize(net::NetReader& r) {
             agent.SetStoppingDistance(stoppingDistance);
             agent.SetDestination(destination);
         } else {
-            log::Warning("NetworkNavMeshAgent: {} at ({}, {}, {}) is not on the navigation mesh; cannot walk to "
-                         "({}, {}, {})",
-                         entity_.name(), agent.position().x, agent.position().y, agent.position().z, destination.x,
-                         destination.y, destination.z);
+            log::Warning(
+                "NetworkNavMeshAgent: {} at ({}, {}, {}) is not on the navigation mesh; cannot walk to "
+                "({}, {}, {})",
+                entity_.name(), agent.position().x, agent.position().y, agent.position().z, destination.x,
+                destination.y, destination.z);
         }
         requiredVelocity_ = {};
     } else {

@@ -45,8 +45,8 @@ public:
     // Warps the agent on every observer (and on the server's own agent when this is a host's client).
     template <auto OwnerRpc>
     void RpcWarp(Vector3 position) {
-        entity_.world().Broadcast<OwnerRpc>(entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); },
-                                            position);
+        entity_.world().Broadcast<OwnerRpc>(
+            entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); }, position);
     }
 
 private:

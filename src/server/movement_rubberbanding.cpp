@@ -52,17 +52,19 @@ bool NetworkNavMeshAgentRubberbanding::Deserialize(net::NetReader& r, bool local
     nav::NavAgent& agent = entity_.agent;
     const Vector3 here = agent.position();
     if (!agent.isOnNavMesh()) {
-        log::Warning("NetworkNavMeshAgentRubberbanding: {} is not on the navigation mesh at ({}, {}, {}); ignoring "
-                     "the server position ({}, {}, {})",
-                     entity_.name(), here.x, here.y, here.z, position.x, position.y, position.z);
+        log::Warning(
+            "NetworkNavMeshAgentRubberbanding: {} is not on the navigation mesh at ({}, {}, {}); ignoring "
+            "the server position ({}, {}, {})",
+            entity_.name(), here.x, here.y, here.z, position.x, position.y, position.z);
         return true;
     }
     const auto& mesh = entity_.HasWorld() ? entity_.world().navMesh() : nullptr;
     if (!mesh || !mesh->SamplePosition(position, 0.1f)) {
-        log::Info("NetworkNavMeshAgentRubberbanding: {}: no navigation mesh near the server position ({}, {}, {}); "
-                  "this can happen when the character was warped into a dungeon instance that is not on the local "
-                  "player's map",
-                  entity_.name(), position.x, position.y, position.z);
+        log::Info(
+            "NetworkNavMeshAgentRubberbanding: {}: no navigation mesh near the server position ({}, {}, {}); "
+            "this can happen when the character was warped into a dungeon instance that is not on the local "
+            "player's map",
+            entity_.name(), position.x, position.y, position.z);
         return true;
     }
     if (!localPlayer) {

@@ -62,13 +62,13 @@ public:
     // The call itself; a client replaying it runs OnResetMovement with the received position.
     template <auto OwnerTarget>
     void TargetResetMovement(Vector3 position) {
-        entity_.world().TargetCall<OwnerTarget>(entity_, "TargetResetMovement",
-                                                [this, position] { OnResetMovement(position); }, position);
+        entity_.world().TargetCall<OwnerTarget>(
+            entity_, "TargetResetMovement", [this, position] { OnResetMovement(position); }, position);
     }
     template <auto OwnerRpc>
     void RpcWarp(Vector3 position) {
-        entity_.world().Broadcast<OwnerRpc>(entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); },
-                                            position);
+        entity_.world().Broadcast<OwnerRpc>(
+            entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); }, position);
     }
     // The owner's side of TargetResetMovement.
     void OnResetMovement(Vector3 position);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "movement_test_kinds.h"
 #include "server/interest_checker.h"
 #include "server/interest_grid.h"
 #include "support/server_harness.h"
 #include "world/player.h"
-#include "movement_test_kinds.h"
 
 namespace dm {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "movement_test_kinds.h"
 #include "server/movement_name.h"
 #include "server/movement_nav_agent.h"
 #include "server/movement_pathfinding.h"
 #include "server/movement_rubberbanding.h"
 #include "support/server_harness.h"
-#include "movement_test_kinds.h"
 
 namespace dm {
 namespace {
@@ -251,12 +251,8 @@ TEST_F(MovementTest, ServerFollowsReportsOnlyWhileTheCharacterMayMove) {
         bool follows;
     };
     const Case cases[] = {
-        {"idle", "IDLE", 100, true},
-        {"walking", "MOVING", 100, true},
-        {"casting", "CASTING", 100, false},
-        {"stunned", "STUNNED", 100, false},
-        {"dead", "DEAD", 0, false},
-        {"idle at 0 health", "IDLE", 0, false},
+        {"idle", "IDLE", 100, true},        {"walking", "MOVING", 100, true}, {"casting", "CASTING", 100, false},
+        {"stunned", "STUNNED", 100, false}, {"dead", "DEAD", 0, false},       {"idle at 0 health", "IDLE", 0, false},
     };
     for (const Case& c : cases) {
         Runner& r = Make<Runner>(server, {0, 0, 0});
