@@ -14,6 +14,8 @@ World::World(Clock& clock, Random& random, WorldSettings settings)
         settings_.fixedStep = 0.02;
     }
     if (settings_.maxFixedStepsPerFrame < 1) settings_.maxFixedStepsPerFrame = 1;
+    if (settings_.firstLocalId == kNoObject) settings_.firstLocalId = 1;
+    nextId_ = settings_.firstLocalId;
 }
 
 World::~World() {
@@ -55,10 +57,27 @@ WorldObject* World::Instantiate(const Prototype& prototype, Vector3 position, Qu
     return Adopt(std::move(object), parent, position, rotation);
 }
 
-WorldObject* World::AddObject(std::unique_ptr<WorldObject> object) {
+WorldObject* World::AddObjectWithId(std::unique_ptr<WorldObject> object, ObjectId id, const Prototype* madeFrom) {
+    if (!object) return AddObject(nullptr);
+    const char* refusal = id == kNoObject                ? "it is none"
+                          : id >= settings_.firstLocalId ? "it lies in the range this world hands out"
+                          : owned_.count(id)             ? "it is in use"
+                                                         : nullptr;
+    if (refusal) {
+        log::Error("world: cannot add '{}' under id {}: {}", object->name_, id, refusal);
+        return nullptr;
+    }
+    return AddObject(std::move(object), madeFrom, id);
+}
+
+WorldObject* World::AddObject(std::unique_ptr<WorldObject> object, const Prototype* madeFrom, ObjectId id) {
     if (!object) {
         log::Error("world: cannot add a null object");
         return nullptr;
+    }
+    if (madeFrom) {
+        if (object->name_.empty()) object->name_ = madeFrom->Name();
+        object->prototypeName_ = madeFrom->Name();
     }
     Transform& t = object->transform_;
     if (t.parent() || !t.children().empty()) {
@@ -68,13 +87,13 @@ WorldObject* World::AddObject(std::unique_ptr<WorldObject> object) {
     }
     Vector3 position = t.position();
     Quaternion rotation = t.rotation();
-    return Adopt(std::move(object), nullptr, position, rotation);
+    return Adopt(std::move(object), nullptr, position, rotation, id);
 }
 
 WorldObject* World::Adopt(std::unique_ptr<WorldObject> object, WorldObject* parent, Vector3 position,
-                          Quaternion rotation) {
+                          Quaternion rotation, ObjectId id) {
     WorldObject& o = *object;
-    o.id_ = nextId_++;
+    o.id_ = id != kNoObject ? id : nextId_++;
     o.world_ = this;
     o.slot_ = kNoSlot;
     owned_.emplace(o.id_, std::move(object));
@@ -85,6 +104,7 @@ WorldObject* World::Adopt(std::unique_ptr<WorldObject> object, WorldObject* pare
     joining_.push_back(&o);
     ++liveCount_;
     o.OnCreated();
+    if (listener_ && !o.destroyed_) listener_->OnObjectAdded(o);
     return &o;
 }
 
@@ -159,6 +179,18 @@ void World::MarkDestroyed(WorldObject& o) {
     IndexErase(byTag_, o.tag_, o);
     doomed_.push_back(&o);
     --liveCount_;
+    if (listener_) listener_->OnObjectDestroyed(o);
+}
+
+void World::SetListener(WorldListener* listener) {
+    listener_ = listener;
+    if (!listener_) return;
+    std::vector<ObjectId> ids;
+    ids.reserve(owned_.size());
+    for (const auto& [id, object] : owned_)
+        if (!object->destroyed_) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    for (ObjectId id : ids) listener_->OnObjectAdded(*owned_.at(id));
 }
 
 void World::Clear() {

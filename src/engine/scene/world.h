@@ -38,9 +38,26 @@
 
 namespace dm {
 
+// The first id a client's world hands out to objects of its own (popups, previews). The ids below it are
+// the server's: a client's copy of a networked object keeps the server's id, so the two ranges must not meet.
+constexpr ObjectId kFirstClientLocalId = 0x80000000u;
+
 struct WorldSettings {
     double fixedStep = 0.02;         // seconds of clock time per fixed step
     int maxFixedStepsPerFrame = 10;  // after a stall, the steps beyond this are dropped
+    // The first id this world hands out itself; a client sets kFirstClientLocalId. AddWithId takes only
+    // ids below it.
+    ObjectId firstLocalId = 1;
+};
+
+// Hears of objects joining and leaving a world; the networking layer keeps its networked objects by it.
+class WorldListener {
+public:
+    virtual ~WorldListener() = default;
+    // Right after the object's OnCreated.
+    virtual void OnObjectAdded(WorldObject& /*object*/) {}
+    // When Destroy marks the object; it is deleted in the destroy pass that follows.
+    virtual void OnObjectDestroyed(WorldObject& /*object*/) {}
 };
 
 using FixedStepHandlerId = uint64_t;
@@ -83,6 +100,23 @@ public:
         T* raw = object.get();
         return AddObject(std::move(object)) ? raw : nullptr;
     }
+    // As Add, for a copy of another world's object (a client's copy of a server object): the object takes
+    // `id` instead of a fresh one. nullptr, logged, when the id is none, in use (a destroyed object keeps
+    // its id until the destroy pass), or not below settings().firstLocalId.
+    template <typename T>
+    T* AddWithId(std::unique_ptr<T> object, ObjectId id) {
+        T* raw = object.get();
+        return AddObjectWithId(std::move(object), id, nullptr) ? raw : nullptr;
+    }
+    // As Add (or AddWithId for a non-zero id), for an object `prototype` made whose caller places it
+    // itself: the object remembers the prototype's name, which networking sends as its template.
+    template <typename T>
+    T* AddMadeFrom(std::unique_ptr<T> object, const Prototype& prototype, ObjectId id = kNoObject) {
+        T* raw = object.get();
+        WorldObject* added = id == kNoObject ? AddObject(std::move(object), &prototype)
+                                             : AddObjectWithId(std::move(object), id, &prototype);
+        return added ? raw : nullptr;
+    }
 
     // The live object with `id`; nullptr for unknown and destroyed ones.
     WorldObject* Find(ObjectId id) const;
@@ -104,6 +138,10 @@ public:
     // Destroys every object at once, OnDestroyed included. Inside a frame it only marks them, and the
     // frame's destroy pass finishes the job.
     void Clear();
+
+    // One listener at a time; a new one first hears of every live object already here, in id order.
+    // nullptr removes it.
+    void SetListener(WorldListener* listener);
 
     // ---- the frame ----
 
@@ -135,9 +173,12 @@ private:
     using Index = std::unordered_map<std::string, std::map<ObjectId, WorldObject*>>;
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
 
-    WorldObject* AddObject(std::unique_ptr<WorldObject> object);
-    WorldObject* Adopt(std::unique_ptr<WorldObject> object, WorldObject* parent, Vector3 position,
-                       Quaternion rotation);
+    WorldObject* AddObject(std::unique_ptr<WorldObject> object, const Prototype* madeFrom = nullptr,
+                           ObjectId id = kNoObject);
+    WorldObject* AddObjectWithId(std::unique_ptr<WorldObject> object, ObjectId id, const Prototype* madeFrom);
+    // `id` none takes the next id of this world's own.
+    WorldObject* Adopt(std::unique_ptr<WorldObject> object, WorldObject* parent, Vector3 position, Quaternion rotation,
+                       ObjectId id = kNoObject);
     // Called by WorldObject::SetName/SetTag on a live object of this world.
     void Reindex(WorldObject& object, std::string* newName, std::string* newTag);
     static void IndexInsert(Index& index, const std::string& key, WorldObject& object);
@@ -168,6 +209,7 @@ private:
     FixedStepHandlerId nextHandlerId_ = 1;
     ObjectId nextId_ = 1;
     size_t liveCount_ = 0;
+    WorldListener* listener_ = nullptr;
 
     double lastFrameTime_;
     double deltaTime_ = 0;
