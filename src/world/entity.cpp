@@ -366,15 +366,18 @@ void Entity::CleanupBuffs() {
 // ---- broadcast calls ----
 
 void Entity::RpcOnDamageReceived(int32_t amount, DamageType type) {
-    world_->Broadcast(*this, "RpcOnDamageReceived", [=, this] { OnDamageReceivedClient(amount, type); });
+    world_->Broadcast<&Entity::RpcOnDamageReceived>(
+        *this, "RpcOnDamageReceived", [=, this] { OnDamageReceivedClient(amount, type); }, amount, type);
 }
 
 void Entity::RpcSkillCastStarted(const Skill& skill) {
-    world_->Broadcast(*this, "RpcSkillCastStarted", [=, this] { OnSkillCastStartedClient(skill); });
+    world_->Broadcast<&Entity::RpcSkillCastStarted>(
+        *this, "RpcSkillCastStarted", [=, this] { OnSkillCastStartedClient(skill); }, skill);
 }
 
 void Entity::RpcSkillCastFinished(const Skill& skill) {
-    world_->Broadcast(*this, "RpcSkillCastFinished", [=, this] { OnSkillCastFinishedClient(skill); });
+    world_->Broadcast<&Entity::RpcSkillCastFinished>(
+        *this, "RpcSkillCastFinished", [=, this] { OnSkillCastFinishedClient(skill); }, skill);
 }
 
 std::string Entity::DamagePopupText(int32_t amount, DamageType type) {

@@ -219,6 +219,8 @@ public:
     int32_t GetEquipmentIndexByName(const std::string& itemName) const;
 
     // ---- broadcast calls (server to observers) ----
+    // Each hands itself to GameWorld::Broadcast with its arguments; a client that receives one calls the
+    // same method, which then runs the client side below.
     void RpcOnDamageReceived(int32_t amount, DamageType type);
     void RpcSkillCastStarted(const Skill& skill);
     void RpcSkillCastFinished(const Skill& skill);

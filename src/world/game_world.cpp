@@ -49,21 +49,39 @@ const Entity* GameWorld::FindEntity(ObjectId id) const {
 }
 
 Entity& GameWorld::Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation) {
+    return *SpawnEntity(std::move(entity), position, rotation, nullptr, kNoObject);
+}
+
+Entity* GameWorld::SpawnEntity(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation,
+                               const Prototype* madeFrom, ObjectId id) {
     entity->AttachTo(*this);
     entity->transform().SetPosition(position);
     entity->transform().SetRotation(rotation);
     entity->agent.SetNavMesh(navMesh_);
     entity->agent.Warp(position);
-    Entity& added = *objects_.Add(std::move(entity));
-    added.collider = physics_.Add(
-        physics::ColliderDesc::Capsule(added.id(), {0, added.colliderHeight * 0.5f, 0}, added.colliderRadius,
-                                       added.colliderHeight));
-    physics_.SetPose(added.id(), added.position(), rotation);
-    if (IsServer()) added.OnServerStarted();
+    Entity* added = madeFrom ? objects_.AddMadeFrom(std::move(entity), *madeFrom, id) : objects_.Add(std::move(entity));
+    if (!added) return nullptr;
+    added->collider = physics_.Add(physics::ColliderDesc::Capsule(added->id(), {0, added->colliderHeight * 0.5f, 0},
+                                                                  added->colliderRadius, added->colliderHeight));
+    physics_.SetPose(added->id(), added->position(), rotation);
+    if (IsServer()) added->OnServerStarted();
     return added;
 }
 
 WorldObject* GameWorld::Instantiate(const Prototype& prototype, Vector3 position, Quaternion rotation) {
+    return InstantiateAs(prototype, kNoObject, position, rotation);
+}
+
+WorldObject* GameWorld::InstantiateCopy(const Prototype& prototype, ObjectId id, Vector3 position,
+                                        Quaternion rotation) {
+    if (id == kNoObject) {
+        log::Error("template {}: a copy needs the id of the object it copies", prototype.Name());
+        return nullptr;
+    }
+    return InstantiateAs(prototype, id, position, rotation);
+}
+
+WorldObject* GameWorld::InstantiateAs(const Prototype& prototype, ObjectId id, Vector3 position, Quaternion rotation) {
     std::unique_ptr<WorldObject> object = prototype.Create();
     if (!object) {
         log::Error("template {} made no object", prototype.Name());
@@ -72,9 +90,10 @@ WorldObject* GameWorld::Instantiate(const Prototype& prototype, Vector3 position
     if (object->name().empty()) object->SetName(prototype.Name());
     if (auto* entity = dynamic_cast<Entity*>(object.get())) {
         object.release();
-        return &Spawn(std::unique_ptr<Entity>(entity), position, rotation);
+        return SpawnEntity(std::unique_ptr<Entity>(entity), position, rotation, &prototype, id);
     }
-    WorldObject* added = objects_.Add(std::move(object));
+    WorldObject* added = objects_.AddMadeFrom(std::move(object), prototype, id);
+    if (!added) return nullptr;
     added->transform().SetPositionAndRotation(position, rotation);
     physics_.SetPose(added->id(), position, rotation);
     if (auto* prop = dynamic_cast<Prop*>(added); prop && prop->collider()) {
@@ -85,16 +104,23 @@ WorldObject* GameWorld::Instantiate(const Prototype& prototype, Vector3 position
     return added;
 }
 
+void GameWorld::HandCall(CallKind kind, Entity& on, const RemoteCall& call, const std::function<void()>& local) {
+    if (!IsServer()) {
+        if (receivedCallDepth_ > 0) local();
+        return;
+    }
+    if (calls_) calls_->Send(on, kind, call);
+    if (IsClient() && (!calls_ || calls_->RunsOnLocalClient(on, kind))) local();
+}
+
 void GameWorld::Broadcast(Entity& on, const std::string& callName, const std::function<void()>& local) {
-    if (!IsServer()) return;
-    if (calls_) calls_->Broadcast(on, callName);
-    if (IsClient()) local();
+    static const std::tuple<> kNoArgs;
+    HandCall(CallKind::Broadcast, on, RemoteCall{callName, nullptr, &typeid(kNoArgs), &kNoArgs}, local);
 }
 
 void GameWorld::TargetCall(Entity& on, const std::string& callName, const std::function<void()>& local) {
-    if (!IsServer()) return;
-    if (calls_) calls_->Target(on, callName);
-    if (IsClient()) local();
+    static const std::tuple<> kNoArgs;
+    HandCall(CallKind::Target, on, RemoteCall{callName, nullptr, &typeid(kNoArgs), &kNoArgs}, local);
 }
 
 void GameWorld::ShowDamagePopup(const std::string& templateName, Vector3 position, std::string text) {

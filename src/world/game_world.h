@@ -5,7 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -26,14 +31,47 @@ struct StartPosition {
     std::string className;
 };
 
+// What the networking layer knows a command or call method by: its class and its arguments, as values in
+// order. Commands and calls return nothing.
+template <typename>
+struct RemoteMethodTraits;
+template <typename C, typename... P>
+struct RemoteMethodTraits<void (C::*)(P...)> {
+    using Class = C;
+    using ArgTuple = std::tuple<std::decay_t<P>...>;
+};
+// One address per command or call method, the same in every file: the networking layer's key for it.
+template <auto Method>
+inline constexpr char kRemoteMethodKey = 0;
+
+enum class CallKind : uint8_t { Broadcast, Target };
+
+// One broadcast or target call on its way to the network. It lives for the duration of the hand-over.
+struct RemoteCall {
+    std::string_view name;                     // the call's stable name, "RpcOnDamageReceived"
+    const void* key = nullptr;                 // &kRemoteMethodKey<&Class::RpcMethod>; null: known by name only
+    const std::type_info* argsType = nullptr;  // the std::tuple type `args` points to
+    const void* args = nullptr;
+};
+
 // Carries calls made on the server to the clients. Without one (tests, a single process) only the
 // local client's side runs.
 class RemoteCalls {
 public:
     virtual ~RemoteCalls() = default;
-    // `callName` is the call's stable name ("RpcOnDamageReceived"); the networking layer encodes it.
+    // `callName` is the call's stable name ("RpcOnDamageReceived"). A recorder may implement only these.
     virtual void Broadcast(Entity& on, const std::string& callName) = 0;
     virtual void Target(Entity& on, const std::string& callName) = 0;
+    // The call with its arguments, for the networking layer to encode; by default only the name goes on.
+    virtual void Send(Entity& on, CallKind kind, const RemoteCall& call) {
+        if (kind == CallKind::Broadcast)
+            Broadcast(on, std::string(call.name));
+        else
+            Target(on, std::string(call.name));
+    }
+    // Whether this process's own client (a host's) runs the call's client side: a broadcast when that client
+    // observes `on`, a target call when it owns `on`.
+    virtual bool RunsOnLocalClient(const Entity& /*on*/, CallKind /*kind*/) const { return true; }
 };
 
 class GameWorld {
@@ -80,11 +118,43 @@ public:
     // Makes an object from a template: entities are spawned as above, scenery is added with its collider.
     // nullptr, logged, when the template makes nothing.
     WorldObject* Instantiate(const Prototype& prototype, Vector3 position, Quaternion rotation = {});
+    // A client's copy of a server object: as Instantiate, under the server's id. nullptr, logged, when the
+    // template makes nothing or the id cannot be taken (see World::AddWithId).
+    WorldObject* InstantiateCopy(const Prototype& prototype, ObjectId id, Vector3 position, Quaternion rotation = {});
 
     void SetRemoteCalls(RemoteCalls* calls) { calls_ = calls; }
-    // Runs `local` on this process's client (if it is one) and hands the call to the network.
+    RemoteCalls* remoteCalls() const { return calls_; }
+
+    // A broadcast call (to every client observing `on`) or a target call (to the client owning `on`).
+    // `Call` is the Rpc/Target method making it, which the networking layer knows the call by; `args` are
+    // that method's arguments, and `local` is its client side. The server hands the call to the network
+    // and, on a host, runs `local` when the host's own client is concerned. A client runs `local` only
+    // while it replays a call received from the server (see ReceivedCallScope), which it does by calling
+    // the same method; so a call method does nothing but hand itself over here.
+    template <auto Call, typename... Args>
+    void Broadcast(Entity& on, std::string_view callName, const std::function<void()>& local, Args&&... args) {
+        Hand<Call>(CallKind::Broadcast, on, callName, local, std::forward<Args>(args)...);
+    }
+    template <auto Call, typename... Args>
+    void TargetCall(Entity& on, std::string_view callName, const std::function<void()>& local, Args&&... args) {
+        Hand<Call>(CallKind::Target, on, callName, local, std::forward<Args>(args)...);
+    }
+    // A call without arguments, known to the network by its name alone.
     void Broadcast(Entity& on, const std::string& callName, const std::function<void()>& local);
     void TargetCall(Entity& on, const std::string& callName, const std::function<void()>& local);
+
+    // Opened by a client's networking layer around each call it received: calls made meanwhile run their
+    // client side.
+    class ReceivedCallScope {
+    public:
+        explicit ReceivedCallScope(GameWorld& world) : world_(world) { ++world_.receivedCallDepth_; }
+        ~ReceivedCallScope() { --world_.receivedCallDepth_; }
+        ReceivedCallScope(const ReceivedCallScope&) = delete;
+        ReceivedCallScope& operator=(const ReceivedCallScope&) = delete;
+
+    private:
+        GameWorld& world_;
+    };
 
     // Damage popups shown on this client; the renderer draws them and lets them rise and fade.
     struct DamagePopup {
@@ -98,6 +168,18 @@ public:
 
 private:
     void DispatchTriggerEvents();
+    // Spawn's work; with a prototype the object remembers its name, with an id it is a copy under that id.
+    Entity* SpawnEntity(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation,
+                        const Prototype* madeFrom, ObjectId id);
+    WorldObject* InstantiateAs(const Prototype& prototype, ObjectId id, Vector3 position, Quaternion rotation);
+
+    template <auto Call, typename... Args>
+    void Hand(CallKind kind, Entity& on, std::string_view callName, const std::function<void()>& local,
+              Args&&... args) {
+        typename RemoteMethodTraits<decltype(Call)>::ArgTuple values{std::forward<Args>(args)...};
+        HandCall(kind, on, RemoteCall{callName, &kRemoteMethodKey<Call>, &typeid(values), &values}, local);
+    }
+    void HandCall(CallKind kind, Entity& on, const RemoteCall& call, const std::function<void()>& local);
 
     World& objects_;
     Roles roles_;
@@ -107,6 +189,7 @@ private:
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
     RemoteCalls* calls_ = nullptr;
+    int receivedCallDepth_ = 0;
     FixedStepHandlerId triggerHandler_ = 0;
     std::vector<DamagePopup> damagePopups_;
 };
