@@ -1,0 +1,169 @@
+#pragma once
+// The server's networked objects. Every object of a networked class (see net_classes.h) that joins the
+// world becomes one; its net id is its ObjectId. The layer spawns each object on the clients that observe
+// it (template, name, pose, an "owned by you" flag and the initial state), sends them the deltas of its
+// synchronized state at the object's send interval, destroys it there when it leaves their view or the
+// world, carries the broadcast and target calls the world makes, and runs the commands clients send on
+// objects they own.
+//
+// Update(), once per frame after the world's frame, in this order:
+//   1. connections that closed are forgotten;
+//   2. objects destroyed since the last Update are destroyed on their observers;
+//   3. observers are rebuilt where due (new objects, connections entering the world, and every object at
+//      the policy's interval): clients that stop observing get a destroy;
+//   4. deltas go to the current observers of every object that changed and whose send interval has passed
+//      (or that gains observers now), one message per client; an object's changes are then cleared;
+//   5. new observers get the spawn, with the initial state as it is after those deltas.
+// Calls go out at once, to the clients the object is spawned on.
+//
+// A host's own client shares the server's world: it counts as an observer and an owner but is sent
+// nothing, its calls run directly (GameWorld), and so do its commands (ClientReplication).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/net_server.h"
+#include "engine/net/replication_messages.h"
+#include "engine/scene/world.h"
+#include "server/net_classes.h"
+#include "server/observer_policy.h"
+#include "server/remote_methods.h"
+#include "world/game_world.h"
+
+namespace dm {
+
+struct ReplicationSettings {
+    double sendInterval = 0.1;  // of every object until SetSendInterval says otherwise
+};
+
+class ServerReplication final : public RemoteCalls, public WorldListener {
+public:
+    using Settings = ReplicationSettings;
+
+    // Becomes `world`'s remote calls and its engine world's listener (hearing at once of the networked
+    // objects already there), and registers the command and add-player handlers on `server`. Those
+    // handlers refer to this object: keep it alive while `server` is polled. `methods` must outlive it.
+    ServerReplication(net::NetServer& server, GameWorld& world, Settings settings = {},
+                      const RemoteMethodTable& methods = GameRemoteMethods());
+    ~ServerReplication() override;
+    ServerReplication(const ServerReplication&) = delete;
+    ServerReplication& operator=(const ServerReplication&) = delete;
+
+    // See above. Flush the server after it to send at once.
+    void Update();
+
+    // ---- connections ----
+    // A host's own client: observes and owns like any other, but is sent nothing.
+    void SetLocalClient(net::ConnectionId id) { localClient_ = id; }
+    // A connection in the world observes objects (the policy decides which) from the next Update.
+    void EnterWorld(net::ConnectionId id);
+    // Back to the lobby: what it observed is destroyed on its side. A closed connection leaves by itself.
+    void LeaveWorld(net::ConnectionId id);
+    bool IsInWorld(net::ConnectionId id) const { return slotOf_.count(id) != 0; }
+    // Makes `player` the connection's player: it owns it, and it enters the world. False, logged, for an
+    // object that is not networked, already spawned on that connection, or a connection the server does
+    // not have.
+    bool AddPlayer(net::ConnectionId id, WorldObject& player);
+    // The add-player request of a logged-in connection, with the character index its 4 extra bytes carry.
+    // A request without exactly 4 extra bytes is ignored with one log line.
+    std::function<void(net::Connection&, int32_t characterIndex)> onAddPlayer;
+
+    // ---- objects ----
+    bool IsNetworked(ObjectId id) const { return indexOf_.count(id) != 0; }
+    size_t NetworkedCount() const { return records_.size(); }
+    // The connection whose commands the object accepts, and the only client its target calls reach. It is
+    // fixed once the object was spawned on that connection: false, logged, then.
+    bool SetOwner(ObjectId id, net::ConnectionId owner);
+    net::ConnectionId OwnerOf(ObjectId id) const;
+    // The object the connection owns (its player); kNoObject if none.
+    ObjectId PlayerOf(net::ConnectionId id) const;
+    bool SetSendInterval(ObjectId id, double seconds);
+    // The connections the object is spawned on (the host's own client included), ascending.
+    std::vector<net::ConnectionId> ObserversOf(ObjectId id) const;
+    bool IsObservedBy(ObjectId id, net::ConnectionId connection) const;
+
+    // nullptr puts back the default (EveryoneObserves); the policy must outlive its use.
+    void SetObserverPolicy(ObserverPolicy* policy);
+    // Every object's observers are asked for again at the next Update.
+    void RebuildObservers() { rebuildAll_ = true; }
+
+    // ---- RemoteCalls ----
+    void Broadcast(Entity& on, const std::string& callName) override;
+    void Target(Entity& on, const std::string& callName) override;
+    void Send(Entity& on, CallKind kind, const RemoteCall& call) override;
+    bool RunsOnLocalClient(const Entity& on, CallKind kind) const override;
+
+    // ---- WorldListener ----
+    void OnObjectAdded(WorldObject& object) override;
+    void OnObjectDestroyed(WorldObject& object) override;
+
+private:
+    using Slot = uint32_t;  // index into clients_
+    struct Client {
+        net::ConnectionId id = net::kNoConnection;  // kNoConnection: a free slot
+        net::NetWriter deltas;                      // the ObjectDeltasMsg being built this Update
+        size_t deltaEntries = 0;
+    };
+    struct Record {
+        ObjectId id = kNoObject;
+        WorldObject* object = nullptr;  // null once destroyed
+        const NetClass* netClass = nullptr;
+        net::ConnectionId owner = net::kNoConnection;
+        double sendInterval = 0.1;
+        double lastSend = -std::numeric_limits<double>::infinity();
+        std::vector<Slot> observers;  // spawned on, ascending
+        std::vector<Slot> joining;    // to spawn on in this Update, after the deltas; ascending
+        bool observersDue = true;
+    };
+
+    Record* Find(ObjectId id);
+    const Record* Find(ObjectId id) const;
+    // Sent to: anything but the host's own client.
+    bool Remote(Slot s) const { return clients_[s].id != localClient_; }
+    net::Connection* ConnectionOf(Slot s) const { return server_.Find(clients_[s].id); }
+    void DropSlot(Slot s);
+    void ForgetClosedConnections();
+    void RemoveDestroyed();
+    void UpdateObservers(double now);
+    void UpdateObservers(Record& record);
+    void SendDeltas(double now);
+    void AppendDelta(Slot s, ObjectId id, std::span<const uint8_t> delta);
+    void FlushDeltas(Slot s);
+    void SendSpawns();
+    void SendDestroy(Slot s, ObjectId id);
+    void CountObservers(Record& record);
+
+    void OnCommand(net::Connection& from, const net::CommandMsg& msg);
+    void OnAddPlayerRequest(net::Connection& from, const net::AddPlayerMsg& msg);
+
+    net::NetServer& server_;
+    GameWorld& world_;
+    Settings settings_;
+    const RemoteMethodTable& methods_;
+    EveryoneObserves defaultPolicy_;
+    ObserverPolicy* policy_ = &defaultPolicy_;
+    double nextRebuild_ = 0;
+    bool rebuildAll_ = true;
+    net::ConnectionId localClient_ = net::kNoConnection;
+
+    std::vector<Client> clients_;
+    std::vector<Slot> freeSlots_;
+    std::unordered_map<net::ConnectionId, Slot> slotOf_;
+    std::vector<net::ConnectionId> inWorld_;  // ascending, for the policy
+
+    std::vector<Record> records_;
+    std::unordered_map<ObjectId, size_t> indexOf_;
+
+    // Scratch buffers that keep their capacity across frames.
+    net::NetWriter state_;
+    net::NetWriter args_;
+    net::NetWriter packet_;
+    std::vector<net::ConnectionId> wanted_;
+    std::vector<Slot> wantedSlots_, gone_;
+};
+
+}  // namespace dm
