@@ -1,0 +1,184 @@
+#pragma once
+// A server world and client worlds joined by the real transport (in-process links or ENet sockets), with
+// the templates and the extra call the replication tests use.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "client/client_replication.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/net/net_client.h"
+#include "engine/net/net_server.h"
+#include "server/lobby_messages.h"
+#include "server/server_replication.h"
+#include "world/monster.h"
+#include "world/player.h"
+#include "world/skills/skill_effect.h"
+
+namespace dm::test {
+
+// What reached the client side of an entity's calls.
+struct CallLog {
+    std::vector<std::pair<int32_t, DamageType>> damage;
+    std::vector<Skill> castsStarted;
+    std::vector<int32_t> pings;
+};
+
+// A plain entity that keeps whatever state it is given.
+class Creature : public Entity {
+public:
+    std::string UpdateServer() override { return state(); }
+    void UpdateClient() override {}
+    void Warp(Vector3 destination) override { agent.Warp(destination); }
+    void ResetMovement() override { agent.ResetPath(); }
+    void OnDamageReceivedClient(int32_t amount, DamageType type) override { calls.damage.push_back({amount, type}); }
+    void OnSkillCastStartedClient(const Skill& skill) override { calls.castsStarted.push_back(skill); }
+    CallLog calls;
+};
+
+// A player with a target call of the tests' own, since the game's target calls are still to come.
+class TestPlayer : public Player {
+public:
+    void TargetPing(int32_t n) {
+        world().TargetCall<&TestPlayer::TargetPing>(
+            *this, "TargetPing", [this, n] { calls.pings.push_back(n); }, n);
+    }
+    void OnDamageReceivedClient(int32_t amount, DamageType type) override { calls.damage.push_back({amount, type}); }
+    CallLog calls;
+};
+
+inline const RemoteMethodTable& TestMethods() {
+    static const RemoteMethodTable table = [] {
+        RemoteMethodTable t = GameRemoteMethods();
+        t.Add(Remote<&TestPlayer::TargetPing>(static_cast<RemoteId>(0x7F10), "TargetPing", RemoteKind::Target));
+        return t;
+    }();
+    return table;
+}
+
+template <typename T>
+class TestTemplate final : public Prototype {
+public:
+    explicit TestTemplate(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const override { return name_; }
+    std::unique_ptr<WorldObject> Create() const override {
+        auto object = std::make_unique<T>();
+        if constexpr (std::is_base_of_v<Entity, T>) object->_healthMax = {100, 0};
+        if constexpr (std::is_same_v<T, Monster>) object->aggroRadius = 0;
+        return object;
+    }
+
+private:
+    std::string name_;
+};
+
+inline const TestTemplate<TestPlayer> kWarrior{"Warrior"};
+inline const TestTemplate<Creature> kCreature{"Creature"};
+inline const TestTemplate<Monster> kWolf{"Wolf"};
+inline const TestTemplate<BuffSkillEffect> kGlow{"Glow"};
+
+inline const Prototype* FindTestTemplate(const std::string& name) {
+    for (const Prototype* p : std::initializer_list<const Prototype*>{&kWarrior, &kCreature, &kWolf, &kGlow})
+        if (p->Name() == name) return p;
+    return nullptr;
+}
+
+// The server: a login that lets everyone in, and an add-player handler that makes a Warrior named after
+// the character index.
+struct ServerSide {
+    explicit ServerSide(GameWorld::Roles roles = {true, false}) : world(objects, roles) {
+        net.Messages().On<LoginMsg>([](net::Connection& c, const LoginMsg&) { c.SetAuthenticated(true); },
+                                    LoginMsg::kNeedsLogin);
+        replication.onAddPlayer = [this](net::Connection& c, int32_t index) {
+            auto* player = static_cast<TestPlayer*>(world.Instantiate(kWarrior, {float(index), 0, 0}));
+            player->SetName("Hero" + std::to_string(index));
+            replication.AddPlayer(c.Id(), *player);
+            players[c.Id()] = player;
+        };
+    }
+    ~ServerSide() { objects.Clear(); }
+
+    template <typename T>
+    T& Make(const TestTemplate<T>& t, Vector3 at = {}) {
+        return *static_cast<T*>(world.Instantiate(t, at));
+    }
+    // One server frame: the world, then replication, then out.
+    void Frame(double dt = 0.02) {
+        clock.Advance(dt);
+        objects.Frame();
+        replication.Update();
+        net.Flush();
+    }
+
+    ManualClock clock;
+    Random random{1};
+    World objects{clock, random};
+    GameWorld world;
+    net::NetServer net;
+    ServerReplication replication{net, world, {}, TestMethods()};
+    std::map<net::ConnectionId, TestPlayer*> players;
+};
+
+// A client; its transport times connects by `netClock` (its own frame clock when none).
+struct ClientSide {
+    explicit ClientSide(const Clock* netClock = nullptr) : net(netClock ? *netClock : clock) {
+        net.onConnected = [this](net::Connection&) { connected = true; };
+        net.onDisconnected = [this](net::DisconnectReason r) { ended = r; };
+    }
+    ~ClientSide() { objects.Clear(); }
+
+    void Frame(double dt = 0.02) {
+        clock.Advance(dt);
+        objects.Frame();
+        replication.Update();
+    }
+    template <typename T = WorldObject>
+    T* Copy(ObjectId id) const {
+        return dynamic_cast<T*>(replication.Find(id));
+    }
+
+    ManualClock clock;
+    Random random{2};
+    World objects{clock, random, WorldSettings{.firstLocalId = kFirstClientLocalId}};
+    GameWorld world{objects, {false, true}};
+    net::NetClient net;
+    ClientReplication replication{net, world, FindTestTemplate, TestMethods()};
+    bool connected = false;
+    std::optional<net::DisconnectReason> ended;
+};
+
+// Polls both ends until `done` holds (or a generous deadline passes: it only bounds a failing test).
+inline bool PumpUntil(ServerSide& server, const std::vector<ClientSide*>& clients, const std::function<bool()>& done,
+                      bool realTime = false) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        server.net.Poll();
+        server.Frame();
+        for (ClientSide* c : clients) {
+            c->net.Poll();
+            c->Frame();
+        }
+        if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Connects over the in-process link, logs in and asks for the player with `index`.
+inline bool JoinLocally(ServerSide& server, ClientSide& client, int32_t index) {
+    if (!client.net.ConnectLocal(server.net)) return false;
+    if (!PumpUntil(server, {&client}, [&] { return client.connected; })) return false;
+    client.net.Send(LoginMsg{"account" + std::to_string(index), std::string(40, '0'), "test"});
+    client.replication.RequestAddPlayer(index);
+    return PumpUntil(server, {&client}, [&] { return client.replication.Owned() != nullptr; });
+}
+
+}  // namespace dm::test
