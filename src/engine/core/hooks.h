@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,13 @@ public:
         List<Self, Args...>(className, prefix).Invoke(self, args...);
     }
 
+    // The same with the names given as literals, the common case at call sites that run every frame: the
+    // list is found by the addresses of the two texts after the first look-up, without building strings.
+    template <typename Self, typename... Args>
+    void InvokeMany(const char* className, Self& self, const char* prefix, Args... args) {
+        CachedList<Self, Args...>(className, prefix).Invoke(self, args...);
+    }
+
     // Member names of a list, empty when nothing is registered.
     std::vector<std::string> MemberNames(const std::string& className, const std::string& prefix) const {
         auto it = lists_.find({className, prefix});
@@ -81,7 +89,27 @@ public:
     }
 
 private:
+    template <typename Self, typename... Args>
+    HookList<Self, Args...>& CachedList(const char* className, const char* prefix) {
+        auto key = std::make_pair(static_cast<const void*>(className), static_cast<const void*>(prefix));
+        auto it = byAddress_.find(key);
+        if (it == byAddress_.end() || it->second->Signature() != typeid(HookList<Self, Args...>)) {
+            auto& list = List<Self, Args...>(className, prefix);  // checks the signature
+            byAddress_[key] = &list;
+            return list;
+        }
+        return static_cast<HookList<Self, Args...>&>(*it->second);
+    }
+
+    struct AddressPairHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+
     std::map<std::pair<std::string, std::string>, std::unique_ptr<HookListBase>> lists_;
+    // Lists never move (they live behind unique_ptr), so pointers to them stay valid.
+    std::unordered_map<std::pair<const void*, const void*>, HookListBase*, AddressPairHash> byAddress_;
 };
 
 // The process-wide registry.
