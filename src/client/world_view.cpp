@@ -1,0 +1,203 @@
+#include "client/world_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_set>
+
+#include "world/entity.h"
+#include "world/monster.h"
+#include "world/player.h"
+#include "world/scene_loader.h"
+
+namespace dm {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Every kind of entity the world makes carries one of these tags; players made directly (in tests) may
+// carry none and are found among the online players.
+constexpr const char* kEntityTags[] = {"Player", "Monster", "Npc", "Pet", "Mount"};
+
+Color Darker(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+// The yaw that Quaternion::Euler(0, yaw, 0) needs to turn the forward axis onto `forward`.
+float YawOf(Vector3 forward) {
+    static const float handedness = (Quaternion::Euler(0, 90, 0) * Vector3::Forward()).x > 0 ? 1.0f : -1.0f;
+    return handedness * std::atan2(forward.x, forward.z) * 180.0f / kPi;
+}
+
+}  // namespace
+
+// ---- palette ----
+
+Color WorldPalette::Surface(std::string_view name) {
+    if (name == "RiverPlainsTerrain") return Color::Hex(0x6A9A48FF);     // meadow green
+    if (name == "ForsakenCanyonTerrain") return Color::Hex(0xA8744AFF);  // red-brown rock
+    // Unknown surfaces still differ from each other: a muted hue picked by the name.
+    const size_t h = std::hash<std::string_view>()(name);
+    return {0.35f + float(h % 64) / 255.0f, 0.40f + float((h >> 8) % 64) / 255.0f,
+            0.30f + float((h >> 16) % 64) / 255.0f, 1};
+}
+
+Color WorldPalette::Obstacle(std::string_view surfaceUnder) { return Darker(Surface(surfaceUnder), 0.45f); }
+
+Color WorldPalette::PlayerClass(std::string_view className) {
+    if (className == "Warrior") return Color::Hex(0x2F6FE0FF);  // steel blue
+    if (className == "Archer") return Color::Hex(0x2FC06AFF);   // forest green, brighter than the meadow
+    if (className == "Mage") return Color::Hex(0xA050E0FF);     // violet
+    return Color::Hex(0x7090B0FF);
+}
+
+Color WorldPalette::Monster(int level) {
+    const float t = std::clamp(float(level - 1) / float(kStrongestMonsterLevel - 1), 0.0f, 1.0f);
+    // Pale rose (weak) to deep crimson (strong): red stays high while green and blue drain away.
+    return {1.0f - 0.45f * t, 0.62f * (1 - t) + 0.05f, 0.60f * (1 - t) + 0.08f, 1};
+}
+
+Color WorldPalette::Calm() { return Color::Hex(0xE8D9A0FF); }
+Color WorldPalette::TargetMarker() { return Color::Hex(0xFFD030FF); }
+Color WorldPalette::Sparkle() { return Color::Hex(0xFFF6A0FF); }
+
+// ---- view ----
+
+WorldView::WorldView(GameWorld& world, const SceneDefinition* scene) : world_(world), scene_(scene) {}
+
+Color WorldView::EntityColor(const Entity& entity) {
+    if (auto* player = dynamic_cast<const Player*>(&entity)) return WorldPalette::PlayerClass(player->className);
+    if (dynamic_cast<const dm::Monster*>(&entity)) return WorldPalette::Monster(entity.level.get());
+    return WorldPalette::Calm();
+}
+
+std::vector<const Entity*> WorldView::VisibleEntities() const {
+    std::vector<const Entity*> found;
+    std::unordered_set<ObjectId> seen;
+    auto consider = [&](const WorldObject* object) {
+        const auto* entity = dynamic_cast<const Entity*>(object);
+        if (!entity || entity->IsDestroyed() || !entity->activeInHierarchy() || entity->IsHidden()) return;
+        if (isVisible_ && !isVisible_(*entity)) return;
+        if (seen.insert(entity->id()).second) found.push_back(entity);
+    };
+    World& objects = world_.objects();
+    for (const char* tag : kEntityTags)
+        for (WorldObject* o : objects.FindAllWithTag(tag)) consider(o);
+    for (const auto& [name, player] : world_.onlinePlayers()) consider(player);
+    if (localPlayer_) consider(objects.Find(localPlayer_->id()));
+    std::sort(found.begin(), found.end(), [](const Entity* a, const Entity* b) { return a->id() < b->id(); });
+    return found;
+}
+
+void WorldView::CollectObstacles() {
+    // Obstacles never move; they are read again only when their number changes (another scene).
+    const std::vector<WorldObject*> objects = world_.objects().FindAllWithTag(kObstacleTag);
+    if (objects.size() == obstacleObjects_) return;
+    obstacleObjects_ = objects.size();
+    obstacles_.clear();
+    physics::PhysicsWorld& physics = world_.physics();
+    for (const WorldObject* o : objects) {
+        const Vector3 at = o->transform().position();
+        // The box collider the scene loader gave the object, found by its owner at the object's centre.
+        for (physics::ColliderId id : physics.OverlapSphere(at, 0.01f)) {
+            const physics::ColliderDesc* desc = physics.Find(id);
+            if (!desc || desc->owner != o->id() || desc->kind != physics::ShapeKind::Box) continue;
+            const SceneSurface* under = scene_ ? scene_->SurfaceAt(at) : nullptr;
+            obstacles_.push_back({at + o->transform().rotation() * desc->center, desc->halfExtents * 2.0f,
+                                  YawOf(o->transform().forward()),
+                                  WorldPalette::Obstacle(under ? std::string_view(under->name) : "")});
+            break;
+        }
+    }
+}
+
+void WorldView::DrawGround(Renderer3D& renderer) const {
+    if (!scene_) return;
+    for (const SceneSurface& surface : scene_->surfaces)
+        renderer.Ground(surface.outline, WorldPalette::Surface(surface.name));
+}
+
+void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const {
+    const Vector3 at = entity.position();
+    const float radius = entity.colliderRadius;
+    const float height = entity.colliderHeight;
+    const bool dead = entity.health() <= 0;
+    Color color = EntityColor(entity);
+    Vector3 forward = entity.transform().forward();
+    forward = Vector3{forward.x, 0, forward.z}.Normalized();
+    if (forward.SqrMagnitude() == 0) forward = Vector3::Forward();
+
+    if (dead) {
+        // A corpse lies flat and grey-toned.
+        renderer.Box(at + Vector3{0, radius * 0.4f, 0}, {radius * 2, radius * 0.8f, height}, Darker(color, 0.5f),
+                     YawOf(forward));
+    } else if (dynamic_cast<const Player*>(&entity)) {
+        renderer.Capsule(at, radius, height, color);
+    } else if (dynamic_cast<const Monster*>(&entity)) {
+        renderer.Box(at + Vector3{0, height * 0.35f, 0}, {radius * 1.8f, height * 0.7f, radius * 2.4f}, color,
+                     YawOf(forward));
+    } else {
+        renderer.Cylinder(at, radius, height, color);
+    }
+    if (!dead) {
+        // The nose: a small block at head height on the side the entity faces.
+        const float noseHeight = dynamic_cast<const Monster*>(&entity) ? height * 0.5f : height * 0.75f;
+        renderer.Box(at + forward * (radius * 1.05f) + Vector3{0, noseHeight, 0}, Vector3{1, 1, 1} * (radius * 0.45f),
+                     Darker(color, 0.6f), YawOf(forward));
+    }
+    if (!entity.name().empty())
+        overlay.Add(at + Vector3{0, height + 0.5f, 0}, entity.name(), dead ? Color::Gray(0.8f) : Color::White());
+    if (auto* monster = dynamic_cast<const Monster*>(&entity); monster && dead && monster->HasLoot())
+        DrawSparkle(renderer, entity);
+}
+
+void WorldView::DrawSparkle(Renderer3D& renderer, const Entity& corpse) const {
+    // Four glints circling above the corpse, each flashing on its own beat.
+    const double now = world_.Now();
+    const Vector3 centre = corpse.position() + Vector3{0, corpse.colliderRadius + 0.6f, 0};
+    for (int i = 0; i < 4; ++i) {
+        const float angle = float(now) * 2.0f + float(i) * kPi / 2;
+        const float pulse = 0.5f + 0.5f * std::sin(float(now) * 7.0f + float(i) * 1.7f);
+        const Vector3 p = centre + Vector3{std::cos(angle) * 0.5f, 0.25f * std::sin(angle * 2), std::sin(angle) * 0.5f};
+        const float s = 0.06f + 0.10f * pulse;
+        renderer.Box(p, {s, s, s}, WorldPalette::Sparkle(), angle * 57.0f);
+        renderer.Line(p - Vector3{0, 2 * s, 0}, p + Vector3{0, 2 * s, 0}, WorldPalette::Sparkle());
+        renderer.Line(p - Vector3{2 * s, 0, 0}, p + Vector3{2 * s, 0, 0}, WorldPalette::Sparkle());
+    }
+}
+
+void WorldView::DrawTargetMarker(Renderer3D& renderer) const {
+    if (!localPlayer_) return;
+    const Entity* target = localPlayer_->target();
+    if (!target || target->IsHidden() || (isVisible_ && !isVisible_(*target))) return;
+    renderer.Marker(target->position() + Vector3{0, 0.02f, 0}, target->colliderRadius + 0.35f,
+                    WorldPalette::TargetMarker());
+}
+
+void WorldView::TakeDamagePopups() {
+    auto& pending = world_.damagePopups();
+    for (const auto& popup : pending) {
+        // Crits and blocks stand out; plain hits are white.
+        Color color = Color::White();
+        if (popup.text.find("Crit") != std::string::npos)
+            color = Color::Hex(0xFFB020FF);
+        else if (popup.text.find("Block") != std::string::npos)
+            color = Color::Hex(0x9FD0FFFF);
+        FloatingTexts::Options options;
+        options.duration = 1.2f;
+        popups_.Spawn(popup.position, popup.text, color, world_.Now(), options);
+    }
+    pending.clear();
+}
+
+void WorldView::Draw(Renderer3D& renderer, TextOverlay& overlay) {
+    CollectObstacles();
+    DrawGround(renderer);
+    for (const ObstacleBox& box : obstacles_) renderer.Box(box.center, box.size, box.color, box.yaw);
+    for (const Entity* entity : VisibleEntities()) DrawEntity(renderer, overlay, *entity);
+    DrawTargetMarker(renderer);
+    TakeDamagePopups();
+    popups_.Update(world_.Now());
+    popups_.AddTo(overlay, world_.Now());
+}
+
+}  // namespace dm

@@ -1,0 +1,87 @@
+#pragma once
+// WorldView: draws a GameWorld each frame as the player sees it from the follow camera. Walkable surfaces
+// are flat ground polygons, each surface its own colour; the scene's obstacles are darker boxes; every
+// entity is a simple shape coloured by kind (players by class, monsters red-toned by level, everything
+// else calm) with a nose showing where it faces, and its name above it. Damage popups rise and fade, a
+// ring marks the local player's target, and corpses that still hold loot sparkle.
+//
+// The view only reads the world. It consumes GameWorld::damagePopups(): each popup becomes a floating
+// text the moment it is first seen.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "content/scene_definition.h"
+#include "engine/render/renderer3d.h"
+#include "engine/render/text_overlay.h"
+#include "engine/ui/color.h"
+#include "world/game_world.h"
+
+namespace dm {
+
+class Entity;
+class Player;
+
+// The look of the world, one place for every colour.
+struct WorldPalette {
+    // By surface name; a surface the palette does not know gets a muted colour made from its name.
+    static Color Surface(std::string_view surfaceName);
+    // Surfaces darkened for what stands on them.
+    static Color Obstacle(std::string_view surfaceUnder);
+    // Warrior, Archer and Mage apart at a glance; other classes a neutral blue.
+    static Color PlayerClass(std::string_view className);
+    // From a pale rose at level 1 to a deep crimson at kStrongestMonsterLevel and above.
+    static Color Monster(int level);
+    // NPCs, pets and every other entity.
+    static Color Calm();
+    static Color TargetMarker();
+    static Color Sparkle();
+
+    static constexpr int kStrongestMonsterLevel = 20;
+};
+
+class WorldView {
+public:
+    // `scene` gives the ground polygons; without one only objects are drawn.
+    WorldView(GameWorld& world, const SceneDefinition* scene);
+
+    // The player this client plays: its target gets the marker. None: no marker.
+    void SetLocalPlayer(const Player* player) { localPlayer_ = player; }
+    // Which entities this client sees (on a host, those its player observes). Unset: every entity that is
+    // not hidden.
+    void SetVisibility(std::function<bool(const Entity&)> isVisible) { isVisible_ = std::move(isVisible); }
+
+    // Adds the frame's shapes to `renderer` (between its Begin and End) and the frame's texts to
+    // `overlay` (names and popups), as seen at the world's current time.
+    void Draw(Renderer3D& renderer, TextOverlay& overlay);
+
+    // The entities the view draws this frame, in a stable order (oldest object first).
+    std::vector<const Entity*> VisibleEntities() const;
+    // The colour an entity is drawn in.
+    static Color EntityColor(const Entity& entity);
+    const FloatingTexts& popups() const { return popups_; }
+
+private:
+    struct ObstacleBox {
+        Vector3 center;
+        Vector3 size;
+        float yaw = 0;
+        Color color;
+    };
+    void CollectObstacles();
+    void DrawGround(Renderer3D& renderer) const;
+    void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const;
+    void DrawTargetMarker(Renderer3D& renderer) const;
+    void DrawSparkle(Renderer3D& renderer, const Entity& corpse) const;
+    void TakeDamagePopups();
+
+    GameWorld& world_;
+    const SceneDefinition* scene_;
+    const Player* localPlayer_ = nullptr;
+    std::function<bool(const Entity&)> isVisible_;
+    std::vector<ObstacleBox> obstacles_;
+    size_t obstacleObjects_ = size_t(-1);
+    FloatingTexts popups_;
+};
+
+}  // namespace dm

@@ -1,0 +1,25 @@
+#pragma once
+// The content that ships in data/, with every kind registered, for tests that need real character
+// classes, skills and the starter world.
+#include "content/content_families.h"
+#include "support/temp_dir.h"
+#include "world/character_template.h"
+#include "world/items/item_kinds.h"
+#include "world/monster_template.h"
+#include "world/player.h"
+#include "world/skills/skill_kinds.h"
+
+namespace dm::test {
+
+inline void RegisterShippedKinds() {
+    RegisterContentFamilies();
+    RegisterMonsterKinds();
+    RegisterPlayerKinds();
+    RegisterPlayerHooks();
+    RegisterItemKinds();
+    RegisterSkillKinds();
+}
+
+inline std::filesystem::path ShippedContentDir() { return SourceDir() / "data"; }
+
+}  // namespace dm::test
