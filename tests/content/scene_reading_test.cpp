@@ -223,8 +223,16 @@ TEST(SceneFamilyTest, TheExamplesOfTheContentGuideAreClean) {
         ASSERT_NE(end, std::string::npos);
         examples.push_back(guide.substr(at, end - at));
     }
-    ASSERT_EQ(examples.size(), 2u);  // a prop and a scene
-    test::SceneFiles files = {{"templates/Fence.json", examples[0]}, {"scenes/Example.json", examples[1]}};
+    // The guide also shows kinds of higher layers (items); this layer checks its own: the prop and the scene.
+    auto exampleOf = [&](const std::string& kind) {
+        for (const auto& e : examples)
+            if (e.find("\"kind\": \"" + kind + "\"") != std::string::npos) return e;
+        return std::string();
+    };
+    const std::string prop = exampleOf("Prop"), scene = exampleOf("Scene");
+    ASSERT_FALSE(prop.empty()) << "the guide has no Prop example";
+    ASSERT_FALSE(scene.empty()) << "the guide has no Scene example";
+    test::SceneFiles files = {{"templates/Fence.json", prop}, {"scenes/Example.json", scene}};
     ContentErrors errors = test::CheckScene(files);
     EXPECT_TRUE(errors.empty()) << test::Describe(errors);
 }
