@@ -305,7 +305,8 @@ public:
     void CmdUseInventoryItem(int32_t index);
     void CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex);
     // Server only: equip (the inventory item must fit the slot), unequip (onto an empty inventory slot) or
-    // exchange, in any state but only while alive. Equipping items use it too.
+    // exchange, in any state but only while alive, and never with a slot of a locked trade offer.
+    // Equipping items use it too.
     void SwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex);
     // Loot of the dead monster that is the target, within interactionRange: all its gold, or one slot
     // (kept when it does not fit the inventory).

@@ -1,6 +1,8 @@
 // The player's commands on its own inventory and equipment: swap, split, merge, the trash slot, use and
 // equip. Every argument comes from a client and is checked here; a command that fails a check changes
 // nothing and so sends nothing. What each item kind does when used is the kind's business (world/items).
+#include <algorithm>
+
 #include "world/game_world.h"
 #include "world/item_lookup.h"
 #include "world/player.h"
@@ -18,6 +20,14 @@ bool TwoSlots(const SyncList<ItemSlot>& slots, int32_t a, int32_t b) {
 // can write its state back.
 bool IsSummoned(const Player& player, const Item& item) {
     return item.summoned != kNoObject && player.world().objects().Find(item.summoned) != nullptr;
+}
+
+// The slot is part of a trade offer that the partner has already seen locked: it must reach the partner
+// as it was shown.
+bool IsPromisedInTrade(const Player& player, int32_t inventoryIndex) {
+    if (player.state() != "TRADING" || player.tradeStatus.get() == TradeStatus::Free) return false;
+    const auto& offered = player.tradeOfferItems;
+    return std::find(offered.begin(), offered.end(), inventoryIndex) != offered.end();
 }
 
 // The trash may take the slot's item: a known, destroyable item whose creature is not out.
@@ -108,6 +118,7 @@ void Player::CmdSwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentInde
 void Player::SwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex) {
     if (!IsServer() || health() <= 0) return;
     if (!inventory.ValidIndex(inventoryIndex) || !equipment.ValidIndex(equipmentIndex)) return;
+    if (IsPromisedInTrade(*this, inventoryIndex)) return;
     ItemSlot carried = inventory[inventoryIndex];
     ItemSlot worn = equipment[equipmentIndex];
     if (!IsEmptySlot(carried)) {

@@ -103,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, EquipWhileTest,
                              return std::string(info.param.state) + "_" + std::to_string(info.param.health);
                          });
 
+TEST_F(EquipTest, ASlotOfALockedTradeOfferStaysAsOffered) {
+    Player& p = SpawnPlayer();
+    Fill(p, {{"Sword", 1}, {"Helmet", 1}});
+    p._state = "TRADING";
+    ASSERT_GT(p.tradeOfferItems.Count(), 0);
+    p.tradeOfferItems.Set(0, 0);  // offer slot 0 holds inventory slot 0
+    p.tradeStatus = TradeStatus::Locked;
+    p.CmdSwapInventoryEquip(0, 0);
+    p.CmdSwapInventoryEquip(1, 1);  // not on offer
+    EXPECT_EQ(Names(p.inventory)[0], "Sword");
+    EXPECT_EQ(Names(p.equipment)[1], "Helmet");
+    p.tradeStatus = TradeStatus::Free;  // an open offer may still change
+    p.CmdSwapInventoryEquip(0, 0);
+    EXPECT_EQ(Names(p.equipment)[0], "Sword");
+}
+
 TEST_F(EquipTest, TheLevelLimitHoldsForDraggingAndUsing) {
     Player& p = SpawnPlayer();
     p.inventory.Set(0, SlotOf("HeavySword", 1));
