@@ -93,7 +93,7 @@ public:
 
 private:
     std::unordered_map<GridCell, Set, GridCellHash> cells_;
-    const Set empty_;
+    const Set empty_{};
 };
 
 }  // namespace dm
