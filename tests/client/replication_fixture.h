@@ -73,6 +73,7 @@ public:
         auto object = std::make_unique<T>();
         if constexpr (std::is_base_of_v<Entity, T>) object->_healthMax = {100, 0};
         if constexpr (std::is_same_v<T, Monster>) object->aggroRadius = 0;
+        if constexpr (std::is_base_of_v<Player, T>) object->audioClipDeath = "Death";
         return object;
     }
 
@@ -84,9 +85,10 @@ inline const TestTemplate<TestPlayer> kWarrior{"Warrior"};
 inline const TestTemplate<Creature> kCreature{"Creature"};
 inline const TestTemplate<Monster> kWolf{"Wolf"};
 inline const TestTemplate<BuffSkillEffect> kGlow{"Glow"};
+inline const TestTemplate<OneTimeTargetSkillEffect> kFlash{"Flash"};
 
 inline const Prototype* FindTestTemplate(const std::string& name) {
-    for (const Prototype* p : std::initializer_list<const Prototype*>{&kWarrior, &kCreature, &kWolf, &kGlow})
+    for (const Prototype* p : std::initializer_list<const Prototype*>{&kWarrior, &kCreature, &kWolf, &kGlow, &kFlash})
         if (p->Name() == name) return p;
     return nullptr;
 }
