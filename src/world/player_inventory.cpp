@@ -135,7 +135,8 @@ void Player::SwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex) 
 // ---- the use broadcast ----
 
 void Player::RpcUsedItem(const Item& item) {
-    world().Broadcast(*this, "RpcUsedItem", [this, item] { OnUsedItemClient(item); });
+    world().Broadcast<&Player::RpcUsedItem>(
+        *this, "RpcUsedItem", [this, item] { OnUsedItemClient(item); }, item);
 }
 
 void Player::OnUsedItemClient(const Item& item) {

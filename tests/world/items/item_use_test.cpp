@@ -153,6 +153,23 @@ TEST_F(UseTest, ADedicatedServerRunsNoClientSide) {
     EXPECT_TRUE(ChimesHeard().empty());
 }
 
+TEST(ClientUse, AReceivedUseRunsTheItemsOnUsed) {
+    ServerHarness client(ItemTestContent(ItemFixtureFiles()), {false, true});
+    Player& p = client.Spawn<Player>({});
+    p.SetName("Cy");
+    ChimesHeard().clear();
+    p.RpcUsedItem(Item(ItemNamed("Chime")));  // a client never makes the call itself
+    EXPECT_TRUE(ChimesHeard().empty());
+    {
+        GameWorld::ReceivedCallScope received(client.world);
+        p.RpcUsedItem(Item(ItemNamed("Chime")));
+        Item stale;
+        stale.hash = 777;
+        p.RpcUsedItem(stale);  // an item this client does not know shows nothing
+    }
+    EXPECT_EQ(ChimesHeard(), std::vector<std::string>{"Cy"});
+}
+
 // ---- monster scrolls ----
 
 TEST_F(UseTest, AScrollCallsItsMonstersAroundTheReader) {
