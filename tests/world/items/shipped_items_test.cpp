@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "items_fixture.h"
 #include "support/temp_dir.h"
@@ -154,6 +156,24 @@ TEST_F(ShippedItemsTest, TooltipsLeaveNoTokenUnfilled) {
         EXPECT_FALSE(tip.empty()) << item->Name();
         EXPECT_EQ(tip.find('{'), std::string::npos) << item->Name() << ": " << tip;
     }
+}
+
+TEST(ContentGuide, TheItemExampleReadsClean) {
+    std::ifstream in(SourceDir() / "docs" / "content.md");
+    ASSERT_TRUE(in) << "docs/content.md not found";
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string guide = text.str(), open = "```json\n";
+    std::string example;
+    for (size_t at = guide.find(open); at != std::string::npos && example.empty(); at = guide.find(open, at)) {
+        at += open.size();
+        std::string block = guide.substr(at, guide.find("```", at) - at);
+        if (block.find("\"kind\": \"WeaponItem\"") != std::string::npos) example = block;
+    }
+    ASSERT_FALSE(example.empty()) << "the guide has no item example";
+    auto content = ItemTestContent({{"items/Example.json", example}, {"items/Arrow.json", R"({"kind": "AmmoItem"})"}});
+    ContentErrors errors = content->CheckAll();
+    for (const auto& e : errors) ADD_FAILURE() << e.Text();
 }
 
 // ---- a new character of each class, as character creation makes it ----
