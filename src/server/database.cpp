@@ -14,26 +14,31 @@ namespace {
 
 // The base schema in creation order. Column order is part of the file's contract (positional inserts,
 // reads by position), so a column is only ever added at the end of its table, by an "Initialize_" hook.
+// The tables a save rewrites are WITHOUT ROWID: one b-tree keyed by the primary key instead of a table
+// and an index of its key, which is most of the cost of a periodic save. (Tables that a file of an older
+// version created keep their rowid; everything works the same on them, a little slower.)
 constexpr const char* kBaseSchema[] = {
     "CREATE TABLE IF NOT EXISTS characters (name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, account TEXT NOT NULL, "
     "class TEXT NOT NULL, x REAL NOT NULL, y REAL NOT NULL, z REAL NOT NULL, level INTEGER NOT NULL, "
     "health INTEGER NOT NULL, mana INTEGER NOT NULL, strength INTEGER NOT NULL, intelligence INTEGER NOT NULL, "
     "experience INTEGER NOT NULL, skillExperience INTEGER NOT NULL, gold INTEGER NOT NULL, coins INTEGER NOT NULL, "
-    "online INTEGER NOT NULL, lastsaved DATETIME NOT NULL, deleted INTEGER NOT NULL, respawn INTEGER NOT NULL)",
+    "online INTEGER NOT NULL, lastsaved DATETIME NOT NULL, deleted INTEGER NOT NULL, respawn INTEGER NOT NULL) WITHOUT "
+    "ROWID",
     "CREATE INDEX IF NOT EXISTS characters_by_account ON characters (account)",
     "CREATE TABLE IF NOT EXISTS character_inventory (character TEXT NOT NULL, slot INTEGER NOT NULL, "
     "name TEXT NOT NULL, amount INTEGER NOT NULL, summonedHealth INTEGER NOT NULL, summonedLevel INTEGER NOT NULL, "
     "summonedExperience INTEGER NOT NULL, upgradeHoles INTEGER NOT NULL, upgrade INTEGER NOT NULL, "
-    "upgradeInd TEXT NOT NULL, PRIMARY KEY (character, slot))",
+    "upgradeInd TEXT NOT NULL, PRIMARY KEY (character, slot)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS character_equipment (character TEXT NOT NULL, slot INTEGER NOT NULL, "
     "name TEXT NOT NULL, amount INTEGER NOT NULL, upgradeHoles INTEGER NOT NULL, upgrade INTEGER NOT NULL, "
-    "upgradeInd TEXT NOT NULL, PRIMARY KEY (character, slot))",
+    "upgradeInd TEXT NOT NULL, PRIMARY KEY (character, slot)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS character_skills (character TEXT NOT NULL, name TEXT NOT NULL, "
-    "level INTEGER NOT NULL, castTimeEnd REAL NOT NULL, cooldownEnd REAL NOT NULL, PRIMARY KEY (character, name))",
+    "level INTEGER NOT NULL, castTimeEnd REAL NOT NULL, cooldownEnd REAL NOT NULL, PRIMARY KEY (character, name)) "
+    "WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS character_buffs (character TEXT NOT NULL, name TEXT NOT NULL, "
-    "level INTEGER NOT NULL, buffTimeEnd REAL NOT NULL, PRIMARY KEY (character, name))",
+    "level INTEGER NOT NULL, buffTimeEnd REAL NOT NULL, PRIMARY KEY (character, name)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS character_quests (character TEXT NOT NULL, name TEXT NOT NULL, "
-    "progress INTEGER NOT NULL, completed INTEGER NOT NULL, PRIMARY KEY (character, name))",
+    "progress INTEGER NOT NULL, completed INTEGER NOT NULL, PRIMARY KEY (character, name)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS character_orders (orderid INTEGER PRIMARY KEY, character TEXT NOT NULL, "
     "coins INTEGER NOT NULL, processed INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS character_guild (character TEXT NOT NULL PRIMARY KEY, guild TEXT NOT NULL, "
@@ -103,6 +108,8 @@ void Database::OpenAndConfigure() {
     // Write-ahead logging: readers and a backup see a consistent snapshot while we write, and a commit
     // costs one append to the log. NORMAL syncs at checkpoints only, which in this mode can lose the
     // last commits on a power cut but never corrupts the file.
+    // Takes effect only while the file is still empty: fewer, larger pages for the rows a save rewrites.
+    connection_->Exec("PRAGMA page_size=8192");
     auto mode = connection_->ExecuteScalar("PRAGMA journal_mode=WAL");
     if (!mode || !std::holds_alternative<std::string>(*mode) || std::get<std::string>(*mode) != "wal")
         throw db::DatabaseError("the file does not accept write-ahead logging (journal mode stays " +
@@ -110,6 +117,8 @@ void Database::OpenAndConfigure() {
                                                                                     : std::string("unknown")) +
                                 ")");
     connection_->Exec("PRAGMA synchronous=NORMAL");
+    // 64 MB: the pages a periodic save of a thousand characters touches stay in memory until the commit.
+    connection_->Exec("PRAGMA cache_size=-65536");
 }
 
 void Database::CreateBaseSchema() {

@@ -319,6 +319,7 @@ DbStatus Database::CharacterSaveMany(const std::vector<Player*>& players, bool o
 
 void Database::SaveCharacterRows(const Player& player, bool online) {
     const Vector3 at = player.position();
+    const std::string now = UtcNowText();
     Sql()
         .Prepare(
             "INSERT OR REPLACE INTO characters VALUES (@name, @account, @class, @x, @y, @z, @level, @health, @mana, "
@@ -339,7 +340,7 @@ void Database::SaveCharacterRows(const Player& player, bool online) {
         .Bind("@gold", player.gold())
         .Bind("@coins", player.coins.get())
         .Bind("@online", online)
-        .Bind("@lastsaved", UtcNowText())
+        .Bind("@lastsaved", now)
         .Bind("@respawn", player.respawnLocation.get())
         .Run();
     SaveInventory(player);
@@ -363,6 +364,7 @@ void Database::SaveInventory(const Player& player) {
         if (slot.amount <= 0) continue;
         const std::string* name = SlotItemName(items, slot, player, "inventory", i);
         if (!name) continue;
+        const std::string runes = UpgradeIndicesText(slot);
         insert.Bind("@character", player.name())
             .Bind("@slot", i)
             .Bind("@name", *name)
@@ -372,7 +374,7 @@ void Database::SaveInventory(const Player& player) {
             .Bind("@summonedExperience", slot.item.summonedExperience)
             .Bind("@upgradeHoles", slot.upgradeHoles)
             .Bind("@upgrade", slot.upgrade)
-            .Bind("@upgradeInd", UpgradeIndicesText(slot))
+            .Bind("@upgradeInd", runes)
             .Run();
         insert.Reset();
     }
@@ -389,13 +391,14 @@ void Database::SaveEquipment(const Player& player) {
         if (slot.amount <= 0) continue;
         const std::string* name = SlotItemName(items, slot, player, "equipment", i);
         if (!name) continue;
+        const std::string runes = UpgradeIndicesText(slot);
         insert.Bind("@character", player.name())
             .Bind("@slot", i)
             .Bind("@name", *name)
             .Bind("@amount", slot.amount)
             .Bind("@upgradeHoles", slot.upgradeHoles)
             .Bind("@upgrade", slot.upgrade)
-            .Bind("@upgradeInd", UpgradeIndicesText(slot))
+            .Bind("@upgradeInd", runes)
             .Run();
         insert.Reset();
     }

@@ -18,61 +18,64 @@ std::string Describe(sqlite3* db, const std::string& sql, const char* what) {
 
 // ---- Statement ----
 
-Statement::Statement(Connection& connection, sqlite3_stmt* stmt, const std::string* sql, bool* busy, bool owned)
-    : connection_(&connection), stmt_(stmt), sql_(sql), busy_(busy), owned_(owned) {
-    if (busy_) *busy_ = true;
+Statement::Statement(Connection& connection, CachedStatement* slot, sqlite3_stmt* stmt, std::string sql)
+    : connection_(&connection), slot_(slot), stmt_(stmt), ownSql_(std::move(sql)) {
+    if (slot_) slot_->busy = true;
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : connection_(other.connection_), stmt_(other.stmt_), sql_(other.sql_), busy_(other.busy_), owned_(other.owned_) {
+    : connection_(other.connection_), slot_(other.slot_), stmt_(other.stmt_), ownSql_(std::move(other.ownSql_)) {
     other.stmt_ = nullptr;
-    other.busy_ = nullptr;
-    other.owned_ = false;
+    other.slot_ = nullptr;
 }
 
 Statement::~Statement() {
     if (!stmt_) return;
-    if (owned_) {
+    if (!slot_) {
         sqlite3_finalize(stmt_);
-        delete sql_;
         return;
     }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-    if (busy_) *busy_ = false;
+    slot_->busy = false;
 }
 
-void Statement::Fail(const char* what) const { throw DatabaseError(Describe(connection_->handle(), *sql_, what)); }
+void Statement::Fail(const char* what) const { throw DatabaseError(Describe(connection_->handle(), Sql(), what)); }
 
-int Statement::IndexOf(const char* name) const {
-    const int index = sqlite3_bind_parameter_index(stmt_, name);
-    if (index == 0) throw DatabaseError(std::string("no parameter ") + name + " in: " + *sql_);
+int Statement::IndexOf(ParamName name) {
+    if (slot_)
+        for (const auto& [known, index] : slot_->indices)
+            if (known == name.c_str()) return index;
+    const int index = sqlite3_bind_parameter_index(stmt_, name.c_str());
+    if (index == 0) throw DatabaseError(std::string("no parameter ") + name.c_str() + " in: " + Sql());
+    // The same name may sit at two addresses (two literals); the list stays as short as the parameters.
+    if (slot_ && slot_->indices.size() < static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)))
+        slot_->indices.emplace_back(name.c_str(), index);
     return index;
 }
 
-Statement& Statement::Bind(const char* name, int64_t value) {
+Statement& Statement::Bind(ParamName name, int64_t value) {
     if (sqlite3_bind_int64(stmt_, IndexOf(name), value) != SQLITE_OK) Fail("bind");
     return *this;
 }
 
-Statement& Statement::Bind(const char* name, double value) {
+Statement& Statement::Bind(ParamName name, double value) {
     if (sqlite3_bind_double(stmt_, IndexOf(name), value) != SQLITE_OK) Fail("bind");
     return *this;
 }
 
-Statement& Statement::Bind(const char* name, std::string_view value) {
-    if (sqlite3_bind_text64(stmt_, IndexOf(name), value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
-        SQLITE_OK)
+Statement& Statement::Bind(ParamName name, std::string_view value) {
+    if (sqlite3_bind_text64(stmt_, IndexOf(name), value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
         Fail("bind");
     return *this;
 }
 
-Statement& Statement::BindNull(const char* name) {
+Statement& Statement::BindNull(ParamName name) {
     if (sqlite3_bind_null(stmt_, IndexOf(name)) != SQLITE_OK) Fail("bind");
     return *this;
 }
 
-Statement& Statement::Bind(const char* name, const Value& value) {
+Statement& Statement::Bind(ParamName name, const Value& value) {
     if (std::holds_alternative<int64_t>(value)) return Bind(name, std::get<int64_t>(value));
     if (std::holds_alternative<double>(value)) return Bind(name, std::get<double>(value));
     if (std::holds_alternative<std::string>(value)) return Bind(name, std::string_view(std::get<std::string>(value)));
@@ -86,7 +89,7 @@ Statement& Statement::Bind(Params params) {
 
 bool Statement::Step() {
     // A statement that is not stepping yet starts an execution here.
-    if (const auto& observer = connection_->statementObserver(); observer && !sqlite3_stmt_busy(stmt_)) observer(*sql_);
+    if (const auto& observer = connection_->statementObserver(); observer && !sqlite3_stmt_busy(stmt_)) observer(Sql());
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -100,10 +103,7 @@ void Statement::Run() {
     }
 }
 
-void Statement::Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-}
+void Statement::Reset() { sqlite3_reset(stmt_); }
 
 int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
@@ -172,8 +172,8 @@ Statement Connection::Prepare(const std::string& sql) {
     CachedStatement& slot = *it->second;
     // The same text while its cached statement is still stepping (a query inside its own loop) gets a
     // statement of its own for the duration.
-    if (slot.busy) return Statement(*this, PrepareRaw(sql), new std::string(sql), nullptr, true);
-    return Statement(*this, slot.stmt, &slot.sql, &slot.busy, false);
+    if (slot.busy) return Statement(*this, nullptr, PrepareRaw(sql), sql);
+    return Statement(*this, &slot, slot.stmt, {});
 }
 
 void Connection::Exec(const std::string& sql) {

@@ -30,15 +30,37 @@ public:
 // One column value: NULL, INTEGER, REAL or TEXT (blobs are not used by the game).
 using Value = std::variant<std::monostate, int64_t, double, std::string>;
 
-// A named parameter as written in the statement, "@name".
+// A parameter name as written in the statement ("@slot"). Only a literal makes one (the constructor runs
+// at compile time), so the text lives as long as the program and a statement can remember a parameter's
+// index by the address of its name.
+class ParamName {
+public:
+    template <size_t N>
+    consteval ParamName(const char (&text)[N]) : text_(text) {}  // NOLINT: a literal converts
+    const char* c_str() const { return text_; }
+
+private:
+    const char* text_;
+};
+
 struct Param {
-    const char* name;
+    ParamName name;
     Value value;
 };
 using Params = std::initializer_list<Param>;
 using Row = std::vector<Value>;
 
 class Connection;
+
+// One entry of a connection's statement cache.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql;
+    bool busy = false;  // a Statement handle has it
+    // Parameter indices by the address of the name's text: the names are literals, so a save binds
+    // each of its thousands of rows without searching the statement's parameter list.
+    std::vector<std::pair<const char*, int>> indices;
+};
 
 // A prepared statement taken from the connection's cache. It is reset and its bindings cleared when the
 // handle goes out of scope, so a cached statement never keeps a read open between operations.
@@ -50,24 +72,28 @@ public:
     ~Statement();
 
     // Binds by name ("@slot"); a name the statement lacks is an error of ours and throws.
-    Statement& Bind(const char* name, int64_t value);
-    Statement& Bind(const char* name, int32_t value) { return Bind(name, static_cast<int64_t>(value)); }
-    Statement& Bind(const char* name, bool value) { return Bind(name, static_cast<int64_t>(value ? 1 : 0)); }
-    Statement& Bind(const char* name, double value);
+    Statement& Bind(ParamName name, int64_t value);
+    Statement& Bind(ParamName name, int32_t value) { return Bind(name, static_cast<int64_t>(value)); }
+    Statement& Bind(ParamName name, bool value) { return Bind(name, static_cast<int64_t>(value ? 1 : 0)); }
+    Statement& Bind(ParamName name, double value);
     // REAL columns hold single precision: the value goes through float on the way in.
-    Statement& BindFloat(const char* name, float value) { return Bind(name, static_cast<double>(value)); }
-    Statement& Bind(const char* name, std::string_view value);
-    Statement& Bind(const char* name, const char* value) { return Bind(name, std::string_view(value)); }
-    Statement& Bind(const char* name, const std::string& value) { return Bind(name, std::string_view(value)); }
-    Statement& Bind(const char* name, const Value& value);
-    Statement& BindNull(const char* name);
+    Statement& BindFloat(ParamName name, float value) { return Bind(name, static_cast<double>(value)); }
+    // Text is not copied (a save binds a hundred thousand names): it must stay alive until the statement
+    // has run. A temporary string would not, and does not compile.
+    Statement& Bind(ParamName name, std::string_view value);
+    Statement& Bind(ParamName name, const char* value) { return Bind(name, std::string_view(value)); }
+    Statement& Bind(ParamName name, const std::string& value) { return Bind(name, std::string_view(value)); }
+    Statement& Bind(ParamName name, std::string&& value) = delete;
+    Statement& Bind(ParamName name, const Value& value);
+    Statement& BindNull(ParamName name);
     Statement& Bind(Params params);
 
     // Steps once: true when a row is ready, false when the statement is done.
     bool Step();
     // Steps to the end (statements without result).
     void Run();
-    // Resets for another execution with new bindings (the old ones are cleared).
+    // Resets for another execution. The bindings stay until they are bound again (every loop of ours
+    // binds every parameter for each row); the handle clears them when it goes.
     void Reset();
 
     int ColumnCount() const;
@@ -77,19 +103,19 @@ public:
     std::string Text(int column) const;
     Value Column(int column) const;
 
-    const std::string& Sql() const { return *sql_; }
+    const std::string& Sql() const { return slot_ ? slot_->sql : ownSql_; }
 
 private:
     friend class Connection;
-    Statement(Connection& connection, sqlite3_stmt* stmt, const std::string* sql, bool* busy, bool owned);
-    int IndexOf(const char* name) const;
+    // A cached statement (`slot`), or one of its own that the handle finalizes (`slot` null).
+    Statement(Connection& connection, CachedStatement* slot, sqlite3_stmt* stmt, std::string sql);
+    int IndexOf(ParamName name);
     [[noreturn]] void Fail(const char* what) const;
 
     Connection* connection_;
+    CachedStatement* slot_;
     sqlite3_stmt* stmt_;
-    const std::string* sql_;
-    bool* busy_;  // the cache slot's in-use flag; nullptr for an uncached statement
-    bool owned_;  // finalized with the handle (a statement prepared while its cached twin was in use)
+    std::string ownSql_;  // the text of a statement of its own
 };
 
 class Connection {
@@ -123,11 +149,6 @@ public:
     std::string LastError() const;
 
 private:
-    struct CachedStatement {
-        sqlite3_stmt* stmt = nullptr;
-        std::string sql;
-        bool busy = false;
-    };
     sqlite3_stmt* PrepareRaw(const std::string& sql);
 
     sqlite3* db_ = nullptr;

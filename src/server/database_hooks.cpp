@@ -58,7 +58,7 @@ void Database::Connect_Storage() {
         "CREATE TABLE IF NOT EXISTS character_storage (account varchar(30) NOT NULL, slot INTEGER NOT NULL, "
         "name TEXT NOT NULL, amount INTEGER NOT NULL, petHealth INTEGER NOT NULL, petLevel INTEGER NOT NULL, "
         "petExperience INTEGER NOT NULL, upgradeHoles INTEGER NOT NULL, upgrade INTEGER NOT NULL, upgradeInd TEXT, "
-        "PRIMARY KEY (account, slot))");
+        "PRIMARY KEY (account, slot)) WITHOUT ROWID");
 }
 
 void Database::Initialize_Storage() {
@@ -127,6 +127,7 @@ void Database::CharacterSave_StorageItems(const Player& player) {
         if (slot.amount <= 0) continue;
         const std::string* name = SlotItemName(items, slot, player, "storage", i);
         if (!name) continue;
+        const std::string runes = UpgradeIndicesText(slot);
         insert.Bind("@account", player.account)
             .Bind("@slot", i)
             .Bind("@name", *name)
@@ -136,7 +137,7 @@ void Database::CharacterSave_StorageItems(const Player& player) {
             .Bind("@petExperience", slot.item.summonedExperience)
             .Bind("@upgradeHoles", slot.upgradeHoles)
             .Bind("@upgrade", slot.upgrade)
-            .Bind("@upgradeInd", UpgradeIndicesText(slot))
+            .Bind("@upgradeInd", runes)
             .Run();
         insert.Reset();
     }

@@ -165,6 +165,15 @@ TEST_F(CharacterLoadRulesTest, NamesAreTheSameWithoutRegardToLetterCase) {
     EXPECT_EQ(p->name(), "Bob");
 }
 
+TEST_F(CharacterLoadRulesTest, ASaveDoesNotMoveACharacterInItsAccountsList) {
+    for (const char* name : {"Cid", "amy", "Bob"}) SaveNew(name, "acct");
+    const std::vector<std::string> before = db->CharactersForAccount("acct").value();
+    SaveNew("amy", "acct");
+    SaveNew("Cid", "acct");
+    EXPECT_EQ(db->CharactersForAccount("acct").value(), before);
+    EXPECT_EQ(before, (std::vector<std::string>{"amy", "Bob", "Cid"}));  // by name, without letter case
+}
+
 TEST_F(CharacterLoadRulesTest, ADeletedNameStaysTakenAndKeepsItsRows) {
     SaveNew("Bob", "acct", [](Player& p) { p.inventory.Set(0, Slot("Potion", 2)); });
     SaveNew("Amy", "acct");

@@ -121,8 +121,9 @@ TEST_F(CharacterRoundTripTest, TheFileHoldsNamesRemainingSecondsAndUpgradeText) 
         side.Value("SELECT name || ',' || level || ',' || castTimeEnd || ',' || cooldownEnd FROM character_skills"),
         "Strike,3,0.75,2.5");
     EXPECT_EQ(side.Value("SELECT name || ',' || level || ',' || buffTimeEnd FROM character_buffs"), "Shield,2,12.0");
-    EXPECT_EQ(side.Value("SELECT group_concat(name || ':' || progress || ':' || completed) FROM character_quests"),
-              "WolfHunt:4:0,Delivery:0:1");
+    EXPECT_EQ(side.Value("SELECT group_concat(row) FROM (SELECT name || ':' || progress || ':' || completed AS row "
+                         "FROM character_quests ORDER BY name)"),
+              "Delivery:0:1,WolfHunt:4:0");
     EXPECT_EQ(side.Value("SELECT online || ',' || deleted || ',' || respawn FROM characters"), "0,0,2");
     EXPECT_EQ(side.Value("SELECT group_concat(day || ':' || get) FROM character_dailyRewards WHERE account='acct'"),
               "12:0,13:1");
