@@ -122,6 +122,8 @@ void ServerReplication::UpdateObservers(Record& r) {
 }
 
 void ServerReplication::SendDeltas(double now) {
+    frameDeltas_.Clear();
+    frameDeltas_.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
     for (Record& r : records_) {
         if (!r.object) continue;
         const NetLayout& layout = *r.netClass->layout;
@@ -137,32 +139,42 @@ void ServerReplication::SendDeltas(double now) {
         if (now < r.lastSend + r.sendInterval && r.joining.empty()) continue;
         state_.Clear();
         layout.WriteDelta(*r.object, state_);
+        const size_t begin = frameDeltas_.Size();
+        net::ObjectDeltasMsg::WriteEntry(frameDeltas_, r.id, state_.Bytes());
         for (Slot s : r.observers)
-            if (Remote(s)) AppendDelta(s, r.id, state_.Bytes());
+            if (Remote(s)) AppendDelta(s, begin, frameDeltas_.Size());
         layout.ClearChanges(*r.object);
         r.lastSend = now;
     }
     for (Slot s = 0; s < clients_.size(); ++s) FlushDeltas(s);
 }
 
-void ServerReplication::AppendDelta(Slot s, ObjectId id, std::span<const uint8_t> delta) {
+void ServerReplication::AppendDelta(Slot s, size_t begin, size_t end) {
     Client& c = clients_[s];
-    constexpr size_t kEntryHeader = 10;  // the net id and the byte count take at most 5 bytes each
-    if (c.deltaEntries > 0 && c.deltas.Size() + kEntryHeader + delta.size() > net::kMaxMessageSize) FlushDeltas(s);
-    if (c.deltaEntries == 0) {
-        c.deltas.Clear();
-        c.deltas.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
-    }
-    net::ObjectDeltasMsg::WriteEntry(c.deltas, id, delta);
-    ++c.deltaEntries;
+    if (c.pendingBytes > 0 && net::kMessageHeaderSize + c.pendingBytes + (end - begin) > net::kMaxMessageSize)
+        FlushDeltas(s);
+    if (!c.ranges.empty() && c.ranges.back().second == begin) c.ranges.back().second = end;
+    else c.ranges.emplace_back(begin, end);
+    c.pendingBytes += end - begin;
 }
 
 void ServerReplication::FlushDeltas(Slot s) {
     Client& c = clients_[s];
-    if (c.deltaEntries == 0) return;
-    if (net::Connection* connection = ConnectionOf(s)) connection->SendPacket(c.deltas.Bytes());
-    c.deltaEntries = 0;
-    c.deltas.Clear();
+    if (c.ranges.empty()) return;
+    if (net::Connection* connection = ConnectionOf(s)) {
+        const std::span<const uint8_t> all = frameDeltas_.Bytes();
+        if (c.ranges.size() == 1 && c.ranges[0].first == net::kMessageHeaderSize) {
+            // The frame's entries from the first on: the message id is already in front of them.
+            connection->SendPacket(all.first(c.ranges[0].second));
+        } else {
+            packet_.Clear();
+            packet_.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
+            for (auto [begin, end] : c.ranges) packet_.WriteRaw(all.subspan(begin, end - begin));
+            connection->SendPacket(packet_.Bytes());
+        }
+    }
+    c.ranges.clear();
+    c.pendingBytes = 0;
 }
 
 void ServerReplication::SendSpawns() {
@@ -218,7 +230,8 @@ void ServerReplication::EnterWorld(net::ConnectionId id) {
         clients_.emplace_back();
     }
     clients_[s].id = id;
-    clients_[s].deltaEntries = 0;
+    clients_[s].ranges.clear();
+    clients_[s].pendingBytes = 0;
     slotOf_[id] = s;
     inWorld_.insert(std::upper_bound(inWorld_.begin(), inWorld_.end(), id), id);
     rebuildAll_ = true;
@@ -245,8 +258,8 @@ void ServerReplication::DropSlot(Slot s) {
     slotOf_.erase(id);
     inWorld_.erase(std::remove(inWorld_.begin(), inWorld_.end(), id), inWorld_.end());
     clients_[s].id = net::kNoConnection;
-    clients_[s].deltas.Clear();
-    clients_[s].deltaEntries = 0;
+    clients_[s].ranges.clear();
+    clients_[s].pendingBytes = 0;
     freeSlots_.push_back(s);
 }
 

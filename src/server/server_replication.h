@@ -103,10 +103,12 @@ public:
 
 private:
     using Slot = uint32_t;  // index into clients_
+    // A client's share of this Update's deltas: ranges of frameDeltas_, in order. Neighbouring entries
+    // make one range, so a client that observes everything has a single range to send.
     struct Client {
         net::ConnectionId id = net::kNoConnection;  // kNoConnection: a free slot
-        net::NetWriter deltas;                      // the ObjectDeltasMsg being built this Update
-        size_t deltaEntries = 0;
+        std::vector<std::pair<size_t, size_t>> ranges;
+        size_t pendingBytes = 0;
     };
     struct Record {
         ObjectId id = kNoObject;
@@ -131,7 +133,7 @@ private:
     void UpdateObservers(double now);
     void UpdateObservers(Record& record);
     void SendDeltas(double now);
-    void AppendDelta(Slot s, ObjectId id, std::span<const uint8_t> delta);
+    void AppendDelta(Slot s, size_t begin, size_t end);
     void FlushDeltas(Slot s);
     void SendSpawns();
     void SendDestroy(Slot s, ObjectId id);
@@ -159,6 +161,8 @@ private:
     std::unordered_map<ObjectId, size_t> indexOf_;
 
     // Scratch buffers that keep their capacity across frames.
+    // This Update's delta entries, each written once whoever observes it, after the ObjectDeltasMsg id.
+    net::NetWriter frameDeltas_;
     net::NetWriter state_;
     net::NetWriter args_;
     net::NetWriter packet_;
