@@ -67,6 +67,17 @@ RemoteMethodTable MakeGameTable() {
     t.Add(Remote<&Player::CmdUseSkill>(RemoteId::CmdUseSkill, "CmdUseSkill", K::Command));
     t.Add(Remote<&Player::CmdUpgradeSkill>(RemoteId::CmdUpgradeSkill, "CmdUpgradeSkill", K::Command));
     t.Add(Remote<&Player::CmdSetTarget>(RemoteId::CmdSetTarget, "CmdSetTarget", K::Command));
+    t.Add(Remote<&Player::CmdTakeLootGold>(RemoteId::CmdTakeLootGold, "CmdTakeLootGold", K::Command));
+    t.Add(Remote<&Player::CmdTakeLootItem>(RemoteId::CmdTakeLootItem, "CmdTakeLootItem", K::Command));
+    t.Add(Remote<&Player::CmdSwapInventoryTrash>(RemoteId::CmdSwapInventoryTrash, "CmdSwapInventoryTrash", K::Command));
+    t.Add(Remote<&Player::CmdSwapTrashInventory>(RemoteId::CmdSwapTrashInventory, "CmdSwapTrashInventory", K::Command));
+    t.Add(Remote<&Player::CmdSwapInventoryInventory>(RemoteId::CmdSwapInventoryInventory, "CmdSwapInventoryInventory",
+                                                     K::Command));
+    t.Add(Remote<&Player::CmdInventorySplit>(RemoteId::CmdInventorySplit, "CmdInventorySplit", K::Command));
+    t.Add(Remote<&Player::CmdInventoryMerge>(RemoteId::CmdInventoryMerge, "CmdInventoryMerge", K::Command));
+    t.Add(Remote<&Player::RpcUsedItem>(RemoteId::RpcUsedItem, "RpcUsedItem", K::Broadcast));
+    t.Add(Remote<&Player::CmdUseInventoryItem>(RemoteId::CmdUseInventoryItem, "CmdUseInventoryItem", K::Command));
+    t.Add(Remote<&Player::CmdSwapInventoryEquip>(RemoteId::CmdSwapInventoryEquip, "CmdSwapInventoryEquip", K::Command));
     t.Add(Remote<&Player::RpcClientOnDeath>(RemoteId::RpcClientOnDeath, "RpcClientOnDeath", K::Broadcast));
     t.Add(Remote<&Player::RpcClientOnLevelup>(RemoteId::RpcClientOnLevelup, "RpcClientOnLevelup", K::Broadcast));
     return t;
