@@ -354,13 +354,11 @@ void ServerReplication::OnObjectDestroyed(WorldObject& object) {
 // ---- calls ----
 
 void ServerReplication::Broadcast(Entity& on, const std::string& callName) {
-    static const std::tuple<> kNoArgs;
-    Send(on, CallKind::Broadcast, RemoteCall{callName, nullptr, &typeid(kNoArgs), &kNoArgs});
+    Send(on, CallKind::Broadcast, RemoteCall::Named(callName));
 }
 
 void ServerReplication::Target(Entity& on, const std::string& callName) {
-    static const std::tuple<> kNoArgs;
-    Send(on, CallKind::Target, RemoteCall{callName, nullptr, &typeid(kNoArgs), &kNoArgs});
+    Send(on, CallKind::Target, RemoteCall::Named(callName));
 }
 
 void ServerReplication::Send(Entity& on, CallKind kind, const RemoteCall& call) {

@@ -114,13 +114,11 @@ void GameWorld::HandCall(CallKind kind, Entity& on, const RemoteCall& call, cons
 }
 
 void GameWorld::Broadcast(Entity& on, const std::string& callName, const std::function<void()>& local) {
-    static const std::tuple<> kNoArgs;
-    HandCall(CallKind::Broadcast, on, RemoteCall{callName, nullptr, &typeid(kNoArgs), &kNoArgs}, local);
+    HandCall(CallKind::Broadcast, on, RemoteCall::Named(callName), local);
 }
 
 void GameWorld::TargetCall(Entity& on, const std::string& callName, const std::function<void()>& local) {
-    static const std::tuple<> kNoArgs;
-    HandCall(CallKind::Target, on, RemoteCall{callName, nullptr, &typeid(kNoArgs), &kNoArgs}, local);
+    HandCall(CallKind::Target, on, RemoteCall::Named(callName), local);
 }
 
 void GameWorld::ShowDamagePopup(const std::string& templateName, Vector3 position, std::string text) {

@@ -52,6 +52,12 @@ struct RemoteCall {
     const void* key = nullptr;                 // &kRemoteMethodKey<&Class::RpcMethod>; null: known by name only
     const std::type_info* argsType = nullptr;  // the std::tuple type `args` points to
     const void* args = nullptr;
+
+    // A call without arguments, known by its name alone.
+    static RemoteCall Named(std::string_view name) {
+        static const std::tuple<> kNone;
+        return {name, nullptr, &typeid(kNone), &kNone};
+    }
 };
 
 // Carries calls made on the server to the clients. Without one (tests, a single process) only the
