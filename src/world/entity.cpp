@@ -172,9 +172,7 @@ void Entity::Update(double dt) {
             if (Entity* t = target(); t && t->IsHidden()) SetTarget(nullptr);
             _state = UpdateServer();
         }
-        // Looked up once: this runs for every entity every frame.
-        static const auto& updateHooks = Hooks().List<Entity>("Entity", "Update_");
-        updateHooks.Invoke(*this);
+        InvokeEntityHooks("Update_");
     }
     if (world_ && !world_->IsHeadless()) UpdateOverlays();
 }

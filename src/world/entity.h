@@ -234,7 +234,8 @@ public:
     void OnTriggerEnter(WorldObject& other) override;
     void OnTriggerExit(WorldObject& other) override;
 
-    // The hook list of Entity for `prefix` on this object, e.g. InvokeEntityHooks("OnDeath_").
+    // The hook list of Entity for `prefix` on this object, e.g. InvokeEntityHooks("OnDeath_"). Prefixes are
+    // literals, so the registry finds the list by address without building strings (cheap every frame).
     void InvokeEntityHooks(const char* prefix);
 
     // Text shown by the damage popup of one hit.
