@@ -9,10 +9,10 @@
 
 #include "engine/core/log.h"
 #include "movement_test_kinds.h"
-#include "server/movement_name.h"
-#include "server/movement_nav_agent.h"
-#include "server/movement_pathfinding.h"
-#include "server/movement_rubberbanding.h"
+#include "world/movement_name.h"
+#include "world/movement_nav_agent.h"
+#include "world/movement_pathfinding.h"
+#include "world/movement_rubberbanding.h"
 #include "support/server_harness.h"
 
 namespace dm {

@@ -1,4 +1,6 @@
-#include "server/movement_rubberbanding.h"
+#include "world/movement_rubberbanding.h"
+
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -23,6 +25,12 @@ bool NetworkNavMeshAgentRubberbanding::ValidateMove(Vector3) const {
 }
 
 void NetworkNavMeshAgentRubberbanding::CmdMoved(Vector3 position) {
+    // A report from the network: a position that is no point at all is no report.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
+        log::Warning("NetworkNavMeshAgentRubberbanding: {} reported a position that is not finite; ignored",
+                     entity_.name());
+        return;
+    }
     if (ValidateMove(position)) {
         entity_.agent.SetStoppingDistance(0);
         entity_.agent.SetDestination(position);

@@ -5,10 +5,11 @@
 // client, the owner included, warps to the server's position once it is more than two seconds of walking
 // away: for the owner that is the rubber band that pulls a cheating or lagging character back.
 //
-// The player holds one as a member and forwards to it: Update from its server frame, UpdateOwner from the
-// local player's client frame (sending CmdMoved when it says so), its CmdMoved command to CmdMoved, and its
-// RpcWarp and TargetResetMovement methods to the templates below with its own method, so that the
-// networking layer knows the calls by the player's methods (see GameWorld::Broadcast).
+// The player holds one as a member and forwards to it: Update from its server frame (SyncMovement), its
+// CmdMoved command to CmdMoved, and its RpcWarp and TargetResetMovement methods to the templates below
+// with its own method, so that the networking layer knows the calls by the player's methods (see
+// GameWorld::Broadcast). UpdateOwner is asked by the owning client's networking layer, which alone knows
+// which copy is its own (ClientReplication, or ServerNetworking on a host).
 #include "engine/core/math.h"
 #include "engine/net/net_reader.h"
 #include "engine/net/net_writer.h"

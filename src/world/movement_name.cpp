@@ -1,4 +1,4 @@
-#include "server/movement_name.h"
+#include "world/movement_name.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "server/movement_nav_agent.h"
+#include "world/movement_nav_agent.h"
 
 #include "engine/core/log.h"
 

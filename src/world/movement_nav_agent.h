@@ -4,9 +4,9 @@
 // or, without a path, the velocity, and only when it changed. A copy that drifted more than two seconds
 // of walking from the server's position is warped there.
 //
-// The owning entity holds one as a member and forwards to it: Update from its server frame, UpdateClient
-// from its client frame, and its own RpcWarp method to RpcWarp<&Owner::RpcWarp>, so that the networking
-// layer knows the call by the owner's method (see GameWorld::Broadcast).
+// The moving entity holds one as a member and derives from NetworkNavMeshAgentCarrier below, which gives
+// the networking layer the component and the one RpcWarp method it knows the call by. Entity::Update runs
+// the component's frame (Update on the server, UpdateClient on clients) through the carrier.
 #include "engine/core/math.h"
 #include "engine/net/net_reader.h"
 #include "engine/net/net_writer.h"
@@ -57,6 +57,16 @@ private:
     bool hadPath_ = false;
     Vector3 lastUpdatePosition_;
     bool dirty_ = false;
+};
+
+// An entity moved by the server's agent (monsters, and NPCs and pets with their classes). Every kind shares
+// this one RpcWarp method, so the call keeps one id whichever class makes it.
+class NetworkNavMeshAgentCarrier {
+public:
+    virtual ~NetworkNavMeshAgentCarrier() = default;
+    virtual NetworkNavMeshAgent& movementSync() = 0;
+    // The broadcast call: the observers' copies jump to `position`.
+    void RpcWarp(Vector3 position) { movementSync().RpcWarp<&NetworkNavMeshAgentCarrier::RpcWarp>(position); }
 };
 
 }  // namespace dm

@@ -1,4 +1,4 @@
-#include "server/movement_pathfinding.h"
+#include "world/movement_pathfinding.h"
 
 #include "engine/core/log.h"
 #include "world/game_world.h"
