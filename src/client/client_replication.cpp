@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "server/add_player.h"
 #include "world/entity.h"
+#include "world/player.h"
 
 namespace dm {
 
@@ -35,6 +36,7 @@ void ClientReplication::Register(net::MessageRegistry& registry) {
 }
 
 void ClientReplication::Update() {
+    ReportOwnMovement();
     leaving_.clear();
     if (held_.empty()) return;
     auto waiting = std::move(held_);
@@ -96,7 +98,7 @@ void ClientReplication::OnSpawn(net::Connection& server, const net::SpawnMsg& ms
     }
     if (!msg.name.empty()) copy->SetName(msg.name);
     net::NetReader state(msg.state);
-    netClass->layout->ReadInitial(*copy, state);
+    ReadInitialState(*netClass, *copy, state, msg.owned);
     if (!state.Ok() || !state.AtEnd()) {
         world_.objects().Destroy(copy->id());
         return Malformed(server, "the initial state", msg.netId, state);
@@ -130,7 +132,7 @@ void ClientReplication::OnDeltas(net::Connection& server, const net::ObjectDelta
             continue;
         }
         net::NetReader delta(entry.delta);
-        it->second.netClass->layout->ReadDelta(*copy, delta);
+        ReadDeltaState(*it->second.netClass, *copy, delta, IsOwned(entry.netId));
         if (!delta.Ok() || !delta.AtEnd()) return Malformed(server, "a delta", entry.netId, delta);
     }
     if (unknown > 0) log::Warning("replication: deltas of {} objects this client does not have; skipped", unknown);
@@ -172,6 +174,15 @@ void ClientReplication::OnCall(net::Connection& server, const net::CallMsg& msg)
 }
 
 // ---- sent ----
+
+void ClientReplication::ReportOwnMovement() {
+    // A host's player is the server's own object: the server side marks it (see ServerNetworking).
+    if (world_.IsServer()) return;
+    auto* player = dynamic_cast<Player*>(Owned());
+    Vector3 position;
+    if (player && player->rubberbanding.UpdateOwner(world_.Now(), false, &position))
+        Command<&Player::CmdMoved>(*player, position);
+}
 
 bool ClientReplication::RequestAddPlayer(int32_t characterIndex) {
     return client_.Send(net::AddPlayerMsg{CharacterIndexBytes(characterIndex)});

@@ -41,8 +41,9 @@ public:
     ClientReplication(const ClientReplication&) = delete;
     ClientReplication& operator=(const ClientReplication&) = delete;
 
-    // Once per frame, after the world's frame: a spawn that came while the id's former copy still awaited
-    // the destroy pass is made now, and what arrived after it follows in order.
+    // Once per frame, after the world's frame: the own player's position goes to the server at its send
+    // interval (CmdMoved); a spawn that came while the id's former copy still awaited the destroy pass is
+    // made now, and what arrived after it follows in order.
     void Update();
 
     // Asks the server to add this connection's player: the character at `characterIndex` of the list.
@@ -87,6 +88,7 @@ private:
     bool HoldIfWaiting(const M& msg, bool mustWait = false);
     void Malformed(net::Connection& server, const char* what, ObjectId id, const net::NetReader& reader);
     bool HostOwns(const WorldObject& on) const;
+    void ReportOwnMovement();
     bool SendCommand(const WorldObject& on, const void* key, const std::type_info& argsType, const void* args);
 
     net::NetClient& client_;

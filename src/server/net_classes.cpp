@@ -95,6 +95,20 @@ void CountEntityObservers(WorldObject& o, size_t count) {
 
 void AttachEffect(GameWorld& world, WorldObject& o) { static_cast<SkillEffect&>(o).AttachTo(world); }
 
+const NetMovement kMonsterMovement{
+    [](const WorldObject& o) { return static_cast<const Monster&>(o).networkNavMeshAgent.IsDirty(); },
+    [](WorldObject& o) { static_cast<Monster&>(o).networkNavMeshAgent.ClearDirty(); },
+    [](WorldObject& o, net::NetWriter& w) { static_cast<Monster&>(o).networkNavMeshAgent.Serialize(w); },
+    [](WorldObject& o, net::NetReader& r, bool) { static_cast<Monster&>(o).networkNavMeshAgent.Deserialize(r); },
+};
+
+const NetMovement kPlayerMovement{
+    [](const WorldObject& o) { return static_cast<const Player&>(o).rubberbanding.IsDirty(); },
+    [](WorldObject& o) { static_cast<Player&>(o).rubberbanding.ClearDirty(); },
+    [](WorldObject& o, net::NetWriter& w) { static_cast<Player&>(o).rubberbanding.Serialize(w); },
+    [](WorldObject& o, net::NetReader& r, bool owned) { static_cast<Player&>(o).rubberbanding.Deserialize(r, owned); },
+};
+
 struct Tables {
     const NetLayout entity{{EntityLevel()}, MaskOf<&Entity::sync>()};
     const NetLayout player{{EntityLevel(), PlayerLevel()}, MaskOf<&Entity::sync>()};
@@ -103,8 +117,8 @@ struct Tables {
     const NetLayout buffSkillEffect{{SkillEffectLevel(), BuffSkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
     // Entity last among the entities: an entity kind without fields of its own (an NPC) travels as it.
     const NetClass classes[5] = {
-        {"Player", &player, Is<Player>, nullptr, CountEntityObservers},
-        {"Monster", &monster, Is<Monster>, nullptr, CountEntityObservers},
+        {"Player", &player, Is<Player>, nullptr, CountEntityObservers, &kPlayerMovement},
+        {"Monster", &monster, Is<Monster>, nullptr, CountEntityObservers, &kMonsterMovement},
         {"Entity", &entity, Is<Entity>, nullptr, CountEntityObservers},
         {"BuffSkillEffect", &buffSkillEffect, Is<BuffSkillEffect>, AttachEffect, nullptr},
         {"SkillEffect", &skillEffect, Is<SkillEffect>, AttachEffect, nullptr},
@@ -131,6 +145,41 @@ const NetClass* FindNetClass(const WorldObject& object) {
                 break;
             }
     return it->second;
+}
+
+// ---- the state on the wire ----
+
+void WriteInitialState(const NetClass& c, WorldObject& o, net::NetWriter& w) {
+    c.layout->WriteInitial(o, w);
+    if (c.movement) c.movement->write(o, w);
+}
+
+bool HasStateChanges(const NetClass& c, const WorldObject& o) {
+    return c.layout->HasChanges(o) || (c.movement && c.movement->isDirty(o));
+}
+
+void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w) {
+    c.layout->WriteDelta(o, w);
+    if (!c.movement) return;
+    const bool moved = c.movement->isDirty(o);
+    w.WriteBool(moved);
+    if (moved) c.movement->write(o, w);
+}
+
+void ClearStateChanges(const NetClass& c, WorldObject& o) {
+    c.layout->ClearChanges(o);
+    if (c.movement) c.movement->clearDirty(o);
+}
+
+void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned) {
+    c.layout->ReadInitial(o, r);
+    if (c.movement && r.Ok()) c.movement->read(o, r, owned);
+}
+
+void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned) {
+    c.layout->ReadDelta(o, r);
+    if (!c.movement || !r.Ok()) return;
+    if (r.ReadBool() && r.Ok()) c.movement->read(o, r, owned);
 }
 
 }  // namespace dm

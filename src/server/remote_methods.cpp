@@ -4,6 +4,7 @@
 #include <string>
 
 #include "world/entity.h"
+#include "world/movement_nav_agent.h"
 #include "world/player.h"
 
 namespace dm {
@@ -80,6 +81,11 @@ RemoteMethodTable MakeGameTable() {
     t.Add(Remote<&Player::CmdSwapInventoryEquip>(RemoteId::CmdSwapInventoryEquip, "CmdSwapInventoryEquip", K::Command));
     t.Add(Remote<&Player::RpcClientOnDeath>(RemoteId::RpcClientOnDeath, "RpcClientOnDeath", K::Broadcast));
     t.Add(Remote<&Player::RpcClientOnLevelup>(RemoteId::RpcClientOnLevelup, "RpcClientOnLevelup", K::Broadcast));
+    // Movement: the server-driven agent of monsters (and NPCs and pets), and the player's rubber band
+    t.Add(Remote<&NetworkNavMeshAgentCarrier::RpcWarp>(RemoteId::RpcWarp, "RpcWarp", K::Broadcast));
+    t.Add(Remote<&Player::CmdMoved>(RemoteId::CmdMoved, "CmdMoved", K::Command));
+    t.Add(Remote<&Player::RpcWarp>(RemoteId::RpcWarpRubberbanding, "RpcWarpRubberbanding", K::Broadcast));
+    t.Add(Remote<&Player::TargetResetMovement>(RemoteId::TargetResetMovement, "TargetResetMovement", K::Target));
     return t;
 }
 

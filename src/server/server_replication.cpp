@@ -126,24 +126,24 @@ void ServerReplication::SendDeltas(double now) {
     frameDeltas_.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
     for (Record& r : records_) {
         if (!r.object) continue;
-        const NetLayout& layout = *r.netClass->layout;
-        if (!layout.HasChanges(*r.object)) continue;
+        const NetClass& netClass = *r.netClass;
+        if (!HasStateChanges(netClass, *r.object)) continue;
         // Nobody holds a copy that needs the changes: the host's own client shares the object, and new
         // observers get the whole state with the spawn.
         if (std::none_of(r.observers.begin(), r.observers.end(), [this](Slot s) { return Remote(s); })) {
-            layout.ClearChanges(*r.object);
+            ClearStateChanges(netClass, *r.object);
             continue;
         }
         // New observers are spawned with the state as it is now, so the changes before it must reach the
         // old observers first, due or not.
         if (now < r.lastSend + r.sendInterval && r.joining.empty()) continue;
         state_.Clear();
-        layout.WriteDelta(*r.object, state_);
+        WriteDeltaState(netClass, *r.object, state_);
         const size_t begin = frameDeltas_.Size();
         net::ObjectDeltasMsg::WriteEntry(frameDeltas_, r.id, state_.Bytes());
         for (Slot s : r.observers)
             if (Remote(s)) AppendDelta(s, begin, frameDeltas_.Size());
-        layout.ClearChanges(*r.object);
+        ClearStateChanges(netClass, *r.object);
         r.lastSend = now;
     }
     for (Slot s = 0; s < clients_.size(); ++s) FlushDeltas(s);
@@ -181,7 +181,7 @@ void ServerReplication::SendSpawns() {
     for (Record& r : records_) {
         if (r.joining.empty() || !r.object) continue;
         state_.Clear();
-        r.netClass->layout->WriteInitial(*r.object, state_);
+        WriteInitialState(*r.netClass, *r.object, state_);
         const Transform& t = r.object->transform();
         net::SpawnMsg spawn{
             r.id, r.object->prototypeName(), r.object->name(), t.position(), t.rotation(), false, state_.Bytes()};
@@ -348,7 +348,10 @@ void ServerReplication::OnObjectAdded(WorldObject& object) {
 }
 
 void ServerReplication::OnObjectDestroyed(WorldObject& object) {
-    if (Record* r = Find(object.id())) r->object = nullptr;
+    if (Record* r = Find(object.id())) {
+        r->object = nullptr;
+        policy_->OnObjectDestroyed(object.id());
+    }
 }
 
 // ---- calls ----

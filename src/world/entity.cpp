@@ -164,6 +164,7 @@ void Entity::Update(double dt) {
         transform().SetPosition(agent.position());
         if (world_) world_->physics().SetPose(id(), position(), transform().rotation());
     }
+    SyncMovement();
     if (IsWorthUpdating()) {
         agent.SetSpeed(speed());
         if (IsClient()) UpdateClient();

@@ -157,6 +157,9 @@ public:
     virtual void Navigate(Vector3 destination, float stoppingDistance);
     virtual void Warp(Vector3 destination) = 0;
     virtual void ResetMovement() = 0;
+    // Every frame after the agent stepped, observers or not: the frame of the kind's movement component
+    // (marking it for sending on the server, applying a received velocity on clients). Nothing by default.
+    virtual void SyncMovement() {}
     void LookAtY(Vector3 position);
 
     // ---- visibility ----

@@ -116,16 +116,18 @@ void Monster::Warp(Vector3 destination) {
     // or collide, at its grave.
     transform().SetPosition(agent.position());
     if (HasWorld()) world().physics().SetPose(id(), position(), transform().rotation());
-    if (IsServer()) SendWarpToObservers(agent.position());
+    if (IsServer()) RpcWarp(agent.position());
 }
-
-// The movement synchroniser (a navigation agent component that replicates the server's movement) will
-// send the warp to the observers from here. Until it exists, observers have no movement updates at all.
-void Monster::SendWarpToObservers(Vector3) {}
 
 void Monster::ResetMovement() {
     agent.ResetPath();
     agent.SetVelocity({});
+}
+
+void Monster::SyncMovement() {
+    // A host's world is the server's: its copies are the objects themselves and need no received velocity.
+    if (IsServer()) networkNavMeshAgent.Update();
+    else networkNavMeshAgent.UpdateClient();
 }
 
 }  // namespace dm

@@ -15,6 +15,7 @@
 #include "content/definition.h"
 #include "content/scriptable_item.h"
 #include "world/entity.h"
+#include "world/movement_nav_agent.h"
 
 namespace dm {
 
@@ -57,7 +58,7 @@ struct MonsterAnimationFlags {
     std::map<std::string, bool> skills;  // by skill name: true while that skill's cast time remains
 };
 
-class Monster : public Entity {
+class Monster : public Entity, public NetworkNavMeshAgentCarrier {
 public:
     // Synchronized field bits of this class level, after Entity's.
     enum MonsterSyncBit { kKilled = kEntityBits, kMonsterBits };
@@ -68,7 +69,8 @@ public:
     // ---- data, after Entity's, in declared order ----
     // Never set by the game logic: it stays none and only travels with the monster's state.
     SyncVar<ObjectId> _killed{sync, kKilled, kNoObject};
-    // (The movement synchroniser that sends warps and paths to clients joins here with movement sync.)
+    // Sends the server's walking (destinations, velocities, warps) to the observers.
+    NetworkNavMeshAgent networkNavMeshAgent{*this};
     float moveProbability = 0.1f;         // chance per second of starting a random walk while idle
     float moveDistance = 10;              // radius around the start position for random walks
     float followDistance = 20;            // a target farther than this from the start position is given up
@@ -137,6 +139,8 @@ public:
     // ---- movement ----
     void Warp(Vector3 destination) override;
     void ResetMovement() override;
+    void SyncMovement() override;
+    NetworkNavMeshAgent& movementSync() override { return networkNavMeshAgent; }
 
     // ---- client presentation ----
     void UpdateClient() override;
@@ -159,8 +163,6 @@ private:
     void RespawnAtHome();
     void RollLoot();
     void UpdateAnimationFlags();
-    // Where the movement synchroniser tells the observers about a warp; see monster.cpp.
-    void SendWarpToObservers(Vector3 destination);
 };
 
 }  // namespace dm

@@ -140,18 +140,31 @@ void Player::Info(const std::string& text) {
 
 // ---- movement ----
 
-// The movement synchroniser will also send the warp and the reset to the observers from here; until it
-// exists, only the server's agent moves.
 void Player::Warp(Vector3 destination) {
     agent.Warp(destination);
     // The body follows at once: a respawned player must not be hit, or seen, at its grave.
     transform().SetPosition(agent.position());
     if (HasWorld()) world().physics().SetPose(id(), position(), transform().rotation());
+    if (IsServer()) RpcWarp(agent.position());
 }
 
 void Player::ResetMovement() {
     agent.ResetPath();
     agent.SetVelocity({});
+    if (IsServer()) rubberbanding.ResetMovement<&Player::TargetResetMovement>();
+}
+
+void Player::SyncMovement() {
+    // The owning client's reports are sent by its networking layer (it knows which copy is its own).
+    if (IsServer()) rubberbanding.Update();
+}
+
+void Player::CmdMoved(Vector3 position) { rubberbanding.CmdMoved(position); }
+
+void Player::RpcWarp(Vector3 position) { rubberbanding.RpcWarp<&Player::RpcWarp>(position); }
+
+void Player::TargetResetMovement(Vector3 resetPosition) {
+    rubberbanding.TargetResetMovement<&Player::TargetResetMovement>(resetPosition);
 }
 
 }  // namespace dm

@@ -34,6 +34,7 @@
 #include "world/entity.h"
 #include "world/equipment_info.h"
 #include "world/guild_record.h"
+#include "world/movement_rubberbanding.h"
 #include "world/party_record.h"
 #include "world/trade_status.h"
 
@@ -135,6 +136,9 @@ public:
     SyncList<Quest> quests;
     SyncList<int32_t> tradeOfferItems;  // inventory indices on offer; -1: empty offer slot
 
+    // ---- movement sync: the owner's reports and the server's position (its own wire format) ----
+    NetworkNavMeshAgentRubberbanding rubberbanding{*this};
+
     // ---- server and template data ----
     std::string account;
     std::string className;
@@ -189,8 +193,14 @@ public:
     void Info(const std::string& text);
 
     // ---- movement (player.cpp) ----
+    // On the server both also reach the clients: the warp as RpcWarp, the reset as TargetResetMovement.
     void Warp(Vector3 destination) override;
     void ResetMovement() override;
+    void SyncMovement() override;
+    // The owner's report of where its character stands; untrusted, see NetworkNavMeshAgentRubberbanding.
+    void CmdMoved(Vector3 position);
+    void RpcWarp(Vector3 position);
+    void TargetResetMovement(Vector3 resetPosition);
 
     // ---- the state machine (player_states.cpp) ----
     std::string UpdateServer() override;

@@ -27,11 +27,24 @@ TEST(ProtocolExamples, HealthDeltaOfAPlayer) {
     player._health.Assign(90);
     player._health = 80;
     net::NetWriter delta;
-    FindNetClass(player)->layout->WriteDelta(player, delta);
+    WriteDeltaState(*FindNetClass(player), player, delta);
     net::NetWriter packet;
     packet.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
     net::ObjectDeltasMsg::WriteEntry(packet, 300, delta.Bytes());
-    EXPECT_EQ(packet.Buffer(), (Bytes{0x12, 0x00, 0xAC, 0x02, 0x0A, 0x00, 0x10, 0xA0, 0x01, 0x10}));
+    EXPECT_EQ(packet.Buffer(), (Bytes{0x12, 0x00, 0xAC, 0x02, 0x0C, 0x00, 0x10, 0xA0, 0x01, 0x10, 0x00}));
+}
+
+TEST(ProtocolExamples, MovementDeltaOfAPlayer) {
+    Player player;
+    player.agent.Warp({1, 0, 2});
+    player.agent.SetSpeed(5);
+    player.CmdMoved({1, 0, 2});
+    net::NetWriter delta;
+    WriteDeltaState(*FindNetClass(player), player, delta);
+    EXPECT_EQ(delta.Buffer(), (Bytes{0x00, 0x00, 0x00,                                        // nothing else changed
+                                     0x01,                                                    // moved
+                                     0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40,           // position (1, 0, 2)
+                                     0, 0, 0xA0, 0x40}));                                     // speed 5
 }
 
 TEST(ProtocolExamples, SpawnOfASkillEffect) {
@@ -39,7 +52,7 @@ TEST(ProtocolExamples, SpawnOfASkillEffect) {
     flash._target.Assign(300);
     flash._caster.Assign(12);
     net::NetWriter state;
-    FindNetClass(flash)->layout->WriteInitial(flash, state);
+    WriteInitialState(*FindNetClass(flash), flash, state);
     const Bytes spawn = Packet(net::SpawnMsg{301, "Flash", "Flash", {0, 1, 0}, {}, false, state.Bytes()});
     EXPECT_EQ(spawn, (Bytes{0x10, 0x00, 0xAD, 0x02,                                            // id, net id 301
                             0x0A, 'F',  'l',  'a',  's', 'h', 0x0A, 'F',  'l', 'a', 's', 'h',  // template, name
