@@ -116,8 +116,8 @@ void BM_DeltaAssembly(benchmark::State& state) {
     const bool interleaved = state.range(0) == 1;
     const int objects = bench::Smoke() ? 100 : 1000;
     const int clients = (bench::Smoke() ? 5 : 50) * (interleaved ? 2 : 1);
+    EveryOther everyOther;  // before the server: the replication layer tells it of the objects the server clears
     Server server;
-    EveryOther everyOther;
     if (interleaved) server.replication.SetObserverPolicy(&everyOther);
     std::vector<net::ConnectionId> ids;
     server.net.onConnected = [&](net::Connection& c) { ids.push_back(c.Id()); };

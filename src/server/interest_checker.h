@@ -80,8 +80,9 @@ public:
     // False for an object the host's player did not observe at its last rebuild; true otherwise (and
     // always on a server without a local client).
     bool IsRenderedOnHost(ObjectId id) const { return hiddenOnHost_.count(id) == 0; }
-    // An object that left the world is forgotten here.
+    // An object that left the world is forgotten here (the replication layer tells the policy).
     void Forget(ObjectId id) { hiddenOnHost_.erase(id); }
+    void OnObjectDestroyed(ObjectId id) override { Forget(id); }
 
 private:
     Settings settings_;

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/object_id.h"
 #include "engine/net/connection.h"
 #include "engine/scene/world_object.h"
 
@@ -20,6 +21,8 @@ public:
     // Seconds between two rebuilds of every object's observers; new objects and connections entering the
     // world are looked at in the frame they appear in either way.
     virtual double RebuildInterval() const { return 0.5; }
+    // The object left the world; a policy that remembers objects forgets it.
+    virtual void OnObjectDestroyed(ObjectId) {}
 };
 
 // Until the world has interest management: every connection in the world observes every object, except a

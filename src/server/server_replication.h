@@ -15,6 +15,8 @@
 //      (or that gains observers now), one message per client; an object's changes are then cleared;
 //   5. new observers get the spawn, with the initial state as it is after those deltas.
 // Calls go out at once, to the clients the object is spawned on.
+// With interest management (the game's servers) ServerNetworking::Update runs this Update after it has
+// moved the players' connections on the grid: call that instead (server/server_networking.h).
 //
 // A host's own client shares the server's world: it counts as an observer and an owner but is sent
 // nothing, its calls run directly (GameWorld), and so do its commands (ClientReplication).

@@ -98,5 +98,29 @@ TEST_F(HostReplicationTest, TheHostsCommandsRunDirectlyOnItsOwnPlayerOnly) {
     EXPECT_TRUE(log.Contains("does not own; refused"));
 }
 
+TEST_F(HostReplicationTest, WithInterestTheHostDrawsOnlyWhatItsPlayerObservesAndMarksItsOwnMovement) {
+    ServerNetworking& networking = host.UseInterest({.visRange = 30});
+    networking.SetLocalClient(localId);
+    Monster& near = host.Make(kWolf, {5, 0, 0});
+    Monster& far = host.Make(kWolf, {100, 0, 0});
+    const ObjectId farId = far.id();
+    Run();
+    EXPECT_TRUE(networking.IsRenderedOnHost(near.id()));
+    EXPECT_FALSE(networking.IsRenderedOnHost(farId));
+    EXPECT_NE(host.objects.Find(farId), nullptr) << "kept, not destroyed: the host's client shares it";
+    EXPECT_EQ(remote.Copy(farId), nullptr) << "the remote player stands as far from it";
+    EXPECT_NE(remote.Copy(near.id()), nullptr);
+
+    // The host's client sends no CmdMoved: its player's movement is marked for sending at every interval.
+    const double before = HostPlayer().rubberbanding.lastSentTime();
+    Run(10);
+    EXPECT_GT(HostPlayer().rubberbanding.lastSentTime(), before);
+    EXPECT_EQ(local.Traffic().messagesReceived, 0u);
+
+    host.objects.Destroy(farId);
+    Run();
+    EXPECT_TRUE(networking.IsRenderedOnHost(farId)) << "a destroyed object is forgotten";
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 #include "server/lobby_messages.h"
+#include "server/server_networking.h"
 #include "server/server_replication.h"
 #include "world/monster.h"
 #include "world/player.h"
@@ -112,12 +114,19 @@ struct ServerSide {
     T& Make(const TestTemplate<T>& t, Vector3 at = {}) {
         return *static_cast<T*>(world.Instantiate(t, at));
     }
-    // One server frame: the world, then replication, then out.
+    // One server frame: the world, then interest and replication (or replication alone while every
+    // connection observes everything), then out.
     void Frame(double dt = 0.02) {
         clock.Advance(dt);
         objects.Frame();
-        replication.Update();
+        if (networking) networking->Update();
+        else replication.Update();
         net.Flush();
+    }
+    // Observers by proximity from now on, cells of a third of `visRange`.
+    ServerNetworking& UseInterest(InterestSettings settings) {
+        networking.emplace(replication, world, settings);
+        return *networking;
     }
 
     ManualClock clock;
@@ -126,6 +135,7 @@ struct ServerSide {
     GameWorld world;
     net::NetServer net;
     ServerReplication replication{net, world, {}, TestMethods()};
+    std::optional<ServerNetworking> networking;
     std::map<net::ConnectionId, TestPlayer*> players;
 };
 
