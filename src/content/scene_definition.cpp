@@ -142,6 +142,8 @@ void SceneDefinition::Read(FieldReader& r) {
         }
     });
 
+    r.Read("pathfindingIterationsPerFrame", pathfindingIterationsPerFrame);
+    if (pathfindingIterationsPerFrame < 1) r.Fail("pathfindingIterationsPerFrame", "must be at least 1");
     r.ReadList<SceneStartPosition>("startPositions", startPositions, [&](FieldReader& s, SceneStartPosition& start) {
         s.Read("class", start.className);
         std::string who = start.className.empty() ? "this start position" : "the start position of " + start.className;

@@ -70,6 +70,8 @@ public:
     std::vector<ScenePlacement> objects;
     std::vector<SceneTrigger> triggers;
     std::vector<SceneStartPosition> startPositions;
+    // Search iterations one frame may spend on paths over this scene's mesh; at least 1.
+    int32_t pathfindingIterationsPerFrame = 100;
 
     void Read(FieldReader& reader);
 

@@ -3,6 +3,7 @@
 #include "content/object_template.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh.h"
+#include "world/movement_pathfinding.h"
 
 namespace dm {
 
@@ -24,6 +25,7 @@ std::string LoadScene(GameWorld& world, const SceneDefinition& scene) {
     auto built = nav::NavMesh::Build(scene.ToNavGeometry());
     if (!built) return "scene " + scene.Name() + ": the navigation mesh did not build: " + built.error;
     world.SetNavMesh(built.mesh);
+    NavMeshPathfindingIterationsPerFrame{scene.pathfindingIterationsPerFrame}.Apply(*built.mesh);
 
     for (const auto& o : scene.obstacles) {
         WorldObject& marker = AddMarker(world, o.name, kObstacleTag, o.center, Quaternion::Euler(0, o.yaw, 0));
@@ -35,19 +37,25 @@ std::string LoadScene(GameWorld& world, const SceneDefinition& scene) {
                                                       : physics::ColliderDesc::Sphere(marker.id(), {}, t.radius);
         world.physics().Add(desc.AsTrigger());
     }
+    // A pure client gets the server's objects (monsters, NPCs) through spawns, under the server's ids;
+    // placing them here too would show each twice, once frozen.
+    const bool placesNetworked = world.IsServer();
+    size_t placedCount = 0;
     for (const auto& p : scene.objects) {
         const ObjectTemplate* objectTemplate = p.objectTemplate.Get();
         if (!objectTemplate) {
             log::Error("scene {}: no template named {}; the object is left out", scene.Name(), p.objectTemplate.Name());
             continue;
         }
+        if (objectTemplate->IsNetworked() && !placesNetworked) continue;
+        ++placedCount;
         WorldObject* placed = world.Instantiate(*objectTemplate, p.position, Quaternion::Euler(0, p.yaw, 0));
         if (placed && !p.name.empty()) placed->SetName(p.name);
     }
     world.startPositions().clear();
     for (const auto& s : scene.startPositions) world.startPositions().push_back({s.position, s.className});
-    log::Info("scene {} loaded: {} obstacles, {} triggers, {} objects, {} start positions", scene.Name(),
-              scene.obstacles.size(), scene.triggers.size(), scene.objects.size(), scene.startPositions.size());
+    log::Info("scene {} loaded: {} obstacles, {} triggers, {} of {} objects, {} start positions", scene.Name(),
+              scene.obstacles.size(), scene.triggers.size(), placedCount, scene.objects.size(), scene.startPositions.size());
     return "";
 }
 

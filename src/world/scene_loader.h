@@ -12,7 +12,9 @@ namespace dm {
 inline constexpr const char* kObstacleTag = "Obstacle";
 
 // Returns an empty text on success, else what went wrong (the mesh did not build). Placed templates that
-// the registry lacks are logged and skipped; the rest of the scene still loads.
+// the registry lacks are logged and skipped; the rest of the scene still loads. A world that is not a
+// server's (a pure client) places only scenery: networked objects come through the server's spawns. The
+// scene's path-finding budget is applied to the new mesh.
 std::string LoadScene(GameWorld& world, const SceneDefinition& scene);
 
 }  // namespace dm

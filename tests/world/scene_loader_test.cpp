@@ -6,6 +6,8 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "support/server_harness.h"
+#include "world/monster.h"
+#include "world/monster_template.h"
 #include "world_test_kinds.h"
 
 namespace dm {
@@ -74,6 +76,46 @@ TEST_F(SceneLoaderTest, TheSceneSafeZoneMarksEntitiesThatWalkIn) {
     e.Navigate({-15, 0, -15}, 0);
     h.StepFor(5.0);
     EXPECT_TRUE(e.inSafeZone);
+}
+
+// A wolf (a networked template) beside the scenery, and a path-finding budget of its own.
+const char* kDen = R"({
+  "kind": "Scene",
+  "surfaces": [{"name": "RiverPlainsTerrain", "min": [-20, -20], "max": [20, 20]}],
+  "objects": [{"template": "Rock", "position": [10, 0, 10]}, {"template": "Wolf", "position": [-5, 0, 5]}],
+  "pathfindingIterationsPerFrame": 250
+})";
+
+TEST(SceneLoaderRolesTest, NetworkedObjectsArePlacedByTheServerOnlyAndTheBudgetIsApplied) {
+    RegisterMonsterKinds();
+    auto content = test::MemoryContent({{"scenes/Den.json", kDen},
+                                        {"templates/Rock.json", kRock},
+                                        {"templates/Wolf.json", R"({"kind": "Monster", "aggroRadius": 0})"}});
+    struct Case {
+        const char* role;
+        GameWorld::Roles roles;
+        bool placesWolf;
+    };
+    for (Case c : {Case{"dedicated server", {true, false}, true}, Case{"host", {true, true}, true},
+                   Case{"pure client", {false, true}, false}}) {
+        test::ServerHarness h(content, c.roles);
+        const SceneDefinition* den = SceneDefinition::dict() ? SceneDefinition::dict()->FindByName("Den") : nullptr;
+        ASSERT_NE(den, nullptr);
+        log::LogCapture logs;
+        ASSERT_EQ(LoadScene(h.world, *den), "") << c.role;
+        EXPECT_NE(h.objects.FindByName("Rock"), nullptr) << c.role << ": scenery is every process's own";
+        EXPECT_EQ(h.objects.FindByName("Wolf") != nullptr, c.placesWolf) << c.role;
+        EXPECT_TRUE(logs.Contains("NavMeshPathfindingIterationsPerFrame: 100 => 250")) << c.role;
+    }
+}
+
+TEST(SceneLoaderRolesTest, ABudgetBelowOneIsAContentError) {
+    auto content = test::MemoryContent(
+        {{"scenes/Den.json", R"({"kind": "Scene", "surfaces": [{"name": "G", "min": [0, 0], "max": [9, 9]}],
+                                 "pathfindingIterationsPerFrame": 0})"}});
+    log::LogCapture quiet;
+    test::ServerHarness h(content);
+    EXPECT_EQ(SceneDefinition::dict(), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ASceneWithoutWalkableGroundIsAnError) {
