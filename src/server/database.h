@@ -19,6 +19,7 @@
 //   database_accounts.cpp    login and the stored password
 //   database_characters.cpp  character queries, load and save
 //   database_guilds.cpp      guild rows and coin orders
+//   database_new_character.cpp  the account's rows for a character made in the lobby
 //   database_hooks.cpp       the hook members (daily rewards, respawn, storage, upgrade) and their registration
 #include <cstdint>
 #include <filesystem>
@@ -95,6 +96,9 @@ public:
     DbStatus CharacterSave(const Player& player, bool online, bool useTransaction = true);
     // Saves every player in one transaction: all or none.
     DbStatus CharacterSaveMany(const std::vector<Player*>& players, bool online);
+    // Loads the account-wide rows (storage and daily rewards) into a character that is about to be saved
+    // for the first time, so that its first save writes them back unchanged (database_new_character.cpp).
+    DbStatus LoadAccountRows(Player& newCharacter);
 
     // ---- guilds and coin orders (database_guilds.cpp) ----
     DbResult<bool> GuildExists(const std::string& guild);

@@ -52,6 +52,10 @@ Entity& GameWorld::Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quate
     return *SpawnEntity(std::move(entity), position, rotation, nullptr, kNoObject);
 }
 
+Entity* GameWorld::SpawnMadeFrom(std::unique_ptr<Entity> entity, const Prototype& madeFrom, Vector3 position,
+                                 Quaternion rotation) {
+    return SpawnEntity(std::move(entity), position, rotation, &madeFrom, kNoObject);
+}
 Entity* GameWorld::SpawnEntity(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation,
                                const Prototype* madeFrom, ObjectId id) {
     entity->AttachTo(*this);

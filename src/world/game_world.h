@@ -121,6 +121,11 @@ public:
     // Adds an entity made elsewhere (from a template, in a test): attaches it to this world, then the
     // engine world takes it; a server starts it at once.
     Entity& Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation = {});
+    // As Spawn, for an entity `madeFrom` made and something filled in first (a character loaded from the
+    // database): the object remembers the template's name, which networking sends to clients. nullptr,
+    // logged, when the engine world refuses it.
+    Entity* SpawnMadeFrom(std::unique_ptr<Entity> entity, const Prototype& madeFrom, Vector3 position,
+                          Quaternion rotation = {});
     // Makes an object from a template: entities are spawned as above, scenery is added with its collider.
     // nullptr, logged, when the template makes nothing.
     WorldObject* Instantiate(const Prototype& prototype, Vector3 position, Quaternion rotation = {});
