@@ -2,6 +2,7 @@
 // 127.0.0.1 (login, list, create, select, the player spawned as its own, a refusal in the popup, the
 // disconnect saved offline), and a host whose own client takes the same road over the in-process link.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -175,6 +176,16 @@ TEST(LobbySessionTest, AClientOverEnetLogsInCreatesSelectsPlaysAndIsSavedOffline
     // What the file says, read by another connection after the server closed it.
     server.manager->StopServer();
     server.database.Close();
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(server.database.databaseFile().string().c_str(), &file), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file, "SELECT account, online FROM characters WHERE name='Hero'", -1, &row, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))), "alice");
+    EXPECT_EQ(sqlite3_column_int(row, 1), 0);
+    sqlite3_finalize(row);
+    sqlite3_close(file);
     Database reader(server.world, server.database.databaseFile());
     ASSERT_TRUE(reader.Connect().ok());
     EXPECT_EQ(reader.CharactersForAccount("alice").value_or({}), std::vector<std::string>{"Hero"});
