@@ -260,5 +260,33 @@ TEST(LobbySessionTest, AHostsOwnClientTakesTheSameRoadOverTheInProcessLink) {
     EXPECT_FALSE(stopped);
 }
 
+TEST(LobbySessionTest, ARefusalThatEndsAHostsOwnConnectionStopsTheHost) {
+    log::LogCapture log;
+    Server host({true, true});
+    ASSERT_TRUE(host.Start());
+    net::NetClient local(host.clock);
+    ClientReplication localReplication(local, host.world);
+    NetworkAuthenticatorMMO authenticator(LoginSettings{}, "another build");
+    authenticator.loginAccount = "host";
+    authenticator.loginPassword = "secret12";
+    NetworkManagerMMOClient client(local, localReplication, authenticator);
+    std::vector<std::string> popups;
+    client.onError = [&](const std::string& text) { popups.push_back(text); };
+    bool stopped = false;
+    client.stopHost = [&] { stopped = true; };
+    client.StartClient();
+
+    ASSERT_TRUE(local.ConnectLocal(host.net));
+    for (int i = 0; i < 50 && !stopped; ++i) {
+        host.Frame();
+        local.Poll();
+        client.Update();
+    }
+    EXPECT_TRUE(stopped);
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups.front(), "Outdated version! Please download a new version of the game from the app store.");
+    EXPECT_TRUE(host.manager->lobby().empty());
+}
+
 }  // namespace
 }  // namespace dm::test
