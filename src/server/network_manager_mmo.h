@@ -10,7 +10,8 @@
 // The caller owns the loop: the manager gets the transport, the world, the database and the replication
 // by reference and does all its work inside NetServer::Poll (messages, connects, disconnects) and the
 // world's timers (the save, the delayed disconnects). A frame of a server:
-//     net.Poll();  world frame (runs the timers);  replication.Update();  net.Flush();
+//     net.Poll();  world frame (runs the timers);  networking.Update() (ServerNetworking, which runs
+//     the replication's Update);  net.Flush();
 // Start with StartServer() before the first Poll; StopServer() before closing the database.
 //
 // Hook lists of class "NetworkManagerMMO" (engine/core/hooks.h), all with the manager as Self:
@@ -60,7 +61,8 @@ public:
     using Settings = LobbySettings;
 
     // Sets `server`'s onConnected and onDisconnected (a callback set there before runs after the
-    // manager's own) and `replication`'s onAddPlayer. All five must outlive the manager. Runs "OnBegin_".
+    // manager's own) and `replication`'s onAddPlayer; the destructor clears all three. All five must
+    // outlive the manager. Runs "OnBegin_".
     NetworkManagerMMO(net::NetServer& server, GameWorld& world, Database& database, ServerReplication& replication,
                       NetworkAuthenticatorMMO& authenticator, Settings settings = {});
     ~NetworkManagerMMO();
