@@ -1,6 +1,7 @@
 #pragma once
 // The content that ships in data/, with every kind registered, for tests that need real character
 // classes, skills and the starter world.
+#include "areas/narrative.h"
 #include "content/content_families.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
@@ -18,6 +19,7 @@ inline void RegisterShippedKinds() {
     RegisterPlayerHooks();
     RegisterItemKinds();
     RegisterSkillKinds();
+    RegisterAreaKinds();
 }
 
 inline std::filesystem::path ShippedContentDir() { return SourceDir() / "data"; }

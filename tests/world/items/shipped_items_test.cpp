@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "areas/narrative.h"
 #include "items_fixture.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
@@ -26,6 +27,7 @@ using namespace test;
 
 std::shared_ptr<Content> Shipped() {
     ItemTestContent({});  // registers the kinds
+    RegisterAreaKinds();  // the scene places the narrative
     return Content::FromFolder(SourceDir() / "data");
 }
 
