@@ -1,0 +1,38 @@
+#include "client/local_player.h"
+
+#include "areas/narrative.h"
+#include "engine/core/hooks.h"
+#include "engine/prefs/preferences.h"
+#include "world/game_world.h"
+#include "world/player.h"
+
+namespace dm {
+
+LocalPlayer::LocalPlayer(Player& player, Preferences& prefs)
+    : player_(player), prefs_(prefs), characterName_(player.name()), input_(player) {}
+
+void LocalPlayer::Start() {
+    skillbar_.Load(player_, prefs_);
+    Hooks().InvokeMany<LocalPlayer>("LocalPlayer", *this, "OnStartLocalPlayer_");
+}
+
+void LocalPlayer::End() {
+    input_.indicator = {};
+    skillbar_.Save(characterName_, prefs_);
+}
+
+void LocalPlayer::OnStartLocalPlayer_FirstLogin() {
+    if (player_.level.get() != 1) return;
+    if (prefs_.GetString(kFirstLoginKey, kNoFirstLogin) == player_.name()) return;
+    Narrative* narrative = player_.HasWorld() ? FindNarrative(player_.world().objects()) : nullptr;
+    if (!narrative) return;  // a scene without the story has nothing to show
+    narrative->ShowNarrativeText(0);
+    prefs_.SetString(kFirstLoginKey, player_.name());
+}
+
+void RegisterLocalPlayerHooks() {
+    Hooks().Register<LocalPlayer>("LocalPlayer", "OnStartLocalPlayer_", "OnStartLocalPlayer_FirstLogin",
+                                  [](LocalPlayer& p) { p.OnStartLocalPlayer_FirstLogin(); });
+}
+
+}  // namespace dm
