@@ -1,0 +1,11 @@
+#include "client/ui/ui_utils.h"
+
+namespace dm::UIUtils {
+
+void DeselectCarefully(ui::UiContext& ui, const ui::InputState& input) {
+    for (auto button : {ui::PointerButton::Left, ui::PointerButton::Right, ui::PointerButton::Middle})
+        if (input.MouseButton(button)) return;
+    ui.Focus(nullptr);
+}
+
+}  // namespace dm::UIUtils
