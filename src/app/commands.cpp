@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "areas/narrative.h"
+#include "client/ui/hud.h"
 #include "content/content_families.h"
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
@@ -22,6 +24,8 @@ void RegisterAllKinds() {
     RegisterPlayerHooks();
     RegisterItemKinds();
     RegisterSkillKinds();
+    RegisterAreaKinds();
+    RegisterClientHooks();
 }
 
 std::string DefaultContentDir() {

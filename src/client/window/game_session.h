@@ -1,0 +1,36 @@
+#pragma once
+// What the world screen needs of a running game, whatever runs it: a host (server and local client in
+// one process) or a client connected to a server. The session steps the networking and the world; the
+// screen shows what it holds and sends the player's commands through the local player's object.
+#include <functional>
+#include <string>
+
+namespace dm {
+
+class Entity;
+class GameWorld;
+class Player;
+class SceneDefinition;
+
+class GameSession {
+public:
+    virtual ~GameSession() = default;
+
+    // One frame: the transport, received messages and commands, timers, the world's frame.
+    virtual void Step(double dt) = 0;
+    // The world this client shows; null before there is one.
+    virtual GameWorld* world() = 0;
+    // The player this client controls; null until it entered the world and again once it left.
+    virtual Player* localPlayer() = 0;
+    // The scene the world was loaded from, for the ground; null when unknown.
+    virtual const SceneDefinition* scene() const = 0;
+    // Which entities this client sees; empty: every entity that is not hidden.
+    virtual std::function<bool(const Entity&)> visibility() { return {}; }
+    // Leaves the world through the connection manager (the quit button).
+    virtual void Quit() = 0;
+    // True once the session ended (quit, disconnected, failed); error() tells why when it failed.
+    virtual bool Finished() const = 0;
+    virtual std::string error() const { return {}; }
+};
+
+}  // namespace dm

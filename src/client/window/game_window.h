@@ -1,0 +1,68 @@
+#pragma once
+// The windowed program's frame loop: the window (SDL2, OpenGL 3.3) with the world and interface
+// renderers, one Screen run until it finishes or the window closes, and a screenshot after a given time
+// that ends the run (every windowed mode has `--screenshot FILE --screenshot-after SECONDS`).
+// A frame: input, the screen's update, the interface's update, the world under the screen's camera,
+// the interface over it. GameWindow is one frame at a time (the benchmarks time its parts);
+// RunGameWindow is the loop.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/renderer3d.h"
+#include "engine/render/text_overlay.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/input_state.h"
+#include "engine/ui/ui_context.h"
+
+namespace dm {
+
+class Screen;
+
+// Where a frame's time went, in seconds.
+struct FrameTimes {
+    double update = 0;     // the screen: session step, HUD refresh, input, camera, sounds
+    double interface = 0;  // the interface: UiContext::Update and drawing the widgets and labels
+    double world = 0;      // drawing the world
+};
+
+class GameWindow {
+public:
+    // Null, with `error` set and logged, when the window or a renderer does not start.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+
+    ui::UiContext& ui() { return ui_; }
+    Window& window() { return *window_; }
+    // Events, the screen's update and the drawing of one frame of `dt` seconds, without the swap. With
+    // `finish`, waits for the drawing to end before taking each time (for benchmarks).
+    FrameTimes Frame(Screen& screen, double dt, bool finish = false);
+
+private:
+    GameWindow() = default;
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer3D> renderer_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
+    ui::UiContext ui_;
+    ui::InputState input_;
+    TextOverlay overlay_;
+};
+
+struct GameWindowOptions {
+    WindowOptions window;
+    std::optional<std::filesystem::path> screenshot;  // written once `screenshotAfter` seconds have passed
+    double screenshotAfter = 0;
+};
+
+struct GameWindowResult {
+    int exitCode = 0;  // 0: the screen finished well, the window was closed or the screenshot was written
+    std::string error;
+    int frames = 0;
+    double seconds = 0;  // wall-clock time the loop ran
+};
+
+GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options);
+
+}  // namespace dm

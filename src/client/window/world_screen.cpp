@@ -1,0 +1,88 @@
+#include "client/window/world_screen.h"
+
+#include <chrono>
+
+#include "client/player_input.h"
+#include "world/game_world.h"
+#include "world/player.h"
+
+namespace dm {
+
+WorldScreen::WorldScreen(GameSession& session, Preferences& prefs, Audio& audio)
+    : session_(session), prefs_(prefs), sounds_(audio) {}
+
+WorldScreen::~WorldScreen() {
+    if (local_) local_->End();
+    hud_.reset();
+}
+
+void WorldScreen::Open(ui::UiContext& ui) {
+    hud_ = std::make_unique<Hud>(ui, [this] { return local_.get(); });
+    hud_->shortcuts().onQuit = [this] { session_.Quit(); };
+}
+
+void WorldScreen::FollowWorld() {
+    GameWorld* world = session_.world();
+    if (world == shownWorld_) return;
+    shownWorld_ = world;
+    view_ = world ? std::make_unique<WorldView>(*world, session_.scene()) : nullptr;
+    if (view_) view_->SetVisibility(session_.visibility());
+}
+
+void WorldScreen::FollowLocalPlayer() {
+    Player* player = session_.localPlayer();
+    if (player == localObject_) return;
+    if (local_) local_->End();
+    local_.reset();
+    localObject_ = player;
+    if (player) {
+        local_ = std::make_unique<LocalPlayer>(*player, prefs_);
+        local_->Start();
+    }
+    if (view_) view_->SetLocalPlayer(player);
+}
+
+void WorldScreen::Update(const ScreenFrame& frame) {
+    session_.Step(frame.dt);
+    FollowWorld();
+    FollowLocalPlayer();
+    const double now = shownWorld_ ? shownWorld_->Now() : 0;
+
+    const auto hudStart = std::chrono::steady_clock::now();
+    hud_->FeedAxes(frame.input);
+    hud_->Update(HudFrame{frame.ui, frame.input, local_.get(), now, frame.dt});
+    lastHudSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
+    if (local_) {
+        FrameInput input{frame.input, camera_.camera(), frame.viewport, frame.ui.IsPointerOverUi(),
+                         frame.ui.AnyInputActive()};
+        local_->input().Update(input);
+    }
+    for (Player* player : ShownPlayers()) FaceTargetWhileCasting(*player);
+
+    const ViewLineCast blocked = shownWorld_ ? ObstacleLineCast(*shownWorld_) : ViewLineCast();
+    std::optional<Vector3> target = idleFocus_;
+    if (localObject_) target = localObject_->position();
+    camera_.Update(target, frame.input, frame.ui.IsPointerOverUi(), blocked);
+    hasCameraPose_ = hasCameraPose_ || target.has_value();
+    sounds_.Update(ShownPlayers(), local_ != nullptr);
+}
+
+std::vector<Player*> WorldScreen::ShownPlayers() const {
+    std::vector<Player*> players;
+    if (!shownWorld_) return players;
+    const auto visible = session_.visibility();
+    for (auto& [name, player] : shownWorld_->onlinePlayers())
+        if (player && (!visible || visible(*player))) players.push_back(player);
+    return players;
+}
+
+std::optional<Camera> WorldScreen::WorldCamera() const {
+    if (!view_ || !hasCameraPose_) return std::nullopt;
+    return camera_.camera();
+}
+
+void WorldScreen::DrawWorld(Renderer3D& renderer, TextOverlay& overlay) {
+    if (view_) view_->Draw(renderer, overlay);
+}
+
+}  // namespace dm

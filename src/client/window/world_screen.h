@@ -1,0 +1,63 @@
+#pragma once
+// WorldScreen: the game as the player sees it. It steps the session, notices the local player's start
+// and end (LocalPlayer), refreshes the HUD, turns the player's input into commands, follows the local
+// player with CameraMMO, draws the world through WorldView and plays the game's sounds.
+#include <memory>
+#include <optional>
+
+#include "client/camera_mmo.h"
+#include "client/local_player.h"
+#include "client/ui/hud.h"
+#include "client/window/game_session.h"
+#include "client/window/game_sounds.h"
+#include "client/window/screen.h"
+#include "client/world_view.h"
+
+namespace dm {
+
+class Audio;
+class Preferences;
+
+class WorldScreen : public Screen {
+public:
+    WorldScreen(GameSession& session, Preferences& prefs, Audio& audio);
+    ~WorldScreen() override;
+
+    void Open(ui::UiContext& ui) override;
+    void Update(const ScreenFrame& frame) override;
+    std::optional<Camera> WorldCamera() const override;
+    void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) override;
+    bool Finished() const override { return session_.Finished(); }
+    int ExitCode() const override { return session_.error().empty() ? 0 : 1; }
+
+    // Where the camera looks while there is no local player (the login screen's view of the town).
+    void SetIdleFocus(Vector3 point) { idleFocus_ = point; }
+
+    Hud* hud() { return hud_.get(); }
+    LocalPlayer* local() { return local_.get(); }
+    const WorldView* view() const { return view_.get(); }
+    const CameraMMO& camera() const { return camera_; }
+    const GameSounds& sounds() const { return sounds_; }
+    // Seconds the last frame spent refreshing the HUD (part of Update), for the benchmarks.
+    double lastHudSeconds() const { return lastHudSeconds_; }
+
+private:
+    void FollowLocalPlayer();
+    void FollowWorld();
+    std::vector<Player*> ShownPlayers() const;
+
+    GameSession& session_;
+    Preferences& prefs_;
+    GameSounds sounds_;
+    std::unique_ptr<Hud> hud_;
+    std::unique_ptr<LocalPlayer> local_;
+    Player* localObject_ = nullptr;  // the object local_ was made for
+    GameWorld* shownWorld_ = nullptr;
+    std::unique_ptr<WorldView> view_;
+    CameraMMO camera_;
+    bool hasCameraPose_ = false;
+    std::optional<Vector3> idleFocus_;
+    double lastHudSeconds_ = 0;
+};
+
+}  // namespace dm

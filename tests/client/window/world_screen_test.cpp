@@ -1,0 +1,145 @@
+// The world screen in a real window (a private Xvfb when DISPLAY is not set): the starter world with a
+// Warrior as the local player, the HUD over it, the screenshot after the given time. And the screen's
+// frame logic without drawing: the local player's start and end as the session reports them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "../input/shipped_content.h"
+#include "client/ui/hud.h"
+#include "client/window/game_window.h"
+#include "client/window/scene_session.h"
+#include "client/window/world_screen.h"
+#include "engine/audio/audio.h"
+#include "engine/prefs/preferences.h"
+#include "engine/render/render.h"
+#include "support/temp_dir.h"
+#include "world/player.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer reads its options through this hook, so the suppressions hold however the test is run.
+extern "C" const char* __lsan_default_options() { return "suppressions=" DROSSMOOR_LSAN_SUPPRESSIONS; }
+#endif
+
+namespace dm {
+namespace {
+
+class WorldScreenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        test::RegisterShippedKinds();
+        RegisterClientHooks();
+        SetCurrentContent(Content::FromFolder(test::ShippedContentDir()));
+    }
+    test::TempDir dir;
+    Preferences prefs{dir.Path() / "prefs.json"};
+    Audio audio;
+};
+
+// A frame of the screen without a window: the interface is updated as the loop would.
+void Frame(WorldScreen& screen, ui::UiContext& ui, ui::InputState& input, double dt = 1.0 / 30) {
+    input.BeginFrame();
+    screen.Update(ScreenFrame{ui, input, dt, ui.ScreenSize()});
+    ui.Update(dt);
+}
+
+TEST_F(WorldScreenTest, TheLocalPlayerStartsWhenItEntersAndEndsWhenItGoes) {
+    SceneSession session("Drossmoor");
+    ASSERT_EQ(session.error(), "");
+    WorldScreen screen(session, prefs, audio);
+    ui::UiContext ui;
+    ui::InputState input;
+    screen.Open(ui);
+    Frame(screen, ui, input);
+    EXPECT_EQ(screen.local(), nullptr);
+    EXPECT_FALSE(screen.WorldCamera().has_value());  // nobody to follow yet
+    EXPECT_FALSE(screen.hud()->skillbar().panel().visible);
+
+    Player* hero = session.AddLocalPlayer("Warrior", "Hero");
+    ASSERT_NE(hero, nullptr);
+    Frame(screen, ui, input);
+    ASSERT_NE(screen.local(), nullptr);
+    EXPECT_EQ(&screen.local()->player(), hero);
+    EXPECT_TRUE(screen.hud()->skillbar().panel().visible);
+    EXPECT_EQ(screen.local()->skillbar()[0].reference, "WarriorAttack");
+    // A new character in a world with the story sees the welcome.
+    EXPECT_TRUE(screen.hud()->narrative().panel().visible);
+    EXPECT_EQ(prefs.GetString(LocalPlayer::kFirstLoginKey), "Hero");
+    // The camera follows the hero from its fixed angle.
+    ASSERT_TRUE(screen.WorldCamera().has_value());
+    const auto shown = screen.WorldCamera()->WorldToScreen(hero->position() + screen.camera().offset, {1280, 720});
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_LT((shown->position - Vector2(640, 360)).Magnitude(), 2.0f);
+
+    screen.local()->skillbar()[5].reference = "WarriorAttack";
+    session.world()->objects().Destroy(hero->id());
+    Frame(screen, ui, input);
+    EXPECT_EQ(screen.local(), nullptr);
+    EXPECT_FALSE(screen.hud()->skillbar().panel().visible);
+    EXPECT_EQ(Preferences(prefs.Path()).GetString("Hero_skillbar_5"), "WarriorAttack");
+}
+
+TEST_F(WorldScreenTest, SoundsOfThePlayersPlayOnceAndTheMusicRunsWithALocalPlayer) {
+    SceneSession session("Drossmoor");
+    WorldScreen screen(session, prefs, audio);
+    ui::UiContext ui;
+    ui::InputState input;
+    screen.Open(ui);
+    Player* hero = session.AddLocalPlayer("Warrior", "Hero");
+    ASSERT_NE(hero, nullptr);
+    Frame(screen, ui, input);
+    hero->clipsToPlay = {"levelup", "cast"};
+    Frame(screen, ui, input);
+    EXPECT_EQ(screen.sounds().ClipsPlayed(), 2);
+    EXPECT_TRUE(hero->clipsToPlay.empty());
+    Frame(screen, ui, input);
+    EXPECT_EQ(screen.sounds().ClipsPlayed(), 2);
+    // Without a device (SDL_AUDIODRIVER=dummy may still give one) nothing fails; with one, music plays.
+    if (audio.HasDevice()) {
+        EXPECT_TRUE(audio.MusicPlaying());
+    }
+}
+
+class WorldWindowTest : public WorldScreenTest {
+protected:
+    void SetUp() override {
+        display_ = std::make_unique<VirtualDisplay>(1100, 860);
+        if (!display_->Available()) {
+            if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no DISPLAY and no Xvfb: " << display_->Error();
+            FAIL() << display_->Error();
+        }
+    }
+    std::unique_ptr<VirtualDisplay> display_;
+};
+
+TEST_F(WorldWindowTest, TheWindowShowsTheWorldWithTheHudAndWritesTheScreenshot) {
+    SceneSession session("Drossmoor");
+    ASSERT_NE(session.AddLocalPlayer("Warrior", "Hero"), nullptr);
+    WorldScreen screen(session, prefs, audio);
+    GameWindowOptions options;
+    options.window.width = 800;
+    options.window.height = 600;
+    options.window.vsync = false;
+    options.screenshot = dir.Path() / "host.png";
+    if (const char* keep = std::getenv("DROSSMOOR_KEEP_SCREENSHOT")) options.screenshot = keep;
+    options.screenshotAfter = 0.5;
+
+    const GameWindowResult result = RunGameWindow(screen, options);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_GE(result.seconds, 0.5);
+    ASSERT_NE(screen.view(), nullptr);
+    EXPECT_GE(screen.view()->VisibleEntities().size(), 2u);
+
+    const Pixels picture = LoadImage(*options.screenshot);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 600);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture.height; y += 2)
+        for (int x = 0; x < picture.width; x += 2) colours.insert(picture.At(x, y) | 0xFF);
+    EXPECT_GE(colours.size(), 16u) << "a blank or flat picture";
+}
+
+}  // namespace
+}  // namespace dm
