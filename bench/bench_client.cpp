@@ -1,0 +1,93 @@
+// The game client's frame as the player runs it: the starter world with a Warrior as the local player
+// and 200 monsters in view, the real HUD (attack button and joystick, skillbar, shortcut bar), the world
+// step, the follow camera and the drawing of world and interface in a 1280 x 720 window under Xvfb with
+// Mesa's software renderer. Each frame waits for the drawing to finish, so the time is the work itself.
+// Targets: the whole frame within 16.7 ms (60 frames a second); the interface's share (HUD refresh,
+// UiContext update and drawing the widgets and labels) under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "bench_support.h"
+#include "app/commands.h"
+#include "client/window/game_window.h"
+#include "client/window/scene_session.h"
+#include "client/window/world_screen.h"
+#include "content/content.h"
+#include "content/object_template.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preferences.h"
+#include "engine/render/virtual_display.h"
+#include "world/game_world.h"
+#include "world/player.h"
+
+namespace {
+
+using namespace dm;
+
+constexpr int kMonsters = 200;
+
+void BM_GameClientFrame(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    log::SetLevel(spdlog::level::warn);
+    app::RegisterAllKinds();
+    SetCurrentContent(Content::FromFolder(DROSSMOOR_SOURCE_DIR "/data"));
+    VirtualDisplay display(1400, 900);
+    if (!display.Available()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SceneSession session("Drossmoor");
+    Player* hero = session.AddLocalPlayer("Warrior", "Hero");
+    const ObjectTemplate* wolf = ObjectTemplate::dict()->FindByName("PlainsWolf");
+    if (!hero || !wolf) {
+        state.SkipWithError("no starter world");
+        return;
+    }
+    // A square of monsters around the hero, all inside the follow camera's view.
+    const Vector3 at = hero->position();
+    for (int i = 0; i < kMonsters; ++i)
+        session.world()->Instantiate(*wolf, at + Vector3{float(i % 20) * 1.6f - 15, 0, float(i / 20) * 2.4f - 10});
+
+    // Preferences of their own, removed at the end (after the screen's end saved the skillbar).
+    struct RemovedAtEnd {
+        std::filesystem::path file;
+        ~RemovedAtEnd() { std::filesystem::remove(file); }
+    } prefsFile{std::filesystem::temp_directory_path() / ("drossmoor-bench-prefs-" + std::to_string(getpid()) + ".json")};
+    Preferences prefs(prefsFile.file);
+    Audio audio;
+    WorldScreen screen(session, prefs, audio);
+    std::string error;
+    WindowOptions options;
+    options.vsync = false;
+    auto window = GameWindow::Open(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    screen.Open(window->ui());
+    for (int i = 0; i < 10; ++i) window->Frame(screen, 1.0 / 60, true);  // the first frames build caches
+
+    double ui = 0, world = 0, update = 0;
+    for (auto _ : state) {
+        const FrameTimes t = window->Frame(screen, 1.0 / 60, true);
+        window->window().Swap();
+        ui += t.interface + screen.lastHudSeconds();
+        world += t.world;
+        update += t.update - screen.lastHudSeconds();
+    }
+    const double n = double(state.iterations());
+    state.counters["ui_ms"] = 1000 * ui / n;
+    state.counters["world_ms"] = 1000 * world / n;
+    state.counters["step_ms"] = 1000 * update / n;
+    state.counters["entities"] = double(screen.view() ? screen.view()->VisibleEntities().size() : 0);
+}
+BENCHMARK(BM_GameClientFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
