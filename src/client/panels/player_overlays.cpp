@@ -1,0 +1,36 @@
+#include "client/panels/player_overlays.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dm {
+
+Color PlayerOverlayStyle::NameColor(const Player& player, const Player* localPlayer) const {
+    if (!localPlayer) return nameOverlayDefaultColor;
+    if (player.IsMurderer()) return nameOverlayMurdererColor;
+    if (player.IsOffender()) return nameOverlayOffenderColor;
+    const Party& party = localPlayer->party.get();
+    if (party.partyId > 0 && party.Contains(player.name())) return nameOverlayPartyColor;
+    return nameOverlayDefaultColor;
+}
+
+std::string PlayerOverlayStyle::GuildText(const Player& player) const {
+    const auto& name = player.guild.get().name;
+    const bool blank = !name || std::all_of(name->begin(), name->end(), [](unsigned char c) { return std::isspace(c); });
+    return blank ? std::string() : guildOverlayPrefix + *name + guildOverlaySuffix;
+}
+
+void PlayerOverlayStyle::AddTo(TextOverlay& overlay, const Entity& entity, const Player* localPlayer,
+                               Vector3 above) const {
+    const bool dead = entity.health() <= 0;
+    const auto* player = dynamic_cast<const Player*>(&entity);
+    if (!entity.name().empty()) {
+        const Color color = player ? NameColor(*player, localPlayer) : Color::White();
+        overlay.Add(above, entity.name(), dead ? Color::Gray(0.8f) : color);
+    }
+    if (!player) return;
+    const std::string guildText = GuildText(*player);
+    if (!guildText.empty()) overlay.Add(above - Vector3{0, 0.35f, 0}, guildText, Color::Gray(0.85f));
+}
+
+}  // namespace dm

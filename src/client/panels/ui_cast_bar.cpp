@@ -1,0 +1,42 @@
+#include "client/panels/ui_cast_bar.h"
+
+#include "client/panels/panel_text.h"
+
+namespace dm {
+
+UICastBar::UICastBar(ui::Widget& parent)
+    : panel(parent.Add<ui::Widget>("CastBar")),
+      bar(panel.Add<ui::Bar>("Progress")),
+      skillName(bar.Add<ui::Text>("SkillName")),
+      remaining(bar.Add<ui::Text>("Remaining")) {
+    // Above the skillbar, in the middle, where the eye already is while fighting.
+    panel.SetAnchor(ui::Anchor::Bottom);
+    panel.position = {0, -128};
+    panel.size = {240, 22};
+    bar.fillParent = true;
+    bar.fillColor = Color::Hex(0xE1B12CFF);
+    skillName.SetAnchor(ui::Anchor::Left);
+    skillName.position = {6, 0};
+    skillName.size = {160, 20};
+    remaining.SetAnchor(ui::Anchor::Right);
+    remaining.position = {-6, 0};
+    remaining.size = {60, 20};
+    remaining.align = ui::TextAlign::Right;
+    panel.visible = false;
+}
+
+void UICastBar::Update(const PanelFrame& frame) {
+    const Player* p = frame.player;
+    const bool casting = p && p->state() == "CASTING" && p->skills.ValidIndex(p->currentSkill.get()) &&
+                         p->skills[p->currentSkill.get()].showCastBar();
+    panel.visible = casting;
+    if (!casting) return;
+    const Skill& skill = p->skills[p->currentSkill.get()];
+    const float castTime = skill.castTime();
+    const float left = skill.CastTimeRemaining(p->Now());
+    bar.value = castTime > 0 ? (castTime - left) / castTime : 1.0f;
+    skillName.text = skill.name();
+    remaining.text = FixedDecimals(left, 1) + "s";
+}
+
+}  // namespace dm

@@ -1,0 +1,27 @@
+#include "client/panels/ui_latency.h"
+
+#include <string>
+
+#include "engine/core/rounding.h"
+
+namespace dm {
+
+UILatency::UILatency(ui::Widget& parent) : panel(parent.Add<ui::Text>("Latency")) {
+    panel.SetAnchor(ui::Anchor::TopRight);
+    panel.position = {-8, 6};
+    panel.size = {80, 20};
+    panel.align = ui::TextAlign::Right;
+}
+
+Color UILatency::ColorFor(double seconds) const {
+    if (seconds <= goodThreshold) return goodColor;
+    if (seconds <= okayThreshold) return okayColor;
+    return badColor;
+}
+
+void UILatency::Update(const PanelFrame& frame) {
+    panel.text = std::to_string(RoundToLong(frame.latency * 1000)) + "ms";
+    panel.color = ColorFor(frame.latency);
+}
+
+}  // namespace dm

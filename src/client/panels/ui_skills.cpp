@@ -1,0 +1,88 @@
+#include "client/panels/ui_skills.h"
+
+#include <cmath>
+#include <string>
+
+#include "client/panels/item_slot_view.h"
+#include "client/panels/panel_text.h"
+#include "client/player_input.h"
+
+namespace dm {
+
+UISkills::UISkills(ui::Widget& parent)
+    : panel(parent.Add<ui::Panel>("Skills", "Skills")),
+      rows(panel.Add<ui::ScrollView>("SkillRows")),
+      skillExperienceText(panel.Add<ui::Text>("SkillExperience")) {
+    panel.SetAnchor(ui::Anchor::Left);
+    panel.position = {8, 0};
+    panel.size = {300, 340};
+    rows.SetAnchor(ui::Anchor::TopLeft);
+    rows.position = {6, 6};
+    rows.size = {288, 270};
+    rows.layout = ui::Layout::Vertical;
+    rows.spacing = 4;
+    skillExperienceText.SetAnchor(ui::Anchor::BottomLeft);
+    skillExperienceText.position = {10, -10};
+    skillExperienceText.size = {280, 20};
+
+    rowPrototype_.size = {280, 44};
+    rowPrototype_.layout = ui::Layout::Horizontal;
+    rowPrototype_.spacing = 8;
+    auto& slot = rowPrototype_.Add<ui::Slot>("0");
+    slot.slotKind = kSkillsSlot;
+    slot.size = {44, 44};
+    auto& name = rowPrototype_.Add<ui::Text>("Name");
+    name.size = {130, 44};
+    auto& upgrade = rowPrototype_.Add<ui::Button>("Upgrade", "Learn");
+    upgrade.size = {88, 30};
+    panel.visible = false;
+}
+
+ui::Slot& UISkills::SkillSlot(size_t index) const { return static_cast<ui::Slot&>(rows.Child(index).Child(0)); }
+ui::Text& UISkills::NameText(size_t index) const { return static_cast<ui::Text&>(rows.Child(index).Child(1)); }
+ui::Button& UISkills::UpgradeButton(size_t index) const {
+    return static_cast<ui::Button&>(rows.Child(index).Child(2));
+}
+
+void UISkills::Update(const PanelFrame& frame) {
+    if (!frame.player) {
+        panel.visible = false;
+        return;
+    }
+    if (frame.KeyToggled(hotKey)) panel.ToggleVisible();
+    if (!panel.visible) return;
+
+    Player& p = *frame.player;
+    const double now = p.Now();
+    const size_t count = size_t(p.skills.Count());
+    ui::BalanceChildren(rows, count, rowPrototype_);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t index = int32_t(i);
+        const Skill skill = p.skills[index];
+        const bool learned = skill.level > 0;
+        const bool active = learned && !skill.data().IsPassive();
+
+        ui::Slot& slot = SkillSlot(i);
+        slot.SetName(std::to_string(i));
+        slot.ClearContents();
+        if (learned) slot.icon = IconOf(skill.image(), skill.name());
+        slot.tooltip = skill.ToolTip(!learned);
+        const float left = skill.CooldownRemaining(now);
+        if (left > 0) slot.cooldownText = FixedDecimals(left, 0);
+        slot.cooldown = skill.cooldown() > 0 ? left / skill.cooldown() : 0.0f;
+        slot.draggable = active;
+        slot.interactable = active && p.CastCheckSelf(skill, true);
+        slot.onClick = [frame, index] {
+            if (frame.playerInput) frame.playerInput->TryUseSkill(index, false);
+        };
+
+        NameText(i).text = skill.name() + (learned ? " (" + std::to_string(skill.level) + ")" : std::string());
+        ui::Button& upgrade = UpgradeButton(i);
+        upgrade.visible = skill.level < skill.maxLevel() && p.CanUpgradeSkill(skill);
+        upgrade.text = learned ? "Upgrade" : "Learn";
+        upgrade.onClick = [frame, index] { SendCommand<&Player::CmdUpgradeSkill>(frame, index); };
+    }
+    skillExperienceText.text = "Skill Experience: " + std::to_string(p.skillExperience.get());
+}
+
+}  // namespace dm

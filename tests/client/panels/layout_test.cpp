@@ -1,0 +1,68 @@
+// Every panel fits a phone-sized window as well as a desktop one: windows lie inside the screen and
+// the HUD pieces do not cover each other.
+#include <gtest/gtest.h>
+
+#include "client/panels/game_panels.h"
+#include "panel_fixture.h"
+
+namespace dm {
+namespace {
+
+bool Inside(const ui::Rect& r, Vector2 screen) {
+    return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= screen.x && r.y + r.h <= screen.y;
+}
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class LayoutTest : public test::PanelTest {};
+
+TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
+    GamePanels panels(ui.Root());
+    Monster& wolf = Wolf({2, 0, 0});
+    wolf.inventory.Clear();
+    for (int i = 0; i < 4; ++i) wolf.inventory.Add(Slot("SmallHealthPotion", 1));
+    wolf.SetGold(5);
+    wolf.SetHealth(0);
+    player->SetTarget(&wolf);
+    const auto& battleCry = dynamic_cast<const BuffSkill&>(SkillData("BattleCry"));
+    player->AddOrRefreshBuff(Buff(battleCry, 1, h.world.Now()));
+
+    for (Vector2 screen : {Vector2{800, 450}, Vector2{1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        ui.SetScreenSize(screen);
+        for (ui::Panel* p : {&panels.inventory.panel, &panels.equipment.panel, &panels.skills.panel,
+                             &panels.characterInfo.panel})
+            p->Show();
+        panels.loot.Show();
+        panels.Update(Frame());
+        // Those that only open on an event, opened by hand.
+        for (ui::Widget* w : std::initializer_list<ui::Widget*>{&panels.respawn.panel, &panels.itemPopup.panel,
+                                                                  &panels.castBar.panel})
+            w->visible = true;
+        ui.Update(0.02);
+        for (const ui::Widget* w : std::initializer_list<const ui::Widget*>{
+                 &panels.inventory.panel, &panels.equipment.panel, &panels.skills.panel,
+                 &panels.characterInfo.panel, &panels.loot.panel, &panels.respawn.panel, &panels.itemPopup.panel})
+            EXPECT_TRUE(Inside(w->ScreenRect(), screen)) << w->Name();
+
+        const ui::Widget* hud[] = {&panels.portrait.panel, &panels.healthMana.panel, &panels.buffs.panel,
+                                   &panels.target.panel,   &panels.experience.panel, &panels.castBar.panel,
+                                   &panels.latency.panel};
+        for (const ui::Widget* a : hud) {
+            EXPECT_TRUE(Inside(a->ScreenRect(), screen)) << a->Name();
+            for (const ui::Widget* b : hud)
+                if (a != b) {
+                    EXPECT_FALSE(Overlap(a->ScreenRect(), b->ScreenRect())) << a->Name() << " " << b->Name();
+                }
+        }
+        // The bag's slots all lie inside its window, the last one included.
+        const ui::Rect bag = panels.inventory.panel.ScreenRect();
+        const ui::Rect last = panels.inventory.slots.At(panels.inventory.slots.Count() - 1).ScreenRect();
+        EXPECT_LE(last.y + last.h, bag.y + bag.h);
+        EXPECT_LE(last.x + last.w, bag.x + bag.w);
+    }
+}
+
+}  // namespace
+}  // namespace dm
