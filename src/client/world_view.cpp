@@ -144,8 +144,11 @@ void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Ent
         renderer.Box(at + forward * (radius * 1.05f) + Vector3{0, noseHeight, 0}, Vector3{1, 1, 1} * (radius * 0.45f),
                      Darker(color, 0.6f), YawOf(forward));
     }
-    if (!entity.name().empty())
-        overlay.Add(at + Vector3{0, height + 0.5f, 0}, entity.name(), dead ? Color::Gray(0.8f) : Color::White());
+    const Vector3 above = at + Vector3{0, height + 0.5f, 0};
+    if (nameOverlay_)
+        nameOverlay_(overlay, entity, above);
+    else if (!entity.name().empty())
+        overlay.Add(above, entity.name(), dead ? Color::Gray(0.8f) : Color::White());
     if (auto* monster = dynamic_cast<const Monster*>(&entity); monster && dead && monster->HasLoot())
         DrawSparkle(renderer, entity);
 }
@@ -166,6 +169,9 @@ void WorldView::DrawSparkle(Renderer3D& renderer, const Entity& corpse) const {
 }
 
 void WorldView::DrawTargetMarker(Renderer3D& renderer) const {
+    if (const auto* marked = dynamic_cast<const Entity*>(world_.objects().Find(marked_)))
+        renderer.Marker(marked->position() + Vector3{0, 0.02f, 0}, marked->colliderRadius + 0.35f,
+                        WorldPalette::TargetMarker());
     if (!localPlayer_) return;
     const Entity* target = localPlayer_->target();
     if (!target || target->IsHidden() || (isVisible_ && !isVisible_(*target))) return;

@@ -50,6 +50,12 @@ public:
     // Which entities this client sees (on a host, those its player observes). Unset: every entity that is
     // not hidden.
     void SetVisibility(std::function<bool(const Entity&)> isVisible) { isVisible_ = std::move(isVisible); }
+    // Draws the texts over each entity at `above` instead of its plain white name (the player overlays).
+    using NameOverlay = std::function<void(TextOverlay&, const Entity&, Vector3 above)>;
+    void SetNameOverlay(NameOverlay draw) { nameOverlay_ = std::move(draw); }
+    // An entity that carries the selection marker besides the target (a character preview in the lobby).
+    // By id, so a preview that went away takes its marker with it.
+    void SetMarked(ObjectId entity) { marked_ = entity; }
 
     // Adds the frame's shapes to `renderer` (between its Begin and End) and the frame's texts to
     // `overlay` (names and popups), as seen at the world's current time.
@@ -79,6 +85,8 @@ private:
     const SceneDefinition* scene_;
     const Player* localPlayer_ = nullptr;
     std::function<bool(const Entity&)> isVisible_;
+    NameOverlay nameOverlay_;
+    ObjectId marked_ = kNoObject;
     std::vector<ObstacleBox> obstacles_;
     size_t obstacleObjects_ = size_t(-1);
     FloatingTexts popups_;

@@ -76,11 +76,13 @@ WorldScreenshotResult RunWorldScreenshot(const WorldScreenshotOptions& options) 
 
         WorldView view(world, scene);
         view.SetLocalPlayer(player);
+        if (options.nameOverlay) view.SetNameOverlay(options.nameOverlay);
         CameraMMO camera;
         const ViewLineCast blocked = ObstacleLineCast(world);
         ui::UiContext ui(window->Size());
         ui::InputState input;
         TextOverlay overlay;
+        if (options.setUpInterface) options.setUpInterface(ui, world, *player);
 
         const int frames = std::max(1, int(std::lround(options.seconds / options.frameTime)));
         for (int i = 0; i < frames && !window->ShouldClose(); ++i) {
@@ -91,6 +93,7 @@ WorldScreenshotResult RunWorldScreenshot(const WorldScreenshotOptions& options) 
             });
             clock.Advance(options.frameTime);
             objects.Frame();
+            if (options.updateInterface) options.updateInterface(ui, *player);
             ui.Update(options.frameTime);
             camera.Update(player->position(), input, ui.IsPointerOverUi(), blocked);
             const Camera eye = camera.camera();

@@ -9,9 +9,17 @@
 // (content folder from app::DefaultContentDir, `seconds` from --screenshot-after, `output` from
 // --screenshot) and exits with 0 when the result is ok, else prints its error and exits with 1.
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "client/world_view.h"
+
 namespace dm {
+
+class Player;
+namespace ui {
+class UiContext;
+}
 
 struct WorldScreenshotOptions {
     std::filesystem::path contentDir;  // the content folder ("data"); its kinds must be registered
@@ -23,6 +31,11 @@ struct WorldScreenshotOptions {
     int width = 1024;
     int height = 768;
     std::filesystem::path output;  // the PNG written
+    // The interface over the world: built once before the first frame, refreshed every frame after the
+    // world's; and the texts over the entities. Unset: no interface, plain names.
+    std::function<void(ui::UiContext&, GameWorld&, Player&)> setUpInterface;
+    std::function<void(ui::UiContext&, Player&)> updateInterface;
+    WorldView::NameOverlay nameOverlay;
 };
 
 struct WorldScreenshotResult {
