@@ -1,0 +1,30 @@
+#pragma once
+// UICharacterCreation: name and class of a new character. Create is possible while the name follows
+// the name rule; it asks the server and closes (the answer is a new character list or an error popup).
+#include "client/network_manager_client.h"
+#include "client/screens/select_class.h"
+#include "engine/ui/ui.h"
+
+namespace dm {
+
+class UICharacterCreation {
+public:
+    UICharacterCreation(ui::Widget& parent, NetworkManagerMMOClient& manager);
+
+    void Show() { panel.Show(); }
+    // Every frame; stays hidden unless shown in the lobby.
+    void Update();
+
+    ui::Panel& panel;
+    ui::InputField& nameInput;
+    ui::DropDown& classDropdown;
+    ui::Text& classText;
+    ui::Button& createButton;
+    ui::Button& cancelButton;
+    SelectClass selectClass;
+
+private:
+    NetworkManagerMMOClient& manager_;
+};
+
+}  // namespace dm

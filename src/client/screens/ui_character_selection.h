@@ -1,0 +1,39 @@
+#pragma once
+// UICharacterSelection: the account's characters, standing as previews in the lobby, with a list of
+// their names for touch. Selecting one (a name, or a click on its preview) marks it; Start enters the
+// world with it, Delete asks first, Create opens the creation screen while the account has room.
+#include <functional>
+
+#include "client/network_manager_client.h"
+#include "client/screens/character_previews.h"
+#include "client/screens/ui_character_creation.h"
+#include "engine/ui/ui.h"
+
+namespace dm {
+
+class UICharacterSelection {
+public:
+    UICharacterSelection(ui::Widget& parent, NetworkManagerMMOClient& manager, UICharacterCreation& creation,
+                         ui::Confirmation& confirmation, CharacterPreviews& previews, std::function<void()> quit);
+
+    void Update();
+    // A click on preview `index` (SelectableCharacter): it becomes the selection and carries the marker.
+    void SelectPreview(int32_t index);
+
+    ui::Panel& panel;
+    ui::Widget& characterList;  // one button per character, named by its index
+    ui::Button& startButton;
+    ui::Button& deleteButton;
+    ui::Button& createButton;
+    ui::Button& quitButton;
+
+private:
+    NetworkManagerMMOClient& manager_;
+    UICharacterCreation& creation_;
+    ui::Confirmation& confirmation_;
+    CharacterPreviews& previews_;
+    std::function<void()> quit_;
+    ui::Button namePrototype_;
+};
+
+}  // namespace dm
