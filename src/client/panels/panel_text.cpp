@@ -35,10 +35,15 @@ std::string FixedDecimals(double value, int decimals) {
 }
 
 std::string GroupedDigits(int64_t value) {
-    std::string digits = std::to_string(value);
+    const std::string digits = std::to_string(value);
     const size_t start = digits.front() == '-' ? 1 : 0;
-    for (size_t i = digits.size(); i > start + 3; i -= 3) digits.insert(i - 3, ",");
-    return digits;
+    std::string grouped = digits.substr(0, start);
+    for (size_t i = start; i < digits.size(); ++i) {
+        // A comma before every digit that has a multiple of three digits after it.
+        if (i > start && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 }  // namespace dm

@@ -79,11 +79,12 @@ UILogin::UILogin(ui::Widget& parent, NetworkManagerMMOClient& manager, NetworkAu
         for (size_t i = 0; i < servers.size(); ++i)
             if (servers[i].name == last) serverDropdown.SetSelected(int(i), false);
     }
+    shownServer_ = serverDropdown.SelectedText();
 }
 
+// From the name kept at the last update: the widgets may be gone with the interface by now.
 UILogin::~UILogin() {
-    const std::string shown = serverDropdown.SelectedText();
-    if (!shown.empty()) preferences_.SetString(kLastServer, shown);
+    if (!shownServer_.empty()) preferences_.SetString(kLastServer, shownServer_);
 }
 
 void UILogin::FillServerList() {
@@ -142,6 +143,7 @@ void UILogin::Update() {
     const auto& servers = manager_.settings.serverList;
     if (serverDropdown.selected >= 0 && size_t(serverDropdown.selected) < servers.size())
         networkAddress_ = servers[size_t(serverDropdown.selected)].ip;
+    shownServer_ = serverDropdown.SelectedText();
 }
 
 }  // namespace dm

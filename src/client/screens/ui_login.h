@@ -64,6 +64,7 @@ private:
     Preferences& preferences_;
     LoginActions actions_;
     std::string networkAddress_;
+    std::string shownServer_;  // for "LastServer" when the screen goes
 };
 
 }  // namespace dm
