@@ -88,7 +88,8 @@ TEST_F(MovementLoopbackTest, AStunnedPlayersReportsAreIgnoredAndItsClientSnapsBa
     const Vector3 held = anaOnServer.position();
     // The client runs ahead far beyond two seconds of walking (speed 5): the band pulls it back.
     Own(ana).agent.Warp({held.x + 15, 0, 0});
-    ASSERT_TRUE(Pump([&] { return Distance(Own(ana).position(), held) < 0.5f; }));
+    ASSERT_GT(Distance(Own(ana).agent.position(), held), 14.0f);
+    ASSERT_TRUE(Pump([&] { return Distance(Own(ana).agent.position(), held) < 0.5f; }));
     EXPECT_LT(Distance(anaOnServer.position(), held), 0.01f) << "the server's character stayed";
 }
 
