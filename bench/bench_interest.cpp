@@ -4,19 +4,40 @@
 // Targets:
 // - BM_ObserverRebuild: under 2 us per rebuild with about a dozen players in the nine cells, and the same
 //   cost at 100, 1,000 and 10,000 players in the world (the density is kept, the world grows).
-// - BM_InterestSecond: 1,000 players walking and 10,000 monsters; every frame (60 a second) each player's
-//   connection is placed on the grid, and every object's observers are rebuilt once a second. At most 5 %
-//   of one core: 50 ms of work per second of server time.
+// - BM_InterestSecond: 1,000 players walking and 10,000 monsters, as real entities of a server world;
+//   every frame (60 a second) the grid follows the world's online players (NetworkProximityGridChecker::
+//   Update, what ServerNetworking runs each frame), and every object's observers are collected once a
+//   second. At most 5 % of one core: 50 ms of work per second of server time.
+// - BM_InterestSecondWired: the same second through the server's real networking frame (ServerNetworking::
+//   Update over ServerReplication, one in-process link per player): the grid, the observer rebuilds with
+//   their comparison against the observers before, and the spawns and destroys the players' walking
+//   causes. Nothing else changes, so there are no deltas. The same target: at most 50 ms a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_support.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/net/local_connection.h"
+#include "engine/net/message_registry.h"
+#include "engine/net/net_server.h"
+#include "engine/net/replication_messages.h"
+#include "engine/scene/world.h"
 #include "engine/scene/world_object.h"
 #include "server/interest_checker.h"
+#include "server/server_networking.h"
+#include "server/server_replication.h"
+#include "world/game_world.h"
+#include "world/monster.h"
+#include "world/player.h"
 
 namespace {
 
@@ -64,41 +85,55 @@ void BM_InterestSecond(benchmark::State& state) {
     const int framesPerSecond = 60;
     const float side = WorldSide(players);
     dm::Random random(11);
+    dm::ManualClock clock;
+    dm::World objects(clock, random);
+    dm::GameWorld world(objects, {true, false});
     NetworkProximityGridChecker checker;
 
-    struct Walker {
-        Vector3 position;
-        Vector3 velocity;
-    };
-    std::vector<Walker> walkers;
-    std::vector<std::unique_ptr<WorldObject>> objects;  // the players first, then the monsters
+    // Real entities, so that the grid walks the world's online players and the rebuild asks each object
+    // whether it is a hidden entity, as on a server. Each player's connection is its index + 1.
+    std::vector<dm::Player*> walkers;
+    std::vector<Vector3> velocities;
+    std::unordered_map<dm::ObjectId, ConnectionId> owners;
+    std::vector<const WorldObject*> everything;
     for (int i = 0; i < players; ++i) {
+        auto& p = static_cast<dm::Player&>(world.Spawn(std::make_unique<dm::Player>(), RandomPoint(random, side)));
+        p.SetName("Walker" + std::to_string(i));
+        world.onlinePlayers()[p.name()] = &p;
+        owners[p.id()] = static_cast<ConnectionId>(i + 1);
         const float angle = random.Range(0.0f, 6.2831853f);
-        walkers.push_back({RandomPoint(random, side), Vector3{std::cos(angle), 0, std::sin(angle)} * 5.0f});
-        objects.push_back(std::make_unique<WorldObject>());
+        walkers.push_back(&p);
+        velocities.push_back(Vector3{std::cos(angle), 0, std::sin(angle)} * 5.0f);
+        everything.push_back(&p);
     }
     for (int i = 0; i < monsters; ++i) {
-        auto o = std::make_unique<WorldObject>();
-        o->transform().SetPosition(RandomPoint(random, side));
-        objects.push_back(std::move(o));
+        auto monster = std::make_unique<dm::Monster>();
+        monster->aggroRadius = 0;
+        everything.push_back(&world.Spawn(std::move(monster), RandomPoint(random, side)));
     }
+    // The replication layer's OwnerOf is a look-up of the same kind.
+    const std::function<ConnectionId(dm::ObjectId)> ownerOf = [&owners](dm::ObjectId id) {
+        auto it = owners.find(id);
+        return it == owners.end() ? dm::net::kNoConnection : it->second;
+    };
 
     std::vector<ConnectionId> out;
     const float dt = 1.0f / framesPerSecond;
     for (auto _ : state) {
-        // One second: the players walk (turning back at the edges), their connections follow them.
+        // One second: the players walk (turning back at the edges), then the grid follows them.
         for (int frame = 0; frame < framesPerSecond; ++frame) {
+            state.PauseTiming();  // the walking is the world's work, not the grid's
             for (int i = 0; i < players; ++i) {
-                Walker& w = walkers[i];
-                w.position += w.velocity * dt;
-                if (w.position.x < 0 || w.position.x > side) w.velocity.x = -w.velocity.x;
-                if (w.position.z < 0 || w.position.z > side) w.velocity.z = -w.velocity.z;
-                checker.Place(static_cast<ConnectionId>(i + 1), w.position);
+                Vector3 p = walkers[i]->position() + velocities[i] * dt;
+                if (p.x < 0 || p.x > side) velocities[i].x = -velocities[i].x;
+                if (p.z < 0 || p.z > side) velocities[i].z = -velocities[i].z;
+                walkers[i]->transform().SetPosition(p);
             }
+            state.ResumeTiming();
+            checker.Update(world, ownerOf);
         }
-        for (int i = 0; i < players; ++i) objects[i]->transform().SetPosition(walkers[i].position);
         // Every object's observers once.
-        for (const auto& o : objects) {
+        for (const WorldObject* o : everything) {
             checker.CollectObservers(*o, {}, out);
             benchmark::DoNotOptimize(out.data());
         }
@@ -106,8 +141,109 @@ void BM_InterestSecond(benchmark::State& state) {
     // Seconds of work per second of server time: the share of one core.
     state.counters["core_share"] =
         benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    objects.Clear();
 }
 BENCHMARK(BM_InterestSecond)->Unit(benchmark::kMillisecond);
+
+// ---- the same second through the real wiring ----
+
+template <typename T>
+class Template final : public dm::Prototype {
+public:
+    explicit Template(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const override { return name_; }
+    std::unique_ptr<WorldObject> Create() const override {
+        auto object = std::make_unique<T>();
+        if constexpr (std::is_same_v<T, dm::Monster>) object->aggroRadius = 0;
+        return object;
+    }
+
+private:
+    std::string name_;
+};
+const Template<dm::Player> kWalker{"Walker"};
+const Template<dm::Monster> kWolf{"Wolf"};
+
+// Takes what reaches a client end of an in-process link and throws it away.
+const dm::net::MessageRegistry& Drain() {
+    static const dm::net::MessageRegistry registry = [] {
+        dm::net::MessageRegistry r;
+        r.On<dm::net::SpawnMsg>([](dm::net::Connection&, const dm::net::SpawnMsg&) {}, dm::net::NeedsLogin::No);
+        r.On<dm::net::DestroyMsg>([](dm::net::Connection&, const dm::net::DestroyMsg&) {}, dm::net::NeedsLogin::No);
+        r.On<dm::net::ObjectDeltasMsg>([](dm::net::Connection&, const dm::net::ObjectDeltasMsg&) {},
+                                       dm::net::NeedsLogin::No);
+        return r;
+    }();
+    return registry;
+}
+
+void BM_InterestSecondWired(benchmark::State& state) {
+    dm::log::SetLevel("warning");
+    const bool smoke = dm::bench::Smoke();
+    const int players = smoke ? 100 : 1000;
+    const int monsters = smoke ? 1000 : 10000;
+    const int framesPerSecond = 60;
+    const float side = WorldSide(players);
+    dm::Random random(11);
+    dm::ManualClock clock;
+    dm::World objects(clock, random);
+    dm::GameWorld world(objects, {true, false});
+    dm::net::NetServer server;
+    dm::ServerReplication replication(server, world);
+    dm::ServerNetworking networking(replication, world);
+
+    std::vector<dm::net::ConnectionId> ids;
+    server.onConnected = [&](dm::net::Connection& c) { ids.push_back(c.Id()); };
+    std::vector<std::unique_ptr<dm::net::LocalConnection>> links;
+    for (int i = 0; i < players; ++i) links.push_back(server.AcceptLocal());
+    server.Poll();
+    std::vector<dm::Player*> walkers;
+    std::vector<Vector3> velocities;
+    for (int i = 0; i < players; ++i) {
+        auto& p = *static_cast<dm::Player*>(world.Instantiate(kWalker, RandomPoint(random, side)));
+        p.SetName("Walker" + std::to_string(i));
+        world.onlinePlayers()[p.name()] = &p;
+        replication.AddPlayer(ids[i], p);
+        const float angle = random.Range(0.0f, 6.2831853f);
+        walkers.push_back(&p);
+        velocities.push_back(Vector3{std::cos(angle), 0, std::sin(angle)} * 5.0f);
+    }
+    for (int i = 0; i < monsters; ++i) world.Instantiate(kWolf, RandomPoint(random, side));
+    auto drain = [&] {
+        for (auto& link : links) link->DeliverArrived(Drain());
+    };
+    networking.Update();  // the first spawns
+    drain();
+
+    const float dt = 1.0f / framesPerSecond;
+    uint64_t messages = 0;
+    for (auto _ : state) {
+        for (int frame = 0; frame < framesPerSecond; ++frame) {
+            state.PauseTiming();  // the walking and the clients are not the server's interest work
+            clock.Advance(dt);
+            for (int i = 0; i < players; ++i) {
+                Vector3 p = walkers[i]->position() + velocities[i] * dt;
+                if (p.x < 0 || p.x > side) velocities[i].x = -velocities[i].x;
+                if (p.z < 0 || p.z > side) velocities[i].z = -velocities[i].z;
+                walkers[i]->transform().SetPosition(p);
+            }
+            state.ResumeTiming();
+            networking.Update();
+            state.PauseTiming();
+            for (auto& link : links) {
+                const uint64_t was = link->Traffic().messagesReceived;
+                link->DeliverArrived(Drain());
+                messages += link->Traffic().messagesReceived - was;
+            }
+            state.ResumeTiming();
+        }
+    }
+    state.counters["core_share"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["spawns_destroys_per_s"] = benchmark::Counter(double(messages) / double(state.iterations()));
+    objects.Clear();
+}
+BENCHMARK(BM_InterestSecondWired)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 // BM_BytesToOneClient: one client over real ENet loopback watches 100 monsters that walk and fight for
 // 60 seconds of server time at 60 frames a second, each in a 10-second round: 3 s standing, 3 s walking,
 // 4 s fighting a player (two casts of 1 s, each announced at its start and end and written to the skill
-// list, and two hits taken, each a health change, a combat time and a damage call). Monster movement
-// sync is not wired to replication yet; it is modelled as the movement component will send it: its whole
-// state (33 bytes with a path, 29 without) in a delta entry of 3 more bytes, when a walk starts and when it
-// ends. Target: under 10 KB a second. Reported: message bytes a second with the modelled movement, and the
+// list, and two hits taken, each a health change, a combat time and a damage call). The monsters' frames
+// do not run, so their agents do not walk: their movement is modelled as the movement component sends it,
+// its whole state (33 bytes with a path, 29 without) in a delta entry of 3 more bytes, when a walk starts
+// and when it ends. Target: under 10 KB a second. Reported: message bytes a second with the modelled movement, and the
 // ENet wire bytes a second of everything else (ENet's own headers and acknowledgements included).
 #include <benchmark/benchmark.h>
 

@@ -26,37 +26,38 @@ NetworkProximityGridChecker::NetworkProximityGridChecker(Settings settings)
 
 void NetworkProximityGridChecker::Place(net::ConnectionId connection, Vector3 position) {
     const GridCell cell = ProjectToGrid(position);
-    auto [it, added] = previous_.try_emplace(connection, kNoCell);
-    if (it->second == cell) return;
-    if (!added) grid_.Remove(it->second, connection);
+    auto [it, added] = previous_.try_emplace(connection, Placed{kNoCell, pass_});
+    it->second.pass = pass_;
+    if (it->second.cell == cell) return;
+    if (!added) grid_.Remove(it->second.cell, connection);
     grid_.Add(cell, connection);
-    it->second = cell;
+    it->second.cell = cell;
 }
 
 void NetworkProximityGridChecker::Remove(net::ConnectionId connection) {
     auto it = previous_.find(connection);
     if (it == previous_.end()) return;
-    grid_.Remove(it->second, connection);
+    grid_.Remove(it->second.cell, connection);
     previous_.erase(it);
 }
 
 GridCell NetworkProximityGridChecker::CellOf(net::ConnectionId connection) const {
     auto it = previous_.find(connection);
-    return it == previous_.end() ? kNoCell : it->second;
+    return it == previous_.end() ? kNoCell : it->second.cell;
 }
 
 void NetworkProximityGridChecker::Update(GameWorld& world, const std::function<net::ConnectionId(ObjectId)>& ownerOf) {
-    seen_.clear();
+    // Every connection placed in this pass carries its number; those that do not have left.
+    ++pass_;
     for (const auto& [name, player] : world.onlinePlayers()) {
         if (!player || player->IsDestroyed()) continue;
         const net::ConnectionId owner = ownerOf(player->id());
         if (owner == net::kNoConnection) continue;
         Place(owner, player->position());
-        seen_.insert(owner);
     }
     left_.clear();
-    for (const auto& [connection, cell] : previous_)
-        if (!seen_.count(connection)) left_.push_back(connection);
+    for (const auto& [connection, placed] : previous_)
+        if (placed.pass != pass_) left_.push_back(connection);
     for (net::ConnectionId connection : left_) Remove(connection);
 }
 

@@ -88,10 +88,15 @@ private:
     Settings settings_;
     int32_t resolution_;
     Grid2D<net::ConnectionId> grid_;
-    std::unordered_map<net::ConnectionId, GridCell> previous_;
+    // The cell each connection was last entered in, and the Update pass that last placed it.
+    struct Placed {
+        GridCell cell;
+        uint64_t pass = 0;
+    };
+    std::unordered_map<net::ConnectionId, Placed> previous_;
+    uint64_t pass_ = 0;
     std::unordered_set<net::ConnectionId> rebuildCache_;
-    // Scratch for Update: the connections placed in this pass.
-    std::unordered_set<net::ConnectionId> seen_;
+    // Scratch for Update: the connections no longer placed.
     std::vector<net::ConnectionId> left_;
     net::ConnectionId localClient_ = net::kNoConnection;
     std::unordered_set<ObjectId> hiddenOnHost_;

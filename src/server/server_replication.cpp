@@ -126,17 +126,19 @@ void ServerReplication::SendDeltas(double now) {
     frameDeltas_.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
     for (Record& r : records_) {
         if (!r.object) continue;
+        // New observers are spawned with the state as it is now, so the changes before it must reach the
+        // old observers first, due or not. Otherwise an object is looked at once per send interval: most
+        // change little, and this scan runs over every object every frame.
+        if (now < r.lastSend + r.sendInterval && r.joining.empty()) continue;
         const NetClass& netClass = *r.netClass;
         if (!HasStateChanges(netClass, *r.object)) continue;
         // Nobody holds a copy that needs the changes: the host's own client shares the object, and new
         // observers get the whole state with the spawn.
         if (std::none_of(r.observers.begin(), r.observers.end(), [this](Slot s) { return Remote(s); })) {
             ClearStateChanges(netClass, *r.object);
+            r.lastSend = now;
             continue;
         }
-        // New observers are spawned with the state as it is now, so the changes before it must reach the
-        // old observers first, due or not.
-        if (now < r.lastSend + r.sendInterval && r.joining.empty()) continue;
         state_.Clear();
         WriteDeltaState(netClass, *r.object, state_);
         const size_t begin = frameDeltas_.Size();
