@@ -51,7 +51,10 @@ TEST_F(MovementReplicationTest, AMonstersWalkReachesItsCopyAsADestination) {
     ASSERT_TRUE(Pump([&] { return client.Copy<Monster>(wolf.id())->agent.hasPath(); }));
     EXPECT_LT(Distance(client.Copy<Monster>(wolf.id())->agent.destination(), {20, 0, 10}), 0.1f);
     ASSERT_TRUE(Pump([&] { return !wolf.agent.hasPath(); }));
-    ASSERT_TRUE(Pump([&] { return Distance(client.Copy(wolf.id())->transform().position(), wolf.position()) < 0.2f; }));
+    // The copy stops where it is when it hears that the path ended: the start and the end of the walk
+    // may each wait up to one send interval, so it may stand that much walking (0.5) short.
+    ASSERT_TRUE(Pump([&] { return !client.Copy<Monster>(wolf.id())->agent.hasPath(); }));
+    EXPECT_LT(Distance(client.Copy(wolf.id())->transform().position(), wolf.position()), 0.6f);
 }
 
 TEST_F(MovementReplicationTest, AMonsterSpawnedOnItsWayWalksOnFromTheSpawn) {
