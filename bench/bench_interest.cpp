@@ -78,75 +78,6 @@ void BM_ObserverRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ObserverRebuild)->Arg(100)->Arg(1000)->Arg(10000);
 
-void BM_InterestSecond(benchmark::State& state) {
-    const bool smoke = dm::bench::Smoke();
-    const int players = smoke ? 100 : 1000;
-    const int monsters = smoke ? 1000 : 10000;
-    const int framesPerSecond = 60;
-    const float side = WorldSide(players);
-    dm::Random random(11);
-    dm::ManualClock clock;
-    dm::World objects(clock, random);
-    dm::GameWorld world(objects, {true, false});
-    NetworkProximityGridChecker checker;
-
-    // Real entities, so that the grid walks the world's online players and the rebuild asks each object
-    // whether it is a hidden entity, as on a server. Each player's connection is its index + 1.
-    std::vector<dm::Player*> walkers;
-    std::vector<Vector3> velocities;
-    std::unordered_map<dm::ObjectId, ConnectionId> owners;
-    std::vector<const WorldObject*> everything;
-    for (int i = 0; i < players; ++i) {
-        auto& p = static_cast<dm::Player&>(world.Spawn(std::make_unique<dm::Player>(), RandomPoint(random, side)));
-        p.SetName("Walker" + std::to_string(i));
-        world.onlinePlayers()[p.name()] = &p;
-        owners[p.id()] = static_cast<ConnectionId>(i + 1);
-        const float angle = random.Range(0.0f, 6.2831853f);
-        walkers.push_back(&p);
-        velocities.push_back(Vector3{std::cos(angle), 0, std::sin(angle)} * 5.0f);
-        everything.push_back(&p);
-    }
-    for (int i = 0; i < monsters; ++i) {
-        auto monster = std::make_unique<dm::Monster>();
-        monster->aggroRadius = 0;
-        everything.push_back(&world.Spawn(std::move(monster), RandomPoint(random, side)));
-    }
-    // The replication layer's OwnerOf is a look-up of the same kind.
-    const std::function<ConnectionId(dm::ObjectId)> ownerOf = [&owners](dm::ObjectId id) {
-        auto it = owners.find(id);
-        return it == owners.end() ? dm::net::kNoConnection : it->second;
-    };
-
-    std::vector<ConnectionId> out;
-    const float dt = 1.0f / framesPerSecond;
-    for (auto _ : state) {
-        // One second: the players walk (turning back at the edges), then the grid follows them.
-        for (int frame = 0; frame < framesPerSecond; ++frame) {
-            state.PauseTiming();  // the walking is the world's work, not the grid's
-            for (int i = 0; i < players; ++i) {
-                Vector3 p = walkers[i]->position() + velocities[i] * dt;
-                if (p.x < 0 || p.x > side) velocities[i].x = -velocities[i].x;
-                if (p.z < 0 || p.z > side) velocities[i].z = -velocities[i].z;
-                walkers[i]->transform().SetPosition(p);
-            }
-            state.ResumeTiming();
-            checker.Update(world, ownerOf);
-        }
-        // Every object's observers once.
-        for (const WorldObject* o : everything) {
-            checker.CollectObservers(*o, {}, out);
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
-    // Seconds of work per second of server time: the share of one core.
-    state.counters["core_share"] =
-        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    objects.Clear();
-}
-BENCHMARK(BM_InterestSecond)->Unit(benchmark::kMillisecond);
-
-// ---- the same second through the real wiring ----
-
 template <typename T>
 class Template final : public dm::Prototype {
 public:
@@ -164,6 +95,89 @@ private:
 const Template<dm::Player> kWalker{"Walker"};
 const Template<dm::Monster> kWolf{"Wolf"};
 
+// A server world of real entities (so that the grid walks the world's online players and a rebuild asks
+// each object whether it is a hidden entity): players walking straight at 5 units a second, turning back
+// at the edges, and monsters standing, all spread evenly.
+struct WalkingWorld {
+    static constexpr int kFramesPerSecond = 60;
+
+    WalkingWorld() {
+        const bool smoke = dm::bench::Smoke();
+        const int players = smoke ? 100 : 1000;
+        const int monsters = smoke ? 1000 : 10000;
+        side = WorldSide(players);
+        for (int i = 0; i < players; ++i) {
+            auto& p = *static_cast<dm::Player*>(world.Instantiate(kWalker, RandomPoint(random, side)));
+            p.SetName("Walker" + std::to_string(i));
+            world.onlinePlayers()[p.name()] = &p;
+            const float angle = random.Range(0.0f, 6.2831853f);
+            walkers.push_back(&p);
+            velocities.push_back(Vector3{std::cos(angle), 0, std::sin(angle)} * 5.0f);
+            everything.push_back(&p);
+        }
+        for (int i = 0; i < monsters; ++i) everything.push_back(world.Instantiate(kWolf, RandomPoint(random, side)));
+    }
+    ~WalkingWorld() { objects.Clear(); }
+
+    // One frame of walking; the world's own work, outside what is measured.
+    void Walk() {
+        const float dt = 1.0f / kFramesPerSecond;
+        clock.Advance(dt);
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            Vector3 p = walkers[i]->position() + velocities[i] * dt;
+            if (p.x < 0 || p.x > side) velocities[i].x = -velocities[i].x;
+            if (p.z < 0 || p.z > side) velocities[i].z = -velocities[i].z;
+            walkers[i]->transform().SetPosition(p);
+        }
+    }
+
+    dm::Random random{11};
+    dm::ManualClock clock;
+    dm::World objects{clock, random};
+    dm::GameWorld world{objects, {true, false}};
+    float side = 0;
+    std::vector<dm::Player*> walkers;
+    std::vector<Vector3> velocities;
+    std::vector<const WorldObject*> everything;  // the players first, then the monsters
+};
+
+void SetCoreShare(benchmark::State& state) {
+    // Seconds of work per second of server time: the share of one core.
+    state.counters["core_share"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_InterestSecond(benchmark::State& state) {
+    WalkingWorld w;
+    NetworkProximityGridChecker checker;
+    // Each player's connection is its index + 1; the replication layer's OwnerOf is a look-up of this kind.
+    std::unordered_map<dm::ObjectId, ConnectionId> owners;
+    for (size_t i = 0; i < w.walkers.size(); ++i) owners[w.walkers[i]->id()] = static_cast<ConnectionId>(i + 1);
+    const std::function<ConnectionId(dm::ObjectId)> ownerOf = [&owners](dm::ObjectId id) {
+        auto it = owners.find(id);
+        return it == owners.end() ? dm::net::kNoConnection : it->second;
+    };
+
+    std::vector<ConnectionId> out;
+    for (auto _ : state) {
+        for (int frame = 0; frame < WalkingWorld::kFramesPerSecond; ++frame) {
+            state.PauseTiming();
+            w.Walk();
+            state.ResumeTiming();
+            checker.Update(w.world, ownerOf);
+        }
+        // Every object's observers once.
+        for (const WorldObject* o : w.everything) {
+            checker.CollectObservers(*o, {}, out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    SetCoreShare(state);
+}
+BENCHMARK(BM_InterestSecond)->Unit(benchmark::kMillisecond);
+
+// ---- the same second through the real wiring ----
+
 // Takes what reaches a client end of an in-process link and throws it away.
 const dm::net::MessageRegistry& Drain() {
     static const dm::net::MessageRegistry registry = [] {
@@ -179,69 +193,43 @@ const dm::net::MessageRegistry& Drain() {
 
 void BM_InterestSecondWired(benchmark::State& state) {
     dm::log::SetLevel("warning");
-    const bool smoke = dm::bench::Smoke();
-    const int players = smoke ? 100 : 1000;
-    const int monsters = smoke ? 1000 : 10000;
-    const int framesPerSecond = 60;
-    const float side = WorldSide(players);
-    dm::Random random(11);
-    dm::ManualClock clock;
-    dm::World objects(clock, random);
-    dm::GameWorld world(objects, {true, false});
+    WalkingWorld w;
     dm::net::NetServer server;
-    dm::ServerReplication replication(server, world);
-    dm::ServerNetworking networking(replication, world);
+    dm::ServerReplication replication(server, w.world);
+    dm::ServerNetworking networking(replication, w.world);
 
     std::vector<dm::net::ConnectionId> ids;
     server.onConnected = [&](dm::net::Connection& c) { ids.push_back(c.Id()); };
     std::vector<std::unique_ptr<dm::net::LocalConnection>> links;
-    for (int i = 0; i < players; ++i) links.push_back(server.AcceptLocal());
+    for (size_t i = 0; i < w.walkers.size(); ++i) links.push_back(server.AcceptLocal());
     server.Poll();
-    std::vector<dm::Player*> walkers;
-    std::vector<Vector3> velocities;
-    for (int i = 0; i < players; ++i) {
-        auto& p = *static_cast<dm::Player*>(world.Instantiate(kWalker, RandomPoint(random, side)));
-        p.SetName("Walker" + std::to_string(i));
-        world.onlinePlayers()[p.name()] = &p;
-        replication.AddPlayer(ids[i], p);
-        const float angle = random.Range(0.0f, 6.2831853f);
-        walkers.push_back(&p);
-        velocities.push_back(Vector3{std::cos(angle), 0, std::sin(angle)} * 5.0f);
-    }
-    for (int i = 0; i < monsters; ++i) world.Instantiate(kWolf, RandomPoint(random, side));
+    for (size_t i = 0; i < w.walkers.size(); ++i) replication.AddPlayer(ids[i], *w.walkers[i]);
+    uint64_t messages = 0;
     auto drain = [&] {
-        for (auto& link : links) link->DeliverArrived(Drain());
+        for (auto& link : links) {
+            const uint64_t was = link->Traffic().messagesReceived;
+            link->DeliverArrived(Drain());
+            messages += link->Traffic().messagesReceived - was;
+        }
     };
     networking.Update();  // the first spawns
     drain();
+    messages = 0;
 
-    const float dt = 1.0f / framesPerSecond;
-    uint64_t messages = 0;
     for (auto _ : state) {
-        for (int frame = 0; frame < framesPerSecond; ++frame) {
-            state.PauseTiming();  // the walking and the clients are not the server's interest work
-            clock.Advance(dt);
-            for (int i = 0; i < players; ++i) {
-                Vector3 p = walkers[i]->position() + velocities[i] * dt;
-                if (p.x < 0 || p.x > side) velocities[i].x = -velocities[i].x;
-                if (p.z < 0 || p.z > side) velocities[i].z = -velocities[i].z;
-                walkers[i]->transform().SetPosition(p);
-            }
+        for (int frame = 0; frame < WalkingWorld::kFramesPerSecond; ++frame) {
+            state.PauseTiming();  // the walking and the clients are not the server's networking work
+            w.Walk();
             state.ResumeTiming();
             networking.Update();
             state.PauseTiming();
-            for (auto& link : links) {
-                const uint64_t was = link->Traffic().messagesReceived;
-                link->DeliverArrived(Drain());
-                messages += link->Traffic().messagesReceived - was;
-            }
+            drain();
             state.ResumeTiming();
         }
     }
-    state.counters["core_share"] =
-        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SetCoreShare(state);
     state.counters["spawns_destroys_per_s"] = benchmark::Counter(double(messages) / double(state.iterations()));
-    objects.Clear();
+    server.Stop();
 }
 BENCHMARK(BM_InterestSecondWired)->Unit(benchmark::kMillisecond);
 

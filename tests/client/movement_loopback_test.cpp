@@ -9,33 +9,17 @@
 namespace dm::test {
 namespace {
 
-// A long strip of ground: 240 units along x, 40 across.
-nav::NavGeometry Strip() {
-    nav::NavGeometry g;
-    g.surfaces.push_back({"Ground", {{-120, 0, -20}, {120, 0, -20}, {120, 0, 20}, {-120, 0, 20}}});
-    return g;
-}
-
 class MovementLoopbackTest : public testing::Test {
 protected:
     // Cells 10 wide: players see each other up to two cells apart (about 15 to 25 units).
     static constexpr int32_t kRange = 30;
 
     void SetUp() override {
-        auto built = nav::NavMesh::Build(Strip());
-        ASSERT_TRUE(built) << built.error;
-        for (GameWorld* w : {&server.world, &ana.world, &bo.world}) w->SetNavMesh(built.mesh);
+        // A long strip of ground: 240 units along x, 40 across.
+        ASSERT_TRUE(ShareGround(120, 20, {&server.world, &ana.world, &bo.world}));
         server.UseInterest({.visRange = kRange});
-
         ASSERT_TRUE(server.net.Start({"127.0.0.1", 0}));
-        for (ClientSide* c : {&ana, &bo}) ASSERT_TRUE(c->net.Connect("127.0.0.1", server.net.Port()));
-        ASSERT_TRUE(Pump([&] { return ana.connected && bo.connected; }));
-        int32_t index = 1;
-        for (ClientSide* c : {&ana, &bo}) {
-            c->net.Send(LoginMsg{"account", std::string(40, '0'), "test"});
-            c->replication.RequestAddPlayer(index++);
-        }
-        ASSERT_TRUE(Pump([&] { return ana.replication.Owned() && bo.replication.Owned(); }));
+        ASSERT_TRUE(JoinOverEnet(server, {&ana, &bo}));
         anaId = ana.replication.Owned()->id();
         boId = bo.replication.Owned()->id();
     }

@@ -9,18 +9,10 @@
 namespace dm::test {
 namespace {
 
-nav::NavGeometry Field() {
-    nav::NavGeometry g;
-    g.surfaces.push_back({"Ground", {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}});
-    return g;
-}
-
 class MovementReplicationTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto built = nav::NavMesh::Build(Field());
-        ASSERT_TRUE(built) << built.error;
-        for (GameWorld* w : {&server.world, &client.world}) w->SetNavMesh(built.mesh);
+        ASSERT_TRUE(ShareGround(50, 50, {&server.world, &client.world}));
         ASSERT_TRUE(JoinLocally(server, client, 1));
     }
     bool Pump(const std::function<bool()>& done) { return PumpUntil(server, {&client}, done); }

@@ -3,7 +3,9 @@
 // the templates and the extra call the replication tests use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "client/client_replication.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 #include "server/lobby_messages.h"
@@ -182,6 +185,34 @@ inline bool PumpUntil(ServerSide& server, const std::vector<ClientSide*>& client
         if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Connects every client over ENet to `server` (listening on 127.0.0.1), logs each in and asks for the
+// players 1, 2, ... in order; true once every client owns its player.
+inline bool JoinOverEnet(ServerSide& server, const std::vector<ClientSide*>& clients) {
+    for (ClientSide* c : clients)
+        if (!c->net.Connect("127.0.0.1", server.net.Port())) return false;
+    auto all = [&](auto&& holds) { return std::all_of(clients.begin(), clients.end(), holds); };
+    if (!PumpUntil(server, clients, [&] { return all([](ClientSide* c) { return c->connected; }); }, true))
+        return false;
+    int32_t index = 1;
+    for (ClientSide* c : clients) {
+        c->net.Send(LoginMsg{"account", std::string(40, '0'), "test"});
+        c->replication.RequestAddPlayer(index++);
+    }
+    return PumpUntil(
+        server, clients, [&] { return all([](ClientSide* c) { return c->replication.Owned() != nullptr; }); }, true);
+}
+
+// Flat open ground from (-halfX, -halfZ) to (halfX, halfZ), built once and shared by `worlds` (they all
+// run on the test's thread), so that their entities can walk.
+inline ::testing::AssertionResult ShareGround(float halfX, float halfZ, std::initializer_list<GameWorld*> worlds) {
+    nav::NavGeometry g;
+    g.surfaces.push_back({"Ground", {{-halfX, 0, -halfZ}, {halfX, 0, -halfZ}, {halfX, 0, halfZ}, {-halfX, 0, halfZ}}});
+    auto built = nav::NavMesh::Build(g);
+    if (!built) return ::testing::AssertionFailure() << built.error;
+    for (GameWorld* w : worlds) w->SetNavMesh(built.mesh);
+    return ::testing::AssertionSuccess();
 }
 
 // Connects over the in-process link, logs in and asks for the player with `index`.

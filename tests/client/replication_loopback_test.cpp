@@ -13,17 +13,8 @@ class ReplicationLoopbackTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.net.Start({"127.0.0.1", 0}));
-        for (ClientSide* c : {&ana, &bo}) ASSERT_TRUE(c->net.Connect("127.0.0.1", server.net.Port()));
-        ASSERT_TRUE(Pump([&] { return ana.connected && bo.connected; }));
-        int32_t index = 1;
-        for (ClientSide* c : {&ana, &bo}) {
-            c->net.Send(LoginMsg{"account", std::string(40, '0'), "test"});
-            c->replication.RequestAddPlayer(index++);
-        }
-        ASSERT_TRUE(Pump([&] {
-            return ana.replication.Owned() && bo.replication.Owned() && ana.replication.CopyCount() == 2 &&
-                   bo.replication.CopyCount() == 2;
-        }));
+        ASSERT_TRUE(JoinOverEnet(server, {&ana, &bo}));
+        ASSERT_TRUE(Pump([&] { return ana.replication.CopyCount() == 2 && bo.replication.CopyCount() == 2; }));
     }
     void TearDown() override { server.net.Stop(); }
 
