@@ -29,9 +29,10 @@ public:
     std::string tag;
 
     virtual void Read(FieldReader& reader);
-    // Objects of the kind belong to the server and reach clients only through its spawns (entities,
-    // skill effects); scenery is made by every process for itself.
-    virtual bool IsNetworked() const { return true; }
+    // Objects of the kind belong to the server and reach clients only through its spawns: the kinds of
+    // entities and skill effects say so. Everything else (scenery, the narrative) every process makes for
+    // itself from the scene.
+    virtual bool IsNetworked() const { return false; }
 
     const std::string& Name() const override { return Definition::Name(); }
     // The kind's object with the shared values applied. Kinds implement NewObject instead, so that no
@@ -57,7 +58,6 @@ public:
     std::optional<PropCollider> collider;
 
     void Read(FieldReader& reader) override;
-    bool IsNetworked() const override { return false; }
 
 protected:
     std::unique_ptr<WorldObject> NewObject() const override;

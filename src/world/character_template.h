@@ -32,6 +32,7 @@ public:
     // "interactionRange", "inventorySize", and "defaultItems", a list of {"item", "amount"}; and
     // "equipmentInfo", a list of {"requiredCategory", "location", "defaultItem": {"item", "amount"}}.
     void Read(FieldReader& reader) override;
+    bool IsNetworked() const override { return true; }
 
 protected:
     std::unique_ptr<WorldObject> NewObject() const override;

@@ -17,6 +17,7 @@ public:
     // The shared entity fields, then the monster's own; "dropChances" is a list of
     // {"item", "probability", "minAmountHolesForUpgrade", "maxAmountHolesForUpgrade"}.
     void Read(FieldReader& reader) override;
+    bool IsNetworked() const override { return true; }
 
 protected:
     std::unique_ptr<WorldObject> NewObject() const override;

@@ -19,6 +19,7 @@ public:
     std::optional<float> particleLifetime;
 
     void Read(FieldReader& reader) override;
+    bool IsNetworked() const override { return true; }
 
 protected:
     // The shared values on a new effect of the kind.
