@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/window_faces.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Drossmoor: an online action role-playing game"};
@@ -16,12 +17,15 @@ int main(int argc, char** argv) {
     auto* summary = content->add_subcommand("summary", "Load the content and count its definitions by kind");
     summary->add_option("DIR", summaryDir, "content folder");
 
+    // Without a subcommand the program opens its window on the title screen; the options are the window's.
+    dm::app::WindowFaceOptions titleWindow;
+    dm::app::AddWindowOptions(app, titleWindow);
+
     CLI11_PARSE(app, argc, argv);
     dm::app::RegisterAllKinds();
 
     if (check->parsed()) return dm::app::RunContentCheck(checkDir.empty() ? dm::app::DefaultContentDir() : checkDir);
     if (summary->parsed())
         return dm::app::RunContentSummary(summaryDir.empty() ? dm::app::DefaultContentDir() : summaryDir);
-    // Without a subcommand: the game's screens are not built yet; show what content it would play with.
-    return dm::app::RunContentSummary(dm::app::DefaultContentDir());
+    return dm::app::RunTitleWindow(titleWindow);
 }

@@ -6,10 +6,12 @@
 namespace dm {
 
 TitleScreen::TitleScreen(SceneSession& session, Preferences& prefs, Audio& audio) : world_(session, prefs, audio) {
+    // From as far as the follow camera goes: the town and what stands around it.
+    const float distance = CameraMMO().maxDistance;
     if (const SceneDefinition* scene = session.scene(); scene && !scene->startPositions.empty())
-        world_.SetIdleFocus(scene->startPositions.front().position);
+        world_.SetIdleFocus(scene->startPositions.front().position, distance);
     else
-        world_.SetIdleFocus({});
+        world_.SetIdleFocus({}, distance);
 }
 
 void TitleScreen::Open(ui::UiContext& ui) {

@@ -30,8 +30,12 @@ public:
     bool Finished() const override { return session_.Finished(); }
     int ExitCode() const override { return session_.error().empty() ? 0 : 1; }
 
-    // Where the camera looks while there is no local player (the login screen's view of the town).
-    void SetIdleFocus(Vector3 point) { idleFocus_ = point; }
+    // Where the camera looks while there is no local player (the login screen's view of the town), and
+    // from how far.
+    void SetIdleFocus(Vector3 point, float distance) {
+        idleFocus_ = point;
+        camera_.distance = distance;
+    }
 
     Hud* hud() { return hud_.get(); }
     LocalPlayer* local() { return local_.get(); }

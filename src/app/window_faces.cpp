@@ -1,0 +1,64 @@
+#include "app/window_faces.h"
+
+#include "app/commands.h"
+#include "client/window/game_window.h"
+#include "client/window/scene_session.h"
+#include "client/window/title_screen.h"
+#include "client/window/world_screen.h"
+#include "content/content.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preferences.h"
+
+namespace dm::app {
+
+namespace {
+
+GameWindowOptions WindowOptionsFrom(const WindowFaceOptions& o) {
+    GameWindowOptions w;
+    w.window.width = o.width;
+    w.window.height = o.height;
+    if (!o.screenshot.empty()) {
+        w.screenshot = o.screenshot;
+        w.screenshotAfter = o.screenshotAfter;
+    }
+    return w;
+}
+
+// The scene every world shows.
+constexpr const char* kWorldSceneName = "Drossmoor";
+
+}  // namespace
+
+void AddWindowOptions(CLI::App& command, WindowFaceOptions& o) {
+    command.add_option("--screenshot", o.screenshot, "write a PNG of the window to FILE after --screenshot-after seconds, then exit");
+    command.add_option("--screenshot-after", o.screenshotAfter, "seconds before the screenshot")
+        ->default_val(3)
+        ->check(CLI::Range(0.0, 3600.0));
+    command.add_option("--width", o.width, "window width")->default_val(1280)->check(CLI::Range(320, 8192));
+    command.add_option("--height", o.height, "window height")->default_val(720)->check(CLI::Range(240, 8192));
+}
+
+int RunTitleWindow(const WindowFaceOptions& o) {
+    SetCurrentContent(Content::FromFolder(DefaultContentDir()));
+    SceneSession session(kWorldSceneName);
+    if (!session.error().empty()) {
+        log::Error("the world does not load: {}", session.error());
+        return 1;
+    }
+    Preferences prefs;
+    Audio audio;
+    TitleScreen screen(session, prefs, audio);
+    return RunGameWindow(screen, WindowOptionsFrom(o)).exitCode;
+}
+
+int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {
+    Preferences prefs;
+    Audio audio;
+    WorldScreen screen(session, prefs, audio);
+    const GameWindowResult result = RunGameWindow(screen, WindowOptionsFrom(o));
+    if (result.exitCode != 0 && !session.error().empty()) log::Error("{}", session.error());
+    return result.exitCode;
+}
+
+}  // namespace dm::app

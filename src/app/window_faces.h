@@ -1,0 +1,29 @@
+#pragma once
+// The program's windowed faces: the window options every windowed mode shares (size, and
+// `--screenshot FILE --screenshot-after SECONDS`, which writes a PNG of the window after that time and
+// exits) and the runs: the bare program's title screen, and a game session shown in a window.
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace dm {
+class GameSession;
+}
+
+namespace dm::app {
+
+struct WindowFaceOptions {
+    std::string screenshot;  // empty: no screenshot, run until the window closes
+    double screenshotAfter = 3;
+    int width = 1280;
+    int height = 720;
+};
+
+void AddWindowOptions(CLI::App& command, WindowFaceOptions& options);
+
+// `drossmoor` without a subcommand: the world behind the title (the login screen's place).
+int RunTitleWindow(const WindowFaceOptions& options);
+// A session in the window, with the world screen and its HUD, until it ends or the window closes.
+int RunSessionWindow(GameSession& session, const WindowFaceOptions& options);
+
+}  // namespace dm::app
