@@ -15,7 +15,7 @@ constexpr int kHalf = Skillbar::kSize / 2;
 ui::Widget& MakeHalf(ui::Widget& parent, const char* name, float x) {
     auto& half = parent.Add<ui::Widget>(name);
     half.SetAnchor(ui::Anchor::Bottom);
-    half.position = {x, -8};
+    half.position = {x, -26};  // above the experience bar
     half.layout = ui::Layout::Horizontal;
     half.fitContent = true;
     half.size = {0, 56};

@@ -7,6 +7,7 @@
 
 namespace dm {
 
+class ClientReplication;
 class Entity;
 class GameWorld;
 class Player;
@@ -26,6 +27,10 @@ public:
     virtual const SceneDefinition* scene() const = 0;
     // Which entities this client sees; empty: every entity that is not hidden.
     virtual std::function<bool(const Entity&)> visibility() { return {}; }
+    // What carries the local player's commands to the server; null where they run here (a host).
+    virtual ClientReplication* replication() { return nullptr; }
+    // The round trip to the server in seconds; 0 on a host.
+    virtual double latency() const { return 0; }
     // Leaves the world through the connection manager (the quit button).
     virtual void Quit() = 0;
     // True once the session ended (quit, disconnected, failed); error() tells why when it failed.

@@ -40,6 +40,9 @@ Player* SceneSession::AddLocalPlayer(const std::string& className, const std::st
     player->SetName(characterName);
     for (const auto& ref : player->skillTemplates)
         if (const ScriptableSkill* skill = ref.Get()) player->skills.Add(Skill(*skill, world_->Now()));
+    // A new character enters whole.
+    player->SetHealth(player->healthMax());
+    player->SetMana(player->manaMax());
     localPlayer_ = player->id();
     return player;
 }

@@ -20,7 +20,7 @@ public:
     ~SceneSession() override;
 
     // A character of `className` at the class's first start position with the class's skills, as a new
-    // character has them; it becomes the local player. Null, with error() set, when the class is unknown.
+    // character has them, at full health and mana; it becomes the local player. Null, with error() set, when the class is unknown.
     Player* AddLocalPlayer(const std::string& className, const std::string& characterName);
 
     void Step(double dt) override;

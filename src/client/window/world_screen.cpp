@@ -19,6 +19,24 @@ WorldScreen::~WorldScreen() {
 void WorldScreen::Open(ui::UiContext& ui) {
     hud_ = std::make_unique<Hud>(ui, [this] { return local_.get(); });
     hud_->shortcuts().onQuit = [this] { session_.Quit(); };
+    panels_ = std::make_unique<GamePanels>(ui.Root());
+    WirePanels();
+}
+
+void WorldScreen::WirePanels() {
+    // The item panels decide these drops themselves, against the frame they were last updated with.
+    const std::pair<const std::string*, const std::string*> itemDrops[] = {
+        {&kInventorySlot, &kInventorySlot}, {&kInventorySlot, &kTrashSlot}, {&kTrashSlot, &kInventorySlot},
+        {&kInventorySlot, &kEquipmentSlot}, {&kEquipmentSlot, &kInventorySlot}};
+    for (const auto& [from, to] : itemDrops)
+        hud_->dragAndDrop().RegisterDrop(*from, *to, [this, from, to](LocalPlayer&, int32_t a, int32_t b) {
+            panels_->HandleSlotDrop(ui::SlotDrop{*from, a, *to, b});
+        });
+    UIShortcuts& shortcuts = hud_->shortcuts();
+    shortcuts.SetPanel("Inventory", &panels_->inventory.panel);
+    shortcuts.SetPanel("Equipment", &panels_->equipment.panel);
+    shortcuts.SetPanel("Skills", &panels_->skills.panel);
+    shortcuts.SetPanel("CharacterInfo", &panels_->characterInfo.panel);
 }
 
 void WorldScreen::FollowWorld() {
@@ -26,7 +44,11 @@ void WorldScreen::FollowWorld() {
     if (world == shownWorld_) return;
     shownWorld_ = world;
     view_ = world ? std::make_unique<WorldView>(*world, session_.scene()) : nullptr;
-    if (view_) view_->SetVisibility(session_.visibility());
+    if (!view_) return;
+    view_->SetVisibility(session_.visibility());
+    view_->SetNameOverlay([this](TextOverlay& overlay, const Entity& entity, Vector3 above) {
+        panels_->overlays.AddTo(overlay, entity, localObject_, above);
+    });
 }
 
 void WorldScreen::FollowLocalPlayer() {
@@ -37,6 +59,7 @@ void WorldScreen::FollowLocalPlayer() {
     localObject_ = player;
     if (player) {
         local_ = std::make_unique<LocalPlayer>(*player, prefs_);
+        local_->input().onLoot = [this](Entity&) { panels_->loot.Show(); };
         local_->Start();
     }
     if (view_) view_->SetLocalPlayer(player);
@@ -51,6 +74,8 @@ void WorldScreen::Update(const ScreenFrame& frame) {
     const auto hudStart = std::chrono::steady_clock::now();
     hud_->FeedAxes(frame.input);
     hud_->Update(HudFrame{frame.ui, frame.input, local_.get(), now, frame.dt});
+    panels_->Update(PanelFrame{localObject_, &frame.input, frame.ui.AnyInputActive(), session_.replication(),
+                               local_ ? &local_->input() : nullptr, session_.latency()});
     lastHudSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
     if (local_) {
         FrameInput input{frame.input, camera_.camera(), frame.viewport, frame.ui.IsPointerOverUi(),

@@ -1,12 +1,15 @@
 #pragma once
 // WorldScreen: the game as the player sees it. It steps the session, notices the local player's start
-// and end (LocalPlayer), refreshes the HUD, turns the player's input into commands, follows the local
-// player with CameraMMO, draws the world through WorldView and plays the game's sounds.
+// and end (LocalPlayer), refreshes the HUD and the game panels, turns the player's input into commands,
+// follows the local player with CameraMMO, draws the world through WorldView with the players' name
+// overlays and plays the game's sounds. The item panels' slot drops and the shortcut bar's windows are
+// wired to the game panels.
 #include <memory>
 #include <optional>
 
 #include "client/camera_mmo.h"
 #include "client/local_player.h"
+#include "client/panels/game_panels.h"
 #include "client/ui/hud.h"
 #include "client/window/game_session.h"
 #include "client/window/game_sounds.h"
@@ -38,6 +41,7 @@ public:
     }
 
     Hud* hud() { return hud_.get(); }
+    GamePanels* panels() { return panels_.get(); }
     LocalPlayer* local() { return local_.get(); }
     const WorldView* view() const { return view_.get(); }
     const CameraMMO& camera() const { return camera_; }
@@ -48,12 +52,14 @@ public:
 private:
     void FollowLocalPlayer();
     void FollowWorld();
+    void WirePanels();
     std::vector<Player*> ShownPlayers() const;
 
     GameSession& session_;
     Preferences& prefs_;
     GameSounds sounds_;
     std::unique_ptr<Hud> hud_;
+    std::unique_ptr<GamePanels> panels_;
     std::unique_ptr<LocalPlayer> local_;
     Player* localObject_ = nullptr;  // the object local_ was made for
     GameWorld* shownWorld_ = nullptr;
