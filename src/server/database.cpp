@@ -5,6 +5,7 @@
 
 #include "engine/core/hooks.h"
 #include "server/database_internal.h"
+#include "server/database_saved_rows.h"
 
 namespace dm {
 
@@ -55,7 +56,10 @@ constexpr const char* kBaseSchema[] = {
 std::filesystem::path Database::DefaultFile() { return std::filesystem::path("drossmoor-data") / "Database.sqlite"; }
 
 Database::Database(GameWorld& world, std::filesystem::path databaseFile)
-    : world_(world), databaseFile_(std::move(databaseFile)) {
+    : world_(world),
+      databaseFile_(std::move(databaseFile)),
+      savedRows_(std::make_unique<SavedRows>()),
+      unknownAccount_(std::make_unique<AccountRows>()) {
     if (!singleton_) singleton_ = this;
     RegisterDatabaseHooks();
 }
@@ -91,7 +95,12 @@ DbStatus Database::Connect() {
     return status;
 }
 
-void Database::Close() { connection_.reset(); }
+void Database::Close() {
+    connection_.reset();
+    savedRows_->ForgetAll();
+}
+
+void Database::ForgetSavedRows() { savedRows_->ForgetAll(); }
 
 void Database::OpenAndConfigure() {
     const std::filesystem::path folder = databaseFile_.parent_path();
@@ -102,6 +111,8 @@ void Database::OpenAndConfigure() {
     }
     connection_ = std::make_unique<db::Connection>(databaseFile_);
     if (observer_) connection_->SetStatementObserver(observer_);
+    // Whatever rolls back may have undone rows a periodic save remembers writing.
+    connection_->SetRollbackObserver([this] { savedRows_->ForgetAll(); });
     // An outside writer (an operator's sqlite3 shell, a shop inserting coin orders) holds the lock for
     // a moment; wait for it rather than fail. Our own writes are one short transaction each.
     sqlite3_busy_timeout(connection_->handle(), kBusyTimeoutMs);

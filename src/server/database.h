@@ -17,7 +17,9 @@
 //
 //   database.cpp             construction, Connect, the schema and its migrations
 //   database_accounts.cpp    login and the stored password
-//   database_characters.cpp  character queries, load and save
+//   database_characters.cpp  character queries and load
+//   database_save.cpp        character save, whole or only what changed
+//   database_saved_rows.h    what a periodic save remembers of the rows it wrote
 //   database_guilds.cpp      guild rows and coin orders
 //   database_new_character.cpp  the account's rows for a character made in the lobby
 //   database_hooks.cpp       the hook members (daily rewards, respawn, storage, upgrade) and their registration
@@ -37,6 +39,9 @@ namespace dm {
 class CharacterTemplate;
 class GameWorld;
 class Player;
+class SavedRows;
+struct AccountRows;
+struct CharacterRows;
 struct ItemSlot;
 
 namespace db {
@@ -94,11 +99,16 @@ public:
     // Rewrites the character's row and every list it carries, its guild and the account's storage and
     // daily rewards. With `useTransaction` all of it commits at once or not at all.
     DbStatus CharacterSave(const Player& player, bool online, bool useTransaction = true);
-    // Saves every player in one transaction: all or none.
+    // Saves every player in one transaction: all or none. The file ends up as if each were saved with
+    // CharacterSave, but of a character that stayed in the world since the last periodic save wrote it,
+    // only the list rows that changed are written (its own row, its guild and the account's storage info
+    // always are); everything the database does not know for certain is rewritten whole.
     DbStatus CharacterSaveMany(const std::vector<Player*>& players, bool online);
     // Loads the account-wide rows (storage and daily rewards) into a character that is about to be saved
     // for the first time, so that its first save writes them back unchanged (database_new_character.cpp).
     DbStatus LoadAccountRows(Player& newCharacter);
+    // Forgets what periodic saves wrote: the next one rewrites every list of every character.
+    void ForgetSavedRows();
 
     // ---- guilds and coin orders (database_guilds.cpp) ----
     DbResult<bool> GuildExists(const std::string& guild);
@@ -159,12 +169,17 @@ private:
     void LoadBuffs(Player& player);
     void LoadQuests(Player& player);
     void LoadGuildOf(Player& player);
-    void SaveCharacterRows(const Player& player, bool online);
-    void SaveInventory(const Player& player);
-    void SaveEquipment(const Player& player);
-    void SaveSkills(const Player& player);
-    void SaveBuffs(const Player& player);
-    void SaveQuests(const Player& player);
+
+    // database_save.cpp. `changedOnly`: a periodic save, which writes the lists against what it remembers.
+    void SaveCharacterRows(const Player& player, bool online, bool changedOnly);
+    void SaveInventory(const Player& player, CharacterRows& known);
+    void SaveEquipment(const Player& player, CharacterRows& known);
+    void SaveSkills(const Player& player, CharacterRows& known);
+    void SaveBuffs(const Player& player, CharacterRows& known);
+    void SaveQuests(const Player& player, CharacterRows& known);
+    // The account rows the "CharacterSave_" hooks write against: remembered ones in a periodic save,
+    // else nothing known.
+    AccountRows& AccountRowsFor(const Player& player);
 
     // database_guilds.cpp
     Guild ReadGuild(const std::string& guildName);
@@ -176,6 +191,10 @@ private:
     std::filesystem::path databaseFile_;
     std::unique_ptr<db::Connection> connection_;
     std::function<void(const std::string&)> observer_;
+    // What periodic saves wrote, and the save in progress (for the hook members).
+    std::unique_ptr<SavedRows> savedRows_;
+    std::unique_ptr<AccountRows> unknownAccount_;
+    bool savingChangedOnly_ = false;
     GuildRegistry ownGuilds_;
     GuildRegistry* guilds_ = &ownGuilds_;
 };

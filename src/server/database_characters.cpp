@@ -1,11 +1,11 @@
-// Characters: the queries of the lobby, the load that rebuilds a player from its rows, and the save that
-// rewrites them.
+// Characters: the queries of the lobby and the load that rebuilds a player from its rows.
 #include <algorithm>
 
 #include "content/name_hash.h"
 #include "content/quest_record.h"
 #include "content/scriptable_quest.h"
 #include "server/database_internal.h"
+#include "server/database_saved_rows.h"
 #include "server/database_slots.h"
 #include "world/character_template.h"
 #include "world/game_world.h"
@@ -100,6 +100,7 @@ DbResult<bool> Database::CharacterExists(const std::string& characterName) {
 
 DbStatus Database::CharacterDelete(const std::string& characterName) {
     return Guarded("CharacterDelete", [&] {
+        savedRows_->ForgetCharacter(characterName);
         Sql().ExecuteNonQuery("UPDATE characters SET deleted=1 WHERE name=@character", {{"@character", characterName}});
     });
 }
@@ -160,6 +161,8 @@ std::unique_ptr<Player> Database::CharacterLoad(const std::string& characterName
         const auto y = static_cast<float>(row.Real(kY));
         const auto z = static_cast<float>(row.Real(kZ));
         row.Reset();
+        // Entering the world: the first periodic save writes everything, whatever an earlier stay left.
+        if (!isPreview) savedRows_->Forget(p->name(), p->account);
 
         PlaceLoaded(*p, x, y, z);
         LoadInventory(*p);
@@ -286,195 +289,6 @@ void Database::LoadGuildOf(Player& player) {
     auto it = guilds_->find(name);
     if (it == guilds_->end()) it = guilds_->emplace(name, ReadGuild(name)).first;
     player.guild = it->second;
-}
-
-// ---- save ----
-
-DbStatus Database::CharacterSave(const Player& player, bool online, bool useTransaction) {
-    return Guarded("CharacterSave", [&] {
-        if (!useTransaction) {
-            SaveCharacterRows(player, online);
-            return;
-        }
-        db::Transaction transaction(Sql());
-        SaveCharacterRows(player, online);
-        transaction.Commit();
-    });
-}
-
-DbStatus Database::CharacterSaveMany(const std::vector<Player*>& players, bool online) {
-    try {
-        db::Transaction transaction(Sql());
-        for (const Player* player : players)
-            if (player) SaveCharacterRows(*player, online);
-        transaction.Commit();
-        return {};
-    } catch (const std::exception& e) {
-        // The transaction has rolled back: the file holds the previous save of every one of them, and
-        // the players in memory are untouched for the next interval.
-        log::Error("CharacterSaveMany failed, nothing of {} player(s) was saved: {}", players.size(), e.what());
-        return DbStatus::Failed(e.what());
-    }
-}
-
-void Database::SaveCharacterRows(const Player& player, bool online) {
-    const Vector3 at = player.position();
-    const std::string now = UtcNowText();
-    Sql()
-        .Prepare(
-            "INSERT OR REPLACE INTO characters VALUES (@name, @account, @class, @x, @y, @z, @level, @health, @mana, "
-            "@strength, @intelligence, @experience, @skillExperience, @gold, @coins, @online, @lastsaved, 0, @respawn)")
-        .Bind("@name", player.name())
-        .Bind("@account", player.account)
-        .Bind("@class", player.className)
-        .BindFloat("@x", at.x)
-        .BindFloat("@y", at.y)
-        .BindFloat("@z", at.z)
-        .Bind("@level", player.level.get())
-        .Bind("@health", player.health())
-        .Bind("@mana", player.mana())
-        .Bind("@strength", player.strength.get())
-        .Bind("@intelligence", player.intelligence.get())
-        .Bind("@experience", player.experience())
-        .Bind("@skillExperience", player.skillExperience.get())
-        .Bind("@gold", player.gold())
-        .Bind("@coins", player.coins.get())
-        .Bind("@online", online)
-        .Bind("@lastsaved", now)
-        .Bind("@respawn", player.respawnLocation.get())
-        .Run();
-    SaveInventory(player);
-    SaveEquipment(player);
-    SaveSkills(player);
-    SaveBuffs(player);
-    SaveQuests(player);
-    const Guild& guild = player.guild.get();
-    if (guild.name && !IsBlank(*guild.name)) WriteGuild(guild);
-    InvokeHooks("CharacterSave_", player);
-}
-
-void Database::SaveInventory(const Player& player) {
-    Sql().Prepare("DELETE FROM character_inventory WHERE character=@character").Bind("@character", player.name()).Run();
-    db::Statement insert = Sql().Prepare(
-        "INSERT INTO character_inventory VALUES (@character, @slot, @name, @amount, @summonedHealth, @summonedLevel, "
-        "@summonedExperience, @upgradeHoles, @upgrade, @upgradeInd)");
-    const auto* items = ScriptableItem::dict();
-    for (int32_t i = 0; i < player.inventory.Count(); ++i) {
-        const ItemSlot& slot = player.inventory[static_cast<size_t>(i)];
-        if (slot.amount <= 0) continue;
-        const std::string* name = SlotItemName(items, slot, player, "inventory", i);
-        if (!name) continue;
-        const std::string runes = UpgradeIndicesText(slot);
-        insert.Bind("@character", player.name())
-            .Bind("@slot", i)
-            .Bind("@name", *name)
-            .Bind("@amount", slot.amount)
-            .Bind("@summonedHealth", slot.item.summonedHealth)
-            .Bind("@summonedLevel", slot.item.summonedLevel)
-            .Bind("@summonedExperience", slot.item.summonedExperience)
-            .Bind("@upgradeHoles", slot.upgradeHoles)
-            .Bind("@upgrade", slot.upgrade)
-            .Bind("@upgradeInd", runes)
-            .Run();
-        insert.Reset();
-    }
-}
-
-void Database::SaveEquipment(const Player& player) {
-    Sql().Prepare("DELETE FROM character_equipment WHERE character=@character").Bind("@character", player.name()).Run();
-    db::Statement insert = Sql().Prepare(
-        "INSERT INTO character_equipment VALUES (@character, @slot, @name, @amount, @upgradeHoles, @upgrade, "
-        "@upgradeInd)");
-    const auto* items = ScriptableItem::dict();
-    for (int32_t i = 0; i < player.equipment.Count(); ++i) {
-        const ItemSlot& slot = player.equipment[static_cast<size_t>(i)];
-        if (slot.amount <= 0) continue;
-        const std::string* name = SlotItemName(items, slot, player, "equipment", i);
-        if (!name) continue;
-        const std::string runes = UpgradeIndicesText(slot);
-        insert.Bind("@character", player.name())
-            .Bind("@slot", i)
-            .Bind("@name", *name)
-            .Bind("@amount", slot.amount)
-            .Bind("@upgradeHoles", slot.upgradeHoles)
-            .Bind("@upgrade", slot.upgrade)
-            .Bind("@upgradeInd", runes)
-            .Run();
-        insert.Reset();
-    }
-}
-
-void Database::SaveSkills(const Player& player) {
-    Sql().Prepare("DELETE FROM character_skills WHERE character=@character").Bind("@character", player.name()).Run();
-    db::Statement insert =
-        Sql().Prepare("INSERT INTO character_skills VALUES (@character, @name, @level, @castTimeEnd, @cooldownEnd)");
-    const auto* skills = ScriptableSkill::dict();
-    if (!skills && player.skills.Count() > 0)
-        throw db::DatabaseError("the skill definitions are unavailable; nothing was saved");
-    const double now = world_.Now();
-    for (const Skill& skill : player.skills) {
-        if (skill.level <= 0) continue;
-        const ScriptableSkill* definition = skills->Find(skill.hash);
-        if (!definition) {
-            log::Warning("CharacterSave: left out a skill of {}: no skill definition has the hash {}", player.name(),
-                         skill.hash);
-            continue;
-        }
-        insert.Bind("@character", player.name())
-            .Bind("@name", definition->Name())
-            .Bind("@level", skill.level)
-            .BindFloat("@castTimeEnd", skill.CastTimeRemaining(now))
-            .BindFloat("@cooldownEnd", skill.CooldownRemaining(now))
-            .Run();
-        insert.Reset();
-    }
-}
-
-void Database::SaveBuffs(const Player& player) {
-    Sql().Prepare("DELETE FROM character_buffs WHERE character=@character").Bind("@character", player.name()).Run();
-    db::Statement insert =
-        Sql().Prepare("INSERT INTO character_buffs VALUES (@character, @name, @level, @buffTimeEnd)");
-    const auto* skills = ScriptableSkill::dict();
-    if (!skills && player.buffs.Count() > 0)
-        throw db::DatabaseError("the skill definitions are unavailable; nothing was saved");
-    const double now = world_.Now();
-    for (const Buff& buff : player.buffs) {
-        const ScriptableSkill* definition = skills->Find(buff.hash);
-        if (!definition) {
-            log::Warning("CharacterSave: left out a buff of {}: no skill definition has the hash {}", player.name(),
-                         buff.hash);
-            continue;
-        }
-        insert.Bind("@character", player.name())
-            .Bind("@name", definition->Name())
-            .Bind("@level", buff.level)
-            .BindFloat("@buffTimeEnd", buff.BuffTimeRemaining(now))
-            .Run();
-        insert.Reset();
-    }
-}
-
-void Database::SaveQuests(const Player& player) {
-    Sql().Prepare("DELETE FROM character_quests WHERE character=@character").Bind("@character", player.name()).Run();
-    db::Statement insert =
-        Sql().Prepare("INSERT INTO character_quests VALUES (@character, @name, @progress, @completed)");
-    const auto* quests = ScriptableQuest::dict();
-    if (!quests && player.quests.Count() > 0)
-        throw db::DatabaseError("the quest definitions are unavailable; nothing was saved");
-    for (const Quest& quest : player.quests) {
-        const ScriptableQuest* definition = quests->Find(quest.hash);
-        if (!definition) {
-            log::Warning("CharacterSave: left out a quest of {}: no quest definition has the hash {}", player.name(),
-                         quest.hash);
-            continue;
-        }
-        insert.Bind("@character", player.name())
-            .Bind("@name", definition->Name())
-            .Bind("@progress", quest.progress)
-            .Bind("@completed", quest.completed)
-            .Run();
-        insert.Reset();
-    }
 }
 
 }  // namespace dm

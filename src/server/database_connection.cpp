@@ -210,6 +210,18 @@ std::vector<Row> Connection::ExecuteReader(const std::string& sql, Params params
 
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+int64_t Connection::Changes() const { return sqlite3_changes64(db_); }
+
+void Connection::SetRollbackObserver(std::function<void()> observer) {
+    rollbackObserver_ = std::move(observer);
+    if (!rollbackObserver_) {
+        sqlite3_rollback_hook(db_, nullptr, nullptr);
+        return;
+    }
+    sqlite3_rollback_hook(
+        db_, [](void* self) { static_cast<Connection*>(self)->rollbackObserver_(); }, this);
+}
+
 void Connection::SetStatementObserver(std::function<void(const std::string&)> observer) {
     observer_ = std::move(observer);
 }

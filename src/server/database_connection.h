@@ -140,6 +140,11 @@ public:
 
     // True while a transaction is open on this connection.
     bool InTransaction() const;
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    int64_t Changes() const;
+    // Called when a transaction of this connection rolls back, whatever the cause (an explicit ROLLBACK,
+    // or a failure that ends it inside SQLite); it must not run statements. Empty to stop.
+    void SetRollbackObserver(std::function<void()> observer);
     // Called with the text of every statement as it starts (Exec, or the first Step of an execution), on
     // this thread; an empty function stops it.
     void SetStatementObserver(std::function<void(const std::string&)> observer);
@@ -154,6 +159,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<CachedStatement>> cache_;
     std::function<void(const std::string&)> observer_;
+    std::function<void()> rollbackObserver_;
 };
 
 // "BEGIN IMMEDIATE" on construction, "ROLLBACK" on destruction unless Commit ran. A transaction opened

@@ -3,6 +3,7 @@
 // daily rewards are keyed by the player's account, not by the character.
 #include "engine/core/hooks.h"
 #include "server/database_internal.h"
+#include "server/database_saved_rows.h"
 #include "server/database_slots.h"
 #include "world/player.h"
 
@@ -12,6 +13,21 @@ namespace {
 
 // A larger stored size is damaged: honouring it would allocate that many slots.
 constexpr int32_t kMaxStorageSlots = 10000;
+
+constexpr SlotTable kStorage{
+    "storage",
+    "DELETE FROM character_storage WHERE account=@account",
+    "DELETE FROM character_storage WHERE account=@account AND slot=@slot",
+    "INSERT INTO character_storage VALUES (@account, @slot, @name, @amount, @petHealth, @petLevel, @petExperience, "
+    "@upgradeHoles, @upgrade, @upgradeInd)",
+    "UPDATE character_storage SET name=@name, amount=@amount, petHealth=@petHealth, petLevel=@petLevel, "
+    "petExperience=@petExperience, upgradeHoles=@upgradeHoles, upgrade=@upgrade, upgradeInd=@upgradeInd "
+    "WHERE account=@account AND slot=@slot",
+    "@account",
+    true,
+    "@petHealth",
+    "@petLevel",
+    "@petExperience"};
 
 }  // namespace
 
@@ -31,12 +47,17 @@ void Database::CharacterLoad_DailyRewards(Player& player) {
 }
 
 void Database::CharacterSave_DailyRewards(const Player& player) {
+    // The table has no key, so the list is compared and written as a whole.
+    auto& known = AccountRowsFor(player).dailyRewards;
+    if (known && *known == player.dailyRewards.Items()) return;
+    known.reset();
     Sql().Prepare("DELETE FROM character_dailyRewards WHERE account=@account").Bind("@account", player.account).Run();
     db::Statement insert = Sql().Prepare("INSERT INTO character_dailyRewards VALUES (@account, @day, @get)");
     for (const DailyRewardsStruct& entry : player.dailyRewards) {
         insert.Bind("@account", player.account).Bind("@day", entry.day).Bind("@get", entry.get).Run();
         insert.Reset();
     }
+    known = player.dailyRewards.Items();
 }
 
 // ---- respawn ----
@@ -108,39 +129,23 @@ void Database::CharacterLoad_StorageItems(Player& player) {
 }
 
 void Database::CharacterSave_StorageInfo(const Player& player) {
+    auto& known = AccountRowsFor(player).storageInfo;
+    const std::pair<int64_t, int32_t> info{player.goldInStorage.get(), player.storageSize.get()};
+    if (known == info) return;
+    known.reset();
     Sql()
         .Prepare("UPDATE accounts SET goldInStorage = @goldInStorage, storageSize = @storageSize WHERE name=@name")
-        .Bind("@goldInStorage", player.goldInStorage.get())
-        .Bind("@storageSize", player.storageSize.get())
+        .Bind("@goldInStorage", info.first)
+        .Bind("@storageSize", info.second)
         .Bind("@name", player.account)
         .Run();
+    // Without an account row nothing was written, and the next save tries again.
+    if (Sql().Changes() > 0) known = info;
 }
 
 void Database::CharacterSave_StorageItems(const Player& player) {
-    Sql().Prepare("DELETE FROM character_storage WHERE account=@account").Bind("@account", player.account).Run();
-    db::Statement insert = Sql().Prepare(
-        "INSERT INTO character_storage VALUES (@account, @slot, @name, @amount, @petHealth, @petLevel, "
-        "@petExperience, @upgradeHoles, @upgrade, @upgradeInd)");
-    const auto* items = ScriptableItem::dict();
-    for (int32_t i = 0; i < player.storage.Count(); ++i) {
-        const ItemSlot& slot = player.storage[static_cast<size_t>(i)];
-        if (slot.amount <= 0) continue;
-        const std::string* name = SlotItemName(items, slot, player, "storage", i);
-        if (!name) continue;
-        const std::string runes = UpgradeIndicesText(slot);
-        insert.Bind("@account", player.account)
-            .Bind("@slot", i)
-            .Bind("@name", *name)
-            .Bind("@amount", slot.amount)
-            .Bind("@petHealth", slot.item.summonedHealth)
-            .Bind("@petLevel", slot.item.summonedLevel)
-            .Bind("@petExperience", slot.item.summonedExperience)
-            .Bind("@upgradeHoles", slot.upgradeHoles)
-            .Bind("@upgrade", slot.upgrade)
-            .Bind("@upgradeInd", runes)
-            .Run();
-        insert.Reset();
-    }
+    SlotWriter writer(Sql(), kStorage, player.storage, player, player.account);
+    SaveRows(AccountRowsFor(player).storage, SlotRowsOf(player.storage, true), writer);
 }
 
 // ---- upgrade ----

@@ -87,7 +87,9 @@ TEST_F(SaveFailureTest, ASingleSaveRollsBackToo) {
 }
 
 TEST_F(SaveFailureTest, AFailedHookStatementFailsTheWholeSave) {
-    // The storage rows are written by a hook member, after everything else.
+    // The storage rows are written by a hook member, after everything else. A save that writes every
+    // row, as the first one after a restart, deletes them first.
+    db->ForgetSavedRows();
     const ShellResult r = Shell(
         "CREATE TRIGGER frozen BEFORE DELETE ON character_storage BEGIN SELECT RAISE(ABORT, 'storage frozen'); END;\n"
         "INSERT INTO character_storage VALUES ('acct-Ann', 0, 'Rune', 1, 0, 0, 0, 0, 0, '');\n");
@@ -98,6 +100,26 @@ TEST_F(SaveFailureTest, AFailedHookStatementFailsTheWholeSave) {
     EXPECT_NE(failed.error().find("storage frozen"), std::string::npos);
     EXPECT_EQ(capture.Count(spdlog::level::err), 1u);
     EXPECT_EQ(Stored(), "Ann:100:1|Ben:100:1");
+}
+
+TEST_F(SaveFailureTest, AFailedHookStatementFailsASaveOfChangesToo) {
+    // A periodic save writes the storage slot that changed since the last one, after everything else.
+    const ShellResult r = Shell(
+        "CREATE TRIGGER frozen BEFORE INSERT ON character_storage BEGIN SELECT RAISE(ABORT, 'storage frozen'); END;\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    players[1]->storageSize = 1;
+    players[1]->storage.Add(Slot("Rune", 1));
+    log::LogCapture capture;
+    const DbStatus failed = db->CharacterSaveMany(Online(), true);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("storage frozen"), std::string::npos);
+    EXPECT_EQ(capture.Count(spdlog::level::err), 1u);
+    EXPECT_EQ(Stored(), "Ann:100:1|Ben:100:1");
+    Thaw();
+    ASSERT_TRUE(db->CharacterSaveMany(Online(), true).ok());
+    EXPECT_EQ(Stored(), "Ann:500:9,1|Ben:500:9,1");
+    EXPECT_EQ(SideConnection(file).Value("SELECT group_concat(account || ':' || name) FROM character_storage"),
+              "acct-Ben:Rune");
 }
 
 }  // namespace
