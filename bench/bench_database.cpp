@@ -5,6 +5,12 @@
 // 20 storage and 31 daily-reward rows: 115 rows with the character's own. The limit writes exactly those
 // rows with one prepared insert per table in one transaction, on a file of the same schema with the same
 // journal settings; it does not delete, look up names or build texts.
+//
+// The periodic save writes only what changed since it last wrote a character, so it is measured three
+// ways: after a minute of play (BM_CharacterSaveMany, the pause a running server has every minute), with
+// everything forgotten (BM_CharacterSaveManyWhole: every list deleted and written, as the first save after
+// a restart does, the one to compare with the limit), and with every row changed (the worst case of
+// writing changes one by one).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -107,6 +113,100 @@ public:
     }
 
     std::filesystem::path Folder() const { return folder_; }
+
+    // A minute of play for every character, as the save at the end of it finds them: moved, hurt, a
+    // little experience and gold; every buff renewed and 3 of the 10 skills used (their remaining
+    // times differ), 5 of the 30 inventory slots and 2 of the 10 quests changed; one character in 10
+    // changed an equipment slot and 2 storage slots, one in 50 claimed a daily reward.
+    void PlayOneMinute() {
+        clock_.Advance(60);
+        const double now = clock_.Now();
+        ++minute_;
+        for (size_t i = 0; i < players.size(); ++i) {
+            Player& p = *players[i];
+            const auto n = static_cast<int32_t>(i) + minute_;
+            p.transform().SetPosition(p.position() + Vector3{1, 0, 0});
+            p.SetHealth(p.health() - 1 - n % 7);
+            p._experience = p.experience() + 10;
+            p.SetGold(p.gold() + 1);
+            for (int32_t b = 0; b < p.buffs.Count(); ++b) {
+                Buff buff = p.buffs[static_cast<size_t>(b)];
+                buff.buffTimeEnd = now + 20 + (n + b) % 30;
+                p.buffs.Set(b, buff);
+            }
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t s = (n + k * 3) % p.skills.Count();
+                Skill skill = p.skills[static_cast<size_t>(s)];
+                skill.cooldownEnd = now + 1 + (n + k) % 5;
+                p.skills.Set(s, skill);
+            }
+            for (int32_t k = 0; k < 5; ++k) {
+                const int32_t s = (n * 5 + k) % p.inventory.Count();
+                ItemSlot slot = p.inventory[static_cast<size_t>(s)];
+                slot.amount = 1 + (slot.amount + 1) % 50;
+                p.inventory.Set(s, slot);
+            }
+            for (int32_t k = 0; k < 2; ++k) {
+                const int32_t q = (n + k * 5) % p.quests.Count();
+                Quest quest = p.quests[static_cast<size_t>(q)];
+                quest.progress += 1;
+                p.quests.Set(q, quest);
+            }
+            if (n % 10 == 0 && p.equipment.Count() > 0) {
+                ItemSlot slot = p.equipment[static_cast<size_t>(n % p.equipment.Count())];
+                slot.upgradeHoles = (slot.upgradeHoles + 1) % 4;
+                p.equipment.Set(n % p.equipment.Count(), slot);
+                for (int32_t k = 0; k < 2; ++k) {
+                    const int32_t s = (n + k) % p.storage.Count();
+                    ItemSlot stored = p.storage[static_cast<size_t>(s)];
+                    stored.amount = 1 + stored.amount % 20;
+                    p.storage.Set(s, stored);
+                }
+                p.goldInStorage = p.goldInStorage.get() + 5;
+            }
+            if (n % 50 == 0) {
+                const int32_t d = n % p.dailyRewards.Count();
+                p.dailyRewards.Set(d, {p.dailyRewards[static_cast<size_t>(d)].day, 1});
+            }
+        }
+    }
+
+    // Every row of every character different from the last save.
+    void ChangeEverything() {
+        clock_.Advance(1);
+        ++minute_;
+        for (auto& p : players) {
+            auto touch = [&](SyncList<ItemSlot>& list) {
+                for (int32_t s = 0; s < list.Count(); ++s) {
+                    ItemSlot slot = list[static_cast<size_t>(s)];
+                    slot.upgradeHoles = minute_ % 5;
+                    slot.amount = 1 + minute_ % 2;
+                    list.Set(s, slot);
+                }
+            };
+            touch(p->inventory);
+            touch(p->equipment);
+            touch(p->storage);
+            for (int32_t s = 0; s < p->skills.Count(); ++s) {
+                Skill skill = p->skills[static_cast<size_t>(s)];
+                skill.cooldownEnd = clock_.Now() + 3;
+                p->skills.Set(s, skill);
+            }
+            for (int32_t b = 0; b < p->buffs.Count(); ++b) {
+                Buff buff = p->buffs[static_cast<size_t>(b)];
+                buff.buffTimeEnd = clock_.Now() + 30 + minute_ % 7;
+                p->buffs.Set(b, buff);
+            }
+            for (int32_t q = 0; q < p->quests.Count(); ++q) {
+                Quest quest = p->quests[static_cast<size_t>(q)];
+                ++quest.progress;
+                p->quests.Set(q, quest);
+            }
+            for (int32_t d = 0; d < p->dailyRewards.Count(); ++d)
+                p->dailyRewards.Set(d, {p->dailyRewards[static_cast<size_t>(d)].day, minute_ % 2});
+            p->goldInStorage = p->goldInStorage.get() + 1;
+        }
+    }
     // A file with the schema Connect makes.
     void CreateSchema(const std::filesystem::path& file) {
         Database schema(world_, file);
@@ -160,6 +260,7 @@ private:
     }
 
     std::filesystem::path folder_;
+    int32_t minute_ = 0;
     ManualClock clock_;
     Random random_;
     World objects_;
@@ -172,24 +273,50 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Target: at most 1.5 times BM_BulkInsertLimit, and under 100 ms for 1,000 characters.
-void BM_CharacterSaveMany(benchmark::State& state) {
+enum class Between { kOneMinute, kForgotten, kEverythingChanged };
+
+// The periodic save of every character, after `between` happened to them since the last one.
+void MeasureSaveMany(benchmark::State& state, Between between) {
     Server server(Count());
     server.db->CharacterSaveMany(server.online, true);  // the rows exist from here on, as in a running server
     std::chrono::steady_clock::time_point commitStart;
+    int64_t statements = 0;
     server.db->SetStatementObserver([&](const std::string& sql) {
         if (sql == "END") commitStart = std::chrono::steady_clock::now();
+        ++statements;
     });
     double commit = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        switch (between) {
+            case Between::kOneMinute:
+                server.PlayOneMinute();
+                break;
+            case Between::kForgotten:
+                server.db->ForgetSavedRows();
+                break;
+            case Between::kEverythingChanged:
+                server.ChangeEverything();
+                break;
+        }
+        state.ResumeTiming();
         if (!server.db->CharacterSaveMany(server.online, true)) state.SkipWithError("save failed");
         commit += Seconds(commitStart, std::chrono::steady_clock::now());
     }
     server.db->SetStatementObserver({});
     state.counters["commit_ms"] = benchmark::Counter(commit * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kAvgIterations);
     state.counters["rows"] =
         static_cast<double>(Count()) * (1 + kItems + 8 + kSkills + kBuffs + kQuests + kStorage + kDays);
 }
+
+// Target: under 100 ms for 1,000 characters, the commit measured on its own.
+void BM_CharacterSaveMany(benchmark::State& state) { MeasureSaveMany(state, Between::kOneMinute); }
+// Target: at most 1.5 times BM_BulkInsertLimit.
+void BM_CharacterSaveManyWhole(benchmark::State& state) { MeasureSaveMany(state, Between::kForgotten); }
+// Shown: the worst case of writing changed rows one by one.
+void BM_CharacterSaveManyAllChanged(benchmark::State& state) { MeasureSaveMany(state, Between::kEverythingChanged); }
 
 // The same rows as plain values, ready to bind.
 struct Rows {
@@ -366,6 +493,8 @@ void BM_TryLogin(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CharacterSaveMany)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CharacterSaveManyWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CharacterSaveManyAllChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BulkInsertLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CharacterLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TryLogin)->Unit(benchmark::kMicrosecond)->UseRealTime();
