@@ -9,8 +9,7 @@ namespace dm {
 UIExperienceBar::UIExperienceBar(ui::Widget& parent) : panel(parent.Add<ui::Bar>("ExperienceBar")) {
     // A thin strip along the bottom edge, under the skillbar.
     panel.SetAnchor(ui::Anchor::Bottom);
-    panel.position = {0, -2};
-    panel.size = {360, 14};
+    panel.size = {360, 12};
     panel.fillColor = Color::Hex(0xB8860BFF);
 }
 

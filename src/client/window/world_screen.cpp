@@ -9,7 +9,7 @@
 namespace dm {
 
 WorldScreen::WorldScreen(GameSession& session, Preferences& prefs, Audio& audio)
-    : session_(session), prefs_(prefs), sounds_(audio) {}
+    : session_(session), prefs_(prefs), audio_(audio), sounds_(audio) {}
 
 WorldScreen::~WorldScreen() {
     if (local_) local_->End();
@@ -21,6 +21,10 @@ void WorldScreen::Open(ui::UiContext& ui) {
     hud_->shortcuts().onQuit = [this] { session_.Quit(); };
     panels_ = std::make_unique<GamePanels>(ui.Root());
     WirePanels();
+    // The quality levels have no renderer settings behind them yet: the choice is only kept.
+    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_, nullptr);
+    settings_->quality.Start();
+    hud_->shortcuts().SetPanel("Settings", &settings_->panel);
 }
 
 void WorldScreen::WirePanels() {
@@ -89,6 +93,9 @@ void WorldScreen::Update(const ScreenFrame& frame) {
     if (localObject_) target = localObject_->position();
     camera_.Update(target, frame.input, frame.ui.IsPointerOverUi(), blocked);
     hasCameraPose_ = hasCameraPose_ || target.has_value();
+    settings_->quality.Update();
+    // The settings' music toggle; GameSounds starts and stops the music with the local player.
+    sounds_.musicOn = settings_->sound.musicToggle.on;
     sounds_.Update(ShownPlayers(), local_ != nullptr);
 }
 

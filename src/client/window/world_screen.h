@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/camera_mmo.h"
+#include "client/flow/ui_settings.h"
 #include "client/local_player.h"
 #include "client/panels/game_panels.h"
 #include "client/ui/hud.h"
@@ -42,6 +43,8 @@ public:
 
     Hud* hud() { return hud_.get(); }
     GamePanels* panels() { return panels_.get(); }
+    // The settings window (sound and graphics quality) the shortcut bar opens; null before Open.
+    UISettings* settings() { return settings_.get(); }
     LocalPlayer* local() { return local_.get(); }
     const WorldView* view() const { return view_.get(); }
     const CameraMMO& camera() const { return camera_; }
@@ -57,9 +60,11 @@ private:
 
     GameSession& session_;
     Preferences& prefs_;
+    Audio& audio_;
     GameSounds sounds_;
     std::unique_ptr<Hud> hud_;
     std::unique_ptr<GamePanels> panels_;
+    std::unique_ptr<UISettings> settings_;
     std::unique_ptr<LocalPlayer> local_;
     Player* localObject_ = nullptr;  // the object local_ was made for
     GameWorld* shownWorld_ = nullptr;

@@ -102,6 +102,27 @@ TEST_F(WorldScreenTest, SoundsOfThePlayersPlayOnceAndTheMusicRunsWithALocalPlaye
     }
 }
 
+TEST_F(WorldScreenTest, TheShortcutBarOpensTheSettingsWhoseMusicToggleTheSoundsFollow) {
+    SceneSession session("Drossmoor");
+    WorldScreen screen(session, prefs, audio);
+    ui::UiContext ui;
+    ui::InputState input;
+    screen.Open(ui);
+    Frame(screen, ui, input);
+    ASSERT_NE(screen.settings(), nullptr);
+    EXPECT_EQ(screen.hud()->shortcuts().PanelOf("Settings"), &screen.settings()->panel);
+    EXPECT_EQ(prefs.GetInt("qualityLevel", -1), -1);  // nothing chosen yet: the default level stands
+    EXPECT_FALSE(screen.settings()->quality.MediumButton.interactable);
+
+    screen.settings()->panel.Show();
+    Frame(screen, ui, input);
+    ui.ClickAt(screen.settings()->quality.HighButton.ScreenRect().Center());
+    EXPECT_EQ(prefs.GetInt("qualityLevel"), 3);
+    ui.SetToggle(screen.settings()->sound.musicToggle, false);
+    Frame(screen, ui, input);
+    EXPECT_FALSE(screen.sounds().musicOn);
+}
+
 class WorldWindowTest : public WorldScreenTest {
 protected:
     void SetUp() override {
