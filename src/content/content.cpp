@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -287,6 +288,7 @@ std::vector<std::unique_ptr<Definition>> Content::ReadFamily(const std::vector<P
 
 ContentErrors Content::CheckAll() {
     caches_.clear();
+    BumpContentGeneration();
     ContentErrors errors;
     std::vector<ContentSource::File> files = source_->Files(errors);
     std::vector<ParsedFile> parsed = ParseAll(errors);
@@ -320,7 +322,19 @@ const Definition* Content::FindLoaded(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+std::atomic<uint64_t> generation{1};
+std::atomic<size_t> familySlots{0};
+}  // namespace
+
+size_t Content::NextFamilySlot() { return familySlots++; }
+uint64_t ContentGeneration() { return generation.load(std::memory_order_relaxed); }
+void BumpContentGeneration() { generation.fetch_add(1, std::memory_order_relaxed); }
+
 Content& CurrentContent() { return *CurrentSlot(); }
-void SetCurrentContent(std::shared_ptr<Content> content) { CurrentSlot() = std::move(content); }
+void SetCurrentContent(std::shared_ptr<Content> content) {
+    CurrentSlot() = std::move(content);
+    BumpContentGeneration();
+}
 
 }  // namespace dm

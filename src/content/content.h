@@ -152,6 +152,11 @@ struct ParsedFile {
     const KindTable::Kind* kind = nullptr;
 };
 
+// Changes whenever a registry is stored or dropped or the current content is replaced: values computed
+// from definitions (an entity's bonus sums) stay valid while it stays the same.
+uint64_t ContentGeneration();
+void BumpContentGeneration();
+
 class Content {
 public:
     explicit Content(std::shared_ptr<const ContentSource> source);
@@ -173,14 +178,18 @@ public:
     const Definition* FindLoaded(const std::string& name) const;
 
     // The registry if it is loaded already, without loading or logging.
+    // Read on every record look-up, so it is an index, not a search by type.
     template <typename Base>
     const Registry<Base>* Cached() const {
-        auto it = caches_.find(typeid(Base));
-        return it == caches_.end() ? nullptr : static_cast<const Registry<Base>*>(it->second.get());
+        const size_t slot = FamilySlot<Base>();
+        return slot < caches_.size() ? static_cast<const Registry<Base>*>(caches_[slot].get()) : nullptr;
     }
     template <typename Base>
     void Store(std::unique_ptr<Registry<Base>> registry) {
-        caches_[typeid(Base)] = std::shared_ptr<Registry<Base>>(std::move(registry));
+        const size_t slot = FamilySlot<Base>();
+        if (slot >= caches_.size()) caches_.resize(slot + 1);
+        caches_[slot] = std::shared_ptr<Registry<Base>>(std::move(registry));
+        BumpContentGeneration();
     }
 
     // Loads one family into a fresh registry with every error; used by Get and CheckAll.
@@ -196,8 +205,16 @@ private:
                                                         const char* duplicateExample, ContentErrors& errors,
                                                         std::vector<PendingRef>& refs) const;
 
+    // Each family's registry sits at a fixed index, handed out on the family's first use in the process.
+    template <typename Base>
+    static size_t FamilySlot() {
+        static const size_t slot = NextFamilySlot();
+        return slot;
+    }
+    static size_t NextFamilySlot();
+
     std::shared_ptr<const ContentSource> source_;
-    std::map<std::type_index, std::shared_ptr<void>> caches_;
+    std::vector<std::shared_ptr<void>> caches_;  // by FamilySlot; empty where a family is not loaded
 };
 
 // The content the running program uses; the static `dict` of each family reads from it.
