@@ -74,23 +74,28 @@ public:
 
     void Add(T item) {
         items_.push_back(item);
+        ++revision_;
         Queue({ListOp::Add, 0, std::move(item)});
     }
     void Insert(int32_t index, T item) {
         items_.insert(items_.begin() + index, item);
+        ++revision_;
         Queue({ListOp::Insert, index, std::move(item)});
     }
     // Writing a value back queues a change even when it equals the old one.
     void Set(int32_t index, T item) {
         items_[index] = item;
+        ++revision_;
         Queue({ListOp::Set, index, std::move(item)});
     }
     void RemoveAt(int32_t index) {
         items_.erase(items_.begin() + index);
+        ++revision_;
         Queue({ListOp::RemoveAt, index, T{}});
     }
     void Clear() {
         items_.clear();
+        ++revision_;
         changes_.clear();  // earlier changes are moot: observers clear too
         Queue({ListOp::Clear, 0, T{}});
     }
@@ -101,6 +106,7 @@ public:
 
     // Client side: replays one received change; false when it does not fit the list (a broken stream).
     bool Apply(const Change& c) {
+        ++revision_;
         switch (c.op) {
             case ListOp::Add: items_.push_back(c.item); return true;
             case ListOp::Clear: items_.clear(); return true;
@@ -120,7 +126,14 @@ public:
         return false;
     }
     // Client side: the whole list of an initial state.
-    void AssignAll(std::vector<T> items) { items_ = std::move(items); }
+    void AssignAll(std::vector<T> items) {
+        items_ = std::move(items);
+        ++revision_;
+    }
+
+    // Grows with every change of the items, on server and client alike: what was computed from the items
+    // at one revision holds until it moves.
+    uint64_t Revision() const { return revision_; }
 
 private:
     void Queue(Change c) {
@@ -137,6 +150,7 @@ public:
 private:
     std::vector<T> items_;
     std::vector<Change> changes_;
+    uint64_t revision_ = 0;
     bool tracking_ = true;
 };
 
