@@ -21,6 +21,7 @@ World::World(Clock& clock, Random& random, WorldSettings settings)
 World::~World() {
     // Objects go first, while the rest of the world still exists; one whose destructor looks something up
     // finds nothing rather than a half-destroyed table.
+    index_.Clear();
     auto objects = std::move(owned_);
     owned_.clear();
     objects.clear();
@@ -97,6 +98,7 @@ WorldObject* World::Adopt(std::unique_ptr<WorldObject> object, WorldObject* pare
     o.world_ = this;
     o.slot_ = kNoSlot;
     owned_.emplace(o.id_, std::move(object));
+    index_.Insert(o.id_, &o);
     IndexInsert(byName_, o.name_, o);
     IndexInsert(byTag_, o.tag_, o);
     if (parent) o.transform_.SetParent(&parent->transform_, KeepPose::Local);
@@ -109,8 +111,8 @@ WorldObject* World::Adopt(std::unique_ptr<WorldObject> object, WorldObject* pare
 }
 
 WorldObject* World::Find(ObjectId id) const {
-    auto it = owned_.find(id);
-    return it == owned_.end() || it->second->destroyed_ ? nullptr : it->second.get();
+    WorldObject* o = index_.Find(id);
+    return o && !o->destroyed_ ? o : nullptr;
 }
 
 WorldObject* World::FindByName(const std::string& name) const {
@@ -336,6 +338,7 @@ void World::RunDestroyPass() {
             updateList_[o->slot_] = nullptr;
             ++deletedSlots_;
         }
+        index_.Erase(o->id_);
         owned_.erase(o->id_);  // deletes it; its transform leaves the hierarchy
     }
     inDestroyPass_ = false;

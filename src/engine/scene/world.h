@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/id_table.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/core/random.h"
@@ -199,6 +200,7 @@ private:
     Timers timers_;
 
     std::unordered_map<ObjectId, std::unique_ptr<WorldObject>> owned_;
+    IdTable<WorldObject> index_;  // owned_ again, flat, for Find
     std::vector<WorldObject*> updateList_;  // joined objects in join order; null where one was deleted
     size_t deletedSlots_ = 0;
     std::vector<WorldObject*> joining_;  // added, not yet in the update list
