@@ -22,13 +22,17 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
         const Slot& trigger = slots_[t];
         if (!trigger.desc.enabled) continue;
         CollectCandidates(trigger.cells);
+        const size_t first = nextContacts_.size();
         for (uint32_t slot : candidates_) {
             if (!ReportsContact(t, slot)) continue;
             const Slot& other = slots_[slot];
             nextContacts_.push_back({trigger.id, other.id, trigger.desc.owner, other.desc.owner});
         }
+        std::sort(nextContacts_.begin() + static_cast<std::ptrdiff_t>(first), nextContacts_.end());
     }
-    std::sort(nextContacts_.begin(), nextContacts_.end());
+    // Each trigger's few contacts are in order now; triggers mostly come in id order too, so the whole
+    // list rarely needs the full sort.
+    if (!std::is_sorted(nextContacts_.begin(), nextContacts_.end())) std::sort(nextContacts_.begin(), nextContacts_.end());
     events_.clear();
     DiffContacts(contacts_, nextContacts_, events_);
     contacts_.swap(nextContacts_);
