@@ -12,8 +12,14 @@ Skill::Skill(const ScriptableSkill& d, double now)
 
 const ScriptableSkill& Skill::data() const { return LookUpDefinition<ScriptableSkill>(hash); }
 
+const ScriptableSkill* Skill::FindData() const {
+    const Registry<ScriptableSkill>* registry = ScriptableSkill::dict();
+    return registry ? registry->Find(hash) : nullptr;
+}
+
 bool Skill::CheckSelf(Entity& caster, double now, bool checkSkillReady) const {
-    return (!checkSkillReady || IsReady(now)) && data().CheckSelf(caster, level);
+    const ScriptableSkill* definition = FindData();
+    return definition && (!checkSkillReady || IsReady(now)) && definition->CheckSelf(caster, level);
 }
 
 std::string Skill::ToolTip(bool showRequirements) const {
@@ -31,6 +37,11 @@ const BuffSkill& Buff::data() const {
     const auto* buff = dynamic_cast<const BuffSkill*>(&LookUpDefinition<ScriptableSkill>(hash));
     if (!buff) throw MissingDefinitionError(ScriptableSkill::kFamilyName, hash);
     return *buff;
+}
+
+const BuffSkill* Buff::FindData() const {
+    const Registry<ScriptableSkill>* registry = ScriptableSkill::dict();
+    return registry ? dynamic_cast<const BuffSkill*>(registry->Find(hash)) : nullptr;
 }
 
 std::string Buff::ToolTip() const {

@@ -23,6 +23,9 @@ struct Skill {
     bool operator==(const Skill&) const = default;
 
     const ScriptableSkill& data() const;
+    // The definition, or nullptr when the registry has none (content removed since the record was made):
+    // what per-frame reads use, so that a stale record is skipped instead of stopping the frame.
+    const ScriptableSkill* FindData() const;
     const std::string& name() const { return data().Name(); }
     float castTime() const { return data().castTime.Get(level); }
     float cooldown() const { return data().cooldown.Get(level); }
@@ -65,6 +68,8 @@ struct Buff {
 
     // The definition as a BuffSkill; throws MissingDefinitionError when the skill registry has none of that kind.
     const BuffSkill& data() const;
+    // As data(), nullptr instead of the error.
+    const BuffSkill* FindData() const;
     const std::string& name() const { return data().Name(); }
     const std::string& image() const { return data().image; }
     float buffTime() const { return data().buffTime.Get(level); }

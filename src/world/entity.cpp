@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/name_hash.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/rounding.h"
 #include "engine/physics/shape.h"
 #include "world/game_world.h"
+#include "world/player_numbers.h"
 
 namespace dm {
+
+using player_numbers::WrapAdd;
 
 const std::string Entity::kIdle = "IDLE";
 const std::string Entity::kMoving = "MOVING";
@@ -71,85 +75,56 @@ void Entity::SetTarget(Entity* entity) { _target = entity ? entity->id() : kNoOb
 // ---- derived values ----
 
 namespace {
-// Sums in 32 bits that wrap like the authored arithmetic, never overflowing into undefined behaviour.
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-template <typename T>
-T Add(T a, T b) {
-    if constexpr (std::is_same_v<T, int32_t>) return WrapAdd(a, b);
-    else return a + b;
-}
-
-// The bonus X of passive skills (learned, level above 0) and of active buffs.
-template <typename Scaled>
-struct BonusSums {
-    decltype(Scaled{}.Get(1)) passive{}, buff{};
-};
-
-template <typename Scaled>
-BonusSums<Scaled> SumBonuses(const SyncList<Skill>& skills, const SyncList<Buff>& buffs,
-                             Scaled BonusSkill::*field) {
-    BonusSums<Scaled> sums;
-    for (const Skill& skill : skills) {
-        if (skill.level <= 0) continue;
-        const ScriptableSkill& data = skill.data();
-        if (!data.IsPassive()) continue;
-        sums.passive = Add(sums.passive, (static_cast<const BonusSkill&>(data).*field).Get(skill.level));
-    }
-    for (const Buff& buff : buffs) sums.buff = Add(sums.buff, (buff.data().*field).Get(buff.level));
-    return sums;
-}
-
 int32_t R(float x) { return RoundToInt(x); }
 }  // namespace
 
 int32_t Entity::healthMax() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusHealthMax);
-    return WrapAdd(WrapAdd(_healthMax.Get(level), s.passive), s.buff);
+    const BonusSums& s = Bonuses();
+    return WrapAdd(WrapAdd(_healthMax.Get(level), s.passive.healthMax), s.buff.healthMax);
 }
 
 int32_t Entity::manaMax() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusManaMax);
-    return WrapAdd(WrapAdd(_manaMax.Get(level), s.passive), s.buff);
+    const BonusSums& s = Bonuses();
+    return WrapAdd(WrapAdd(_manaMax.Get(level), s.passive.manaMax), s.buff.manaMax);
 }
 
 int32_t Entity::damage() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusDamage);
-    return WrapAdd(WrapAdd(_damage.Get(level), s.passive), s.buff);
+    const BonusSums& s = Bonuses();
+    return WrapAdd(WrapAdd(_damage.Get(level), s.passive.damage), s.buff.damage);
 }
 
 int32_t Entity::defense() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusDefense);
-    return WrapAdd(WrapAdd(_defense.Get(level), s.passive), s.buff);
+    const BonusSums& s = Bonuses();
+    return WrapAdd(WrapAdd(_defense.Get(level), s.passive.defense), s.buff.defense);
 }
 
 float Entity::blockChance() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusBlockChance);
-    return _blockChance.Get(level) + s.passive + s.buff;
+    const BonusSums& s = Bonuses();
+    return _blockChance.Get(level) + s.passive.blockChance + s.buff.blockChance;
 }
 
 float Entity::criticalChance() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusCriticalChance);
-    return _criticalChance.Get(level) + s.passive + s.buff;
+    const BonusSums& s = Bonuses();
+    return _criticalChance.Get(level) + s.passive.criticalChance + s.buff.criticalChance;
 }
 
 float Entity::speed() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusSpeed);
-    return _speed.Get(level) + s.passive + s.buff;
+    const BonusSums& s = Bonuses();
+    return _speed.Get(level) + s.passive.speed + s.buff.speed;
 }
 
 int32_t Entity::healthRecoveryRate() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusHealthPercentPerSecond);
+    const BonusSums& s = Bonuses();
     float max = static_cast<float>(healthMax());
-    return WrapAdd(WrapAdd(_healthRecoveryRate.Get(level), R(s.passive * max)), R(s.buff * max));
+    return WrapAdd(WrapAdd(_healthRecoveryRate.Get(level), R(s.passive.healthPercentPerSecond * max)),
+                   R(s.buff.healthPercentPerSecond * max));
 }
 
 int32_t Entity::manaRecoveryRate() const {
-    auto s = SumBonuses(skills, buffs, &BonusSkill::bonusManaPercentPerSecond);
+    const BonusSums& s = Bonuses();
     float max = static_cast<float>(manaMax());
-    return WrapAdd(WrapAdd(_manaRecoveryRate.Get(level), R(s.passive * max)), R(s.buff * max));
+    return WrapAdd(WrapAdd(_manaRecoveryRate.Get(level), R(s.passive.manaPercentPerSecond * max)),
+                   R(s.buff.manaPercentPerSecond * max));
 }
 
 // ---- the frame ----
@@ -188,7 +163,9 @@ std::string Entity::InvalidState(const std::string& state) const {
 void Entity::OnCreated() { InvokeEntityHooks("OnCreated_"); }
 
 void Entity::OnDestroyed() {
-    if (world_) world_->physics().RemoveOwner(id());
+    if (!world_) return;
+    world_->physics().RemoveOwner(id());
+    world_->ForgetEntity(id());
 }
 
 void Entity::OnServerStarted() {
@@ -311,15 +288,19 @@ Vector3 Entity::ClosestPointOnCollider(Vector3 point) const {
 
 // ---- skills and buffs ----
 
+// By hash: two names with one hash are an error of the skill family, so the hash names the record, and
+// a record whose definition was removed is passed over instead of being looked up.
 int32_t Entity::GetSkillIndexByName(const std::string& name) const {
+    const int32_t hash = GetStableHashCode(name);
     for (int32_t i = 0; i < skills.Count(); ++i)
-        if (skills[i].name() == name) return i;
+        if (skills[i].hash == hash && skills[i].FindData()) return i;
     return -1;
 }
 
 int32_t Entity::GetBuffIndexByName(const std::string& name) const {
+    const int32_t hash = GetStableHashCode(name);
     for (int32_t i = 0; i < buffs.Count(); ++i)
-        if (buffs[i].name() == name) return i;
+        if (buffs[i].hash == hash && buffs[i].FindData()) return i;
     return -1;
 }
 
@@ -397,13 +378,16 @@ void Entity::OnDamageReceivedClient(int32_t amount, DamageType type) {
     Hooks().InvokeMany<Entity, int32_t, DamageType>("Entity", *this, "OnDamageReceived_", amount, type);
 }
 
+// A call can name a skill this client's content lacks; there is nothing to show for it then.
 void Entity::OnSkillCastStartedClient(const Skill& skill) {
-    if (health() > 0) skill.data().OnCastStarted(*this);
+    const ScriptableSkill* data = skill.FindData();
+    if (data && health() > 0) data->OnCastStarted(*this);
 }
 
 void Entity::OnSkillCastFinishedClient(const Skill& skill) {
-    if (health() <= 0) return;
-    skill.data().OnCastFinished(*this);
+    const ScriptableSkill* data = skill.FindData();
+    if (!data || health() <= 0) return;
+    data->OnCastFinished(*this);
     OnSkillCastFinished(skill);
 }
 

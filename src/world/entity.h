@@ -3,7 +3,8 @@
 //
 // The server owns its state and runs its state machine every frame; observing clients receive the
 // synchronized fields and lists and run presentation only. The declaration below is a table of the
-// entity's data in replication order; derived combat values are recomputed on every read.
+// entity's data in replication order; derived combat values are read from the skill and buff lists,
+// whose bonus sums are kept until either list or the content changes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,11 +21,14 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/world_object.h"
 #include "engine/sync/sync_state.h"
+#include "world/bonus_sums.h"
 #include "world/damage_type.h"
 
 namespace dm {
 
 class GameWorld;
+class Monster;
+class Player;
 
 // What decides an entity's observers; the interest grid fills it in.
 struct ProximityChecker {
@@ -168,6 +172,12 @@ public:
     bool IsHidden() const { return proxchecker.forceHidden; }
 
     // ---- combat ----
+    // The kind, for the checks of every hit and aggro contact: cheaper than a dynamic_cast. Subclasses of
+    // Player and Monster are of that kind too.
+    virtual Player* AsPlayer() { return nullptr; }
+    virtual Monster* AsMonster() { return nullptr; }
+    const Player* AsPlayer() const { return const_cast<Entity*>(this)->AsPlayer(); }
+    const Monster* AsMonster() const { return const_cast<Entity*>(this)->AsMonster(); }
     virtual void DealDamageAt(Entity& victim, int32_t amount, float stunChance = 0, float stunTime = 0);
     virtual void OnAggro(Entity&) {}
     virtual bool CanAttack(const Entity& other) const;
@@ -250,11 +260,12 @@ protected:
     // Logs "invalid state:" with the name; the caller returns "IDLE".
     std::string InvalidState(const std::string& state) const;
 
-private:
-    template <typename Get>
-    float PassiveAndBuffSum(Get get) const;
+    // The passive and buff sums of the current lists (recomputed only after they or the content changed).
+    const BonusSums& Bonuses() const { return bonuses_.Get(skills, buffs); }
 
+private:
     GameWorld* world_ = nullptr;
+    BonusCache bonuses_;
 };
 
 }  // namespace dm

@@ -25,7 +25,8 @@ void Monster::UpdateAnimationFlags() {
     animation.stunned = s == kStunned;
     animation.dead = s == kDead;
     const double now = Now();
-    for (const Skill& skill : skills) animation.skills[skill.name()] = skill.CastTimeRemaining(now) > 0;
+    for (const Skill& skill : skills)
+        if (const ScriptableSkill* data = skill.FindData()) animation.skills[data->Name()] = skill.CastTimeRemaining(now) > 0;
 }
 
 }  // namespace dm

@@ -248,6 +248,8 @@ public:
     // ---- combat (player_combat.cpp) ----
     void DealDamageAt(Entity& victim, int32_t amount, float stunChance = 0, float stunTime = 0) override;
     bool CanAttack(const Entity& other) const override;
+    Player* AsPlayer() override { return this; }
+    using Entity::AsPlayer;
     bool IsOffender() const;
     bool IsMurderer() const;
     void StartOffender();
@@ -288,8 +290,6 @@ public:
     bool HasLearnedSkill(const std::string& skillName) const { return HasLearnedSkillWithLevel(skillName, 1); }
     bool HasLearnedSkillWithLevel(const std::string& skillName, int32_t skillLevel) const;
     bool CanUpgradeSkill(const Skill& skill) const;
-    // The record's definition is in the skill registry. Records of removed skills are never used.
-    static bool IsKnownSkill(const Skill& skill);
 
     // ---- quests (player_quests.cpp) ----
     // Kill credit: every quest not yet completed hears of the kill, in list order.

@@ -62,8 +62,9 @@ void Player::UpdateAnimationFlags() {
     animation.dead = s == kDead;
     const double now = Now();
     for (const Skill& skill : skills) {
-        if (skill.level <= 0 || !IsKnownSkill(skill) || skill.data().IsPassive()) continue;
-        animation.skills[skill.name()] = skill.CastTimeRemaining(now) > 0;
+        const ScriptableSkill* data = skill.level > 0 ? skill.FindData() : nullptr;
+        if (!data || data->IsPassive()) continue;
+        animation.skills[data->Name()] = skill.CastTimeRemaining(now) > 0;
     }
 }
 

@@ -5,11 +5,6 @@
 
 namespace dm {
 
-bool Player::IsKnownSkill(const Skill& skill) {
-    const Registry<ScriptableSkill>* registry = ScriptableSkill::dict();
-    return registry && registry->Find(skill.hash);
-}
-
 // By hash: two skill names with one hash are an error of the skill family, so the hash names the skill,
 // and a record of a removed skill is compared without looking its definition up.
 bool Player::HasLearnedSkillWithLevel(const std::string& skillName, int32_t skillLevel) const {
@@ -20,8 +15,9 @@ bool Player::HasLearnedSkillWithLevel(const std::string& skillName, int32_t skil
 }
 
 bool Player::CanUpgradeSkill(const Skill& skill) const {
-    if (!IsKnownSkill(skill)) return false;
-    const ScriptableSkill& data = skill.data();
+    const ScriptableSkill* definition = skill.FindData();
+    if (!definition) return false;
+    const ScriptableSkill& data = *definition;
     return skill.level < data.maxLevel && level >= skill.upgradeRequiredLevel() &&
            skillExperience >= skill.upgradeRequiredSkillExperience() &&
            (!data.predecessor.IsSet() || HasLearnedSkillWithLevel(data.predecessor.Name(), data.predecessorLevel));

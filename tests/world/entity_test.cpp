@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
 #include "content/skill_records.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
@@ -266,6 +269,115 @@ TEST_F(EntityTest, TheSameBuffRefreshesInsteadOfStacking) {
     EXPECT_EQ(e.GetBuffIndexByName("Nothing"), -1);
 }
 
+// The bonus sums are kept between reads; each case reads the value, changes one thing and reads again.
+struct BonusChangeCase {
+    const char* name;
+    std::function<void(TestEntity&, ServerHarness&)> setUp;
+    std::function<void(TestEntity&, ServerHarness&)> change;
+    int32_t healthMaxBefore;
+    int32_t healthMaxAfter;
+};
+
+void PrintTo(const BonusChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class BonusChangeTest : public EntityTest, public ::testing::WithParamInterface<BonusChangeCase> {};
+
+void LearnToughness(TestEntity& e, ServerHarness& h) {
+    Skill passive(SkillNamed("Toughness"), h.clock.Now());
+    passive.level = 1;
+    e.skills.Add(passive);
+}
+
+TEST_P(BonusChangeTest, TheNextReadSeesTheChange) {
+    const BonusChangeCase& c = GetParam();
+    TestEntity& e = Make({}, 100);
+    c.setUp(e, h);
+    EXPECT_EQ(e.healthMax(), c.healthMaxBefore);
+    c.change(e, h);
+    EXPECT_EQ(e.healthMax(), c.healthMaxAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BonusChangeTest,
+    ::testing::Values(
+        BonusChangeCase{"PassiveLearned", [](TestEntity& e, ServerHarness& h) { e.skills.Add(Skill(SkillNamed("Toughness"), h.clock.Now())); },
+                        [](TestEntity& e, ServerHarness&) {
+                            Skill s = e.skills[0];
+                            s.level = 1;
+                            e.skills.Set(0, s);
+                        },
+                        100, 150},
+        BonusChangeCase{"PassiveRemoved", LearnToughness, [](TestEntity& e, ServerHarness&) { e.skills.RemoveAt(0); }, 150,
+                        100},
+        BonusChangeCase{"SkillsCleared", LearnToughness, [](TestEntity& e, ServerHarness&) { e.skills.Clear(); }, 150, 100},
+        BonusChangeCase{"BuffAdded", [](TestEntity&, ServerHarness&) {},
+                        [](TestEntity& e, ServerHarness& h) {
+                            e.AddOrRefreshBuff(Buff(BuffNamed("Blessing"), 1, h.clock.Now()));
+                        },
+                        100, 200},
+        BonusChangeCase{"BuffExpiredAndCleanedUp",
+                        [](TestEntity& e, ServerHarness& h) {
+                            e.AddOrRefreshBuff(Buff(BuffNamed("Blessing"), 1, h.clock.Now()));
+                        },
+                        [](TestEntity&, ServerHarness& h) { h.StepFor(10.1); }, 200, 100},
+        BonusChangeCase{"DeathClearsBuffs",
+                        [](TestEntity& e, ServerHarness& h) {
+                            e.AddOrRefreshBuff(Buff(BuffNamed("Blessing"), 1, h.clock.Now()));
+                        },
+                        [](TestEntity& e, ServerHarness&) { e.OnDeath(); }, 200, 100},
+        // Only the entity's own base grows with its level; the read must not keep the old level's value.
+        BonusChangeCase{"LevelUp", [](TestEntity& e, ServerHarness& h) {
+                            e._healthMax = {100, 10};
+                            LearnToughness(e, h);
+                        },
+                        [](TestEntity& e, ServerHarness&) { e.level = 3; }, 100 + 10 * 0 + 50, 100 + 10 * 2 + 50},
+        // A client's copy takes its lists from the wire.
+        BonusChangeCase{"ListReceived", [](TestEntity&, ServerHarness&) {},
+                        [](TestEntity& e, ServerHarness& h) {
+                            e.buffs.Apply({ListOp::Add, 0, Buff(BuffNamed("Blessing"), 1, h.clock.Now())});
+                        },
+                        100, 200},
+        BonusChangeCase{"ContentReplaced", LearnToughness,
+                        [](TestEntity&, ServerHarness&) {
+                            SetCurrentContent(test::MemoryContent(
+                                {{"skills/Toughness.json", R"({"kind": "TestPassiveSkill", "bonusHealthMax": 7})"}}));
+                        },
+                        150, 107}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Records whose definitions were removed from the content since they were made (an old save, a client of
+// other content) add nothing, are found by no name, and never stop a frame.
+TEST_F(EntityTest, RecordsOfRemovedDefinitionsAreSkipped) {
+    TestEntity& e = Make({}, 100);
+    Skill gone;
+    gone.hash = 123456;
+    gone.level = 3;
+    e.skills.Add(gone);
+    LearnToughness(e, h);
+    Buff goneBuff;
+    goneBuff.hash = 654321;
+    goneBuff.level = 1;
+    goneBuff.buffTimeEnd = h.clock.Now() + 60;
+    e.buffs.Add(goneBuff);
+    Buff notABuff;  // a skill that is no buff
+    notABuff.hash = SkillNamed("Toughness").Hash();
+    notABuff.level = 1;
+    notABuff.buffTimeEnd = h.clock.Now() + 60;
+    e.buffs.Add(notABuff);
+
+    EXPECT_EQ(e.healthMax(), 150);
+    EXPECT_EQ(e.defense(), 1 + 5);
+    EXPECT_FALSE(e.CastCheckSelf(e.skills[0]));
+    EXPECT_EQ(e.GetSkillIndexByName("Toughness"), 1);
+    EXPECT_EQ(e.GetBuffIndexByName("Toughness"), -1);
+
+    e.AddOrRefreshBuff(Buff(BuffNamed("Blessing"), 1, h.clock.Now()));
+    EXPECT_EQ(e.buffs.Count(), 3);
+    EXPECT_EQ(e.healthMax(), 250);
+    EXPECT_NO_THROW(h.Step(5));
+    EXPECT_EQ(e.state(), "IDLE");
+}
+
 // ---- casting ----
 
 TEST_F(EntityTest, ACastPaysManaAndStartsTheCooldownWhenItFinishes) {
@@ -412,6 +524,20 @@ TEST_F(EntityTest, CanAttackNeedsLifeAnOpenLineAndNoSafeZone) {
     sameSide.inSafeZone = false;
     sameSide.SetHealth(0);
     EXPECT_FALSE(a.CanAttack(sameSide));
+}
+
+// The answers of the mesh ray are remembered; a new mesh must answer afresh.
+TEST_F(EntityTest, ANewMeshAnswersTheRayAfresh) {
+    ASSERT_TRUE(h.LoadNavigation(WalledGround()));
+    TestEntity& a = Make({-5, 0, 0});
+    TestEntity& behindWall = Make({5, 0, 0});
+    EXPECT_FALSE(a.CanAttack(behindWall));
+    nav::NavGeometry open;
+    open.surfaces.push_back({"RiverPlainsTerrain", {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}}});
+    ASSERT_TRUE(h.LoadNavigation(open));
+    EXPECT_TRUE(a.CanAttack(behindWall));
+    ASSERT_TRUE(h.LoadNavigation(WalledGround()));
+    EXPECT_FALSE(a.CanAttack(behindWall));
 }
 
 TEST_F(EntityTest, SafeZoneTriggerSetsAndClearsTheFlag) {

@@ -83,6 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"NoneReadyIsMinusOne", 0, {false, false, false}, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A record whose skill was removed from the content is passed over like one that is not ready, and the
+// fight goes on with the others.
+TEST_F(MonsterTest, TheRotationPassesOverARemovedSkill) {
+    TestMonster& monster = SpawnMonster({}, [](TestMonster& m) { m.skillTemplates = {Ref("Bite"), Ref("Claw")}; });
+    Skill gone = monster.skills[0];
+    gone.hash = 987654;
+    monster.skills.Set(0, gone);
+    monster.lastSkill = 1;
+    EXPECT_EQ(monster.NextSkill(), 1);
+    TestPrey& prey = SpawnPrey({1.5f, 0, 0});
+    monster.OnAggro(prey);
+    EXPECT_NO_THROW(h.Step(200));
+    EXPECT_LT(prey.health(), 1000);
+}
+
 TEST_F(MonsterTest, TwoSkillsAlternateAsTheyAreCast) {
     // Howl is never affordable: the rotation passes over it every time.
     TestMonster& monster = SpawnMonster({}, [](TestMonster& m) { m.skillTemplates = {Ref("Bite"), Ref("Howl"), Ref("Claw")}; });

@@ -239,6 +239,21 @@ INSTANTIATE_TEST_SUITE_P(
                       UpgradeCase{"RemovedFromContent", "IDLE", 3, 2, 150, 2, 0, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A learned record of a removed skill can be asked for; the frame's checks refuse it without a throw.
+TEST_F(PlayerCommandsTest, ARequestedRemovedSkillIsRefusedByTheFrame) {
+    Skill removed = ayla.skills[3];
+    removed.level = 2;
+    ayla.skills.Set(3, removed);
+    Monster& wolf = SpawnMonster({1, 0, 0});
+    ayla.CmdSetTarget(wolf.id());
+    ayla.CmdUseSkill(3);
+    ASSERT_EQ(ayla.currentSkill.get(), 3);
+    EXPECT_NO_THROW(h.Step(3));
+    EXPECT_EQ(ayla.currentSkill.get(), -1);
+    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.healthMax(), 1000);
+}
+
 TEST_F(PlayerCommandsTest, LearningFromZeroCanBeFree) {
     // Strike's first level costs nothing and needs level 1: a fresh character can learn it.
     Skill strike = ayla.skills[0];
