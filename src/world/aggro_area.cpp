@@ -33,7 +33,7 @@ void AggroArea::OnTriggerStay(WorldObject& other) { FeedOwner(other); }
 
 void AggroArea::FeedOwner(WorldObject& other) {
     if (other.id() == owner_) return;  // the owner's own body
-    Entity* entity = dynamic_cast<Entity*>(&other);
+    Entity* entity = world_.FindEntity(other.id());
     Entity* owner = world_.FindEntity(owner_);
     if (entity && owner) owner->OnAggro(*entity);
 }

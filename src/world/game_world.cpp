@@ -37,16 +37,20 @@ void GameWorld::DispatchTriggerEvents() {
 }
 
 bool GameWorld::NavRaycastClear(Vector3 from, Vector3 to) const {
-    return !navMesh_ || navMesh_->Raycast(from, to);
+    if (!navMesh_) return true;
+    if (const bool* known = navRays_.Find(from, to)) return *known;
+    const bool clear = navMesh_->Raycast(from, to);
+    navRays_.Remember(from, to, clear);
+    return clear;
 }
 
 Entity* GameWorld::FindEntity(ObjectId id) {
-    return id == kNoObject ? nullptr : dynamic_cast<Entity*>(objects_.Find(id));
+    if (id == kNoObject) return nullptr;
+    if (Entity* entity = entities_.Find(id)) return entity->IsDestroyed() ? nullptr : entity;
+    return dynamic_cast<Entity*>(objects_.Find(id));  // one that joined the engine world some other way
 }
 
-const Entity* GameWorld::FindEntity(ObjectId id) const {
-    return id == kNoObject ? nullptr : dynamic_cast<const Entity*>(objects_.Find(id));
-}
+const Entity* GameWorld::FindEntity(ObjectId id) const { return const_cast<GameWorld*>(this)->FindEntity(id); }
 
 Entity& GameWorld::Spawn(std::unique_ptr<Entity> entity, Vector3 position, Quaternion rotation) {
     return *SpawnEntity(std::move(entity), position, rotation, nullptr, kNoObject);
@@ -65,6 +69,7 @@ Entity* GameWorld::SpawnEntity(std::unique_ptr<Entity> entity, Vector3 position,
     entity->agent.Warp(position);
     Entity* added = madeFrom ? objects_.AddMadeFrom(std::move(entity), *madeFrom, id) : objects_.Add(std::move(entity));
     if (!added) return nullptr;
+    entities_.Insert(added->id(), added);
     added->collider = physics_.Add(physics::ColliderDesc::Capsule(added->id(), {0, added->colliderHeight * 0.5f, 0},
                                                                   added->colliderRadius, added->colliderHeight));
     physics_.SetPose(added->id(), added->position(), rotation);

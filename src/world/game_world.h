@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/id_table.h"
 #include "engine/core/random.h"
 #include "engine/core/timers.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "world/nav_ray_memo.h"
 #include "world/respawn_settings.h"
 
 namespace dm {
@@ -101,10 +103,13 @@ public:
     // A dedicated server draws nothing: no overlays, popups or sounds.
     bool IsHeadless() const { return roles_.server && !roles_.client; }
 
-    void SetNavMesh(std::shared_ptr<nav::NavMesh> mesh) { navMesh_ = std::move(mesh); }
+    void SetNavMesh(std::shared_ptr<nav::NavMesh> mesh) {
+        navMesh_ = std::move(mesh);
+        navRays_.Clear();
+    }
     const std::shared_ptr<nav::NavMesh>& navMesh() const { return navMesh_; }
     // True when the straight line between the points stays on the mesh (no wall between them); with no
-    // mesh loaded nothing stands in the way.
+    // mesh loaded nothing stands in the way. Answers are remembered until the mesh changes.
     bool NavRaycastClear(Vector3 from, Vector3 to) const;
 
     physics::PhysicsWorld& physics() { return physics_; }
@@ -115,8 +120,11 @@ public:
     // Every player in this world on this process, by character name.
     std::unordered_map<std::string, Player*>& onlinePlayers() { return onlinePlayers_; }
 
+    // The live entity with that id, or nullptr (also for objects that are no entities).
     Entity* FindEntity(ObjectId id);
     const Entity* FindEntity(ObjectId id) const;
+    // Entity::OnDestroyed: the entity is no longer found.
+    void ForgetEntity(ObjectId id) { entities_.Erase(id); }
 
     // Adds an entity made elsewhere (from a template, in a test): attaches it to this world, then the
     // engine world takes it; a server starts it at once.
@@ -195,6 +203,8 @@ private:
     World& objects_;
     Roles roles_;
     std::shared_ptr<nav::NavMesh> navMesh_;
+    mutable NavRayMemo navRays_;
+    IdTable<Entity> entities_;  // every entity spawned here and not yet destroyed: found without a cast
     physics::PhysicsWorld physics_;
     RespawnSettings respawn_;
     std::vector<StartPosition> startPositions_;

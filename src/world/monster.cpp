@@ -87,10 +87,11 @@ void Monster::OnAggro(Entity& entity) {
     Hooks().InvokeMany<Monster, Entity&>("Monster", *this, "OnAggro_", entity);
 }
 
-bool Monster::CanAttack(const Entity& other) const { return Entity::CanAttack(other) && IsPrey(other); }
+// The kind first: it is cheap, and aggro areas ask about every neighbour, monsters included.
+bool Monster::CanAttack(const Entity& other) const { return IsPrey(other) && Entity::CanAttack(other); }
 
 // Players and whatever derives from them. (Pets and mounts join here with their classes.)
-bool Monster::IsPrey(const Entity& other) const { return dynamic_cast<const Player*>(&other) != nullptr; }
+bool Monster::IsPrey(const Entity& other) const { return other.AsPlayer() != nullptr; }
 
 int32_t Monster::NextSkill() {
     const int64_t count = skills.Count();

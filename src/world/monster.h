@@ -131,6 +131,8 @@ public:
     void OnAggro(Entity& entity) override;
     // The base rule, and the other is something monsters hunt (IsPrey).
     bool CanAttack(const Entity& other) const override;
+    Monster* AsMonster() override { return this; }
+    using Entity::AsMonster;
     // The index of the next skill of the rotation that passes CastCheckSelf, after lastSkill; -1 if none.
     int32_t NextSkill();
     void OnDeath() override;

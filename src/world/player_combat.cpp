@@ -23,7 +23,7 @@ bool HasBuff(const SyncList<Buff>& buffs, const DefinitionRef<BuffSkill>& buff) 
 
 void Player::DealDamageAt(Entity& victim, int32_t amount, float stunChance, float stunTime) {
     if (!IsServer()) return;
-    Player* victimPlayer = dynamic_cast<Player*>(&victim);
+    Player* victimPlayer = victim.AsPlayer();
     if (victimPlayer && SameParty(*this, *victimPlayer)) {
         log::Info("Cannot attack members of the same party!");
         return;
@@ -33,7 +33,7 @@ void Player::DealDamageAt(Entity& victim, int32_t amount, float stunChance, floa
     const bool wasAlive = victim.health() > 0;
     Entity::DealDamageAt(victim, amount, stunChance, stunTime);
     const bool killed = wasAlive && victim.health() == 0;
-    if (auto* monster = dynamic_cast<Monster*>(&victim)) {
+    if (Monster* monster = victim.AsMonster()) {
         if (killed) RewardKill(*monster);
     } else if (victimPlayer) {
         PlayerHitRules(*victimPlayer, killed);
@@ -55,9 +55,9 @@ void Player::PlayerHitRules(Player& victim, bool killed) {
 // The Entity rule, and the other is something players fight: monsters and other players. The own pet
 // and mount are never attackable. (Other pets and mounts join the list with their classes.)
 bool Player::CanAttack(const Entity& other) const {
-    if (!Entity::CanAttack(other)) return false;
     if (other.id() == _activePet.get() || other.id() == _activeMount.get()) return false;
-    return dynamic_cast<const Monster*>(&other) || dynamic_cast<const Player*>(&other);
+    if (!other.AsMonster() && !other.AsPlayer()) return false;
+    return Entity::CanAttack(other);  // last: its mesh ray is the dear part
 }
 
 bool Player::IsOffender() const { return HasBuff(buffs, offenderBuff); }
