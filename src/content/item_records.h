@@ -38,6 +38,9 @@ struct Item {
     std::string ToolTip() const;
 };
 
+// Rune sockets per item slot: every upgrade index array the system makes has this many entries.
+inline constexpr int32_t kMaxUpgrade = 7;
+
 // One slot. The upgrade data belongs to the slot, not to the Item.
 struct ItemSlot {
     Item item;

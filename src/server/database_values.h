@@ -6,12 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "content/item_records.h"
+
 namespace dm {
-
-struct ItemSlot;
-
-// Rune sockets per item slot: every upgrade index array the system makes has this many entries.
-inline constexpr int32_t kMaxUpgrade = 7;
 
 // The upgradeInd column: the first `upgrade` entries of the slot's upgrade indices, each in decimal and
 // followed by ";" (upgrade 2 with entries 3 and 5 gives "3;5;", upgrade 0 the empty text). An entry the

@@ -2,9 +2,13 @@
 // attribute points, the experience bar, the logout delay and whom a player may attack.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "player_fixture.h"
+#include "world/upgrade_bonus.h"
 
 namespace dm {
 namespace {
@@ -106,6 +110,89 @@ TEST_F(UpgradeBonusTest, OnlyUpgradedSlotsAddTheTruncatedPercentage) {
     // 50 / 100 x 10 = 5; 30 / 100 x 25 = 7.5, truncated to 7.
     EXPECT_EQ(p.damage(), 55);
     EXPECT_EQ(p.defense(), 37);
+}
+
+// ---- the upgrade bonus of the rune table ----
+
+struct RuneBonusCase {
+    const char* name;
+    int32_t upgrade;
+    std::optional<std::vector<int32_t>> sockets;
+    int32_t runeID;
+    int32_t expected;
+};
+
+void PrintTo(const RuneBonusCase& c, std::ostream* os) { *os << c.name; }
+
+class RuneBonusTest : public ::testing::TestWithParam<RuneBonusCase> {};
+
+// Rune 1 (defense) gives 5, 12, 20, ...; rune 2 (damage) 10, 25, 45, ...
+UpgradeSettings TwoRunes() {
+    UpgradeSettings settings;
+    settings.runes.push_back({"Defense", {}, {5, 12, 20, 30, 40, 50, 60}, "defense"});
+    settings.runes.push_back({"Damage", {}, {10, 25, 45, 70, 100, 130, 160}, "damage"});
+    return settings;
+}
+
+TEST_P(RuneBonusTest, CountsTheRunesOfTheKindAmongTheUsedSockets) {
+    const RuneBonusCase& c = GetParam();
+    ItemSlot slot = Equipped("Helmet", c.upgrade);
+    slot.upgradeIND = c.sockets;
+    EXPECT_EQ(EquipmentUpgradeBonus(TwoRunes(), slot, c.runeID), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuneBonusTest,
+    ::testing::Values(RuneBonusCase{"NotUpgraded", 0, std::vector<int32_t>(7, 2), 2, 0},
+                      RuneBonusCase{"OneDamageRune", 1, std::vector<int32_t>{2, 0, 0, 0, 0, 0, 0}, 2, 10},
+                      RuneBonusCase{"TwoDamageRunes", 3, std::vector<int32_t>{2, 1, 2, 0, 0, 0, 0}, 2, 25},
+                      RuneBonusCase{"TheOtherKindAmongThem", 3, std::vector<int32_t>{2, 1, 2, 0, 0, 0, 0}, 1, 5},
+                      RuneBonusCase{"NoneOfTheKind", 2, std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0}, 2, 0},
+                      RuneBonusCase{"SocketsBeyondTheUpgradeDoNotCount", 1, std::vector<int32_t>{1, 2, 2, 0, 0, 0, 0}, 2, 0},
+                      RuneBonusCase{"AllSevenSockets", 7, std::vector<int32_t>(7, 2), 2, 160},
+                      RuneBonusCase{"AnUnknownKind", 2, std::vector<int32_t>{3, 3, 0, 0, 0, 0, 0}, 3, 0},
+                      RuneBonusCase{"ANegativeKind", 2, std::vector<int32_t>{2, 2, 0, 0, 0, 0, 0}, -1, 0},
+                      RuneBonusCase{"NoIndexArray", 2, std::nullopt, 2, 0},
+                      RuneBonusCase{"AShortIndexArray", 4, std::vector<int32_t>{2, 2}, 2, 25}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, TheSceneRuneTableFeedsDamageAndDefense) {
+    UseUpgradeSettings(std::make_shared<UpgradeSettings>(TwoRunes()));
+    Player& p = SpawnPlayer("Ayla", {}, [](Player& q) {
+        q._damage = {0, 0};
+        q._defense = {0, 0};
+    });
+    ItemSlot helmet = Equipped("Helmet", 3);
+    helmet.upgradeIND = std::vector<int32_t>{2, 2, 1, 0, 0, 0, 0};
+    p.equipment.Add(helmet);
+    // Damage 50 with two damage runes: 50 + trunc(50 / 100 x 25); defense 30 with one: 30 + trunc(1.5).
+    EXPECT_EQ(p.damage(), 50 + 12);
+    EXPECT_EQ(p.defense(), 30 + 1);
+    UseUpgradeSettings(nullptr);
+    EXPECT_EQ(p.damage(), 50);
+    EXPECT_EQ(p.defense(), 30);
+}
+
+// The default table holds only the extraction rune: no slot gets a bonus from it.
+TEST_F(PlayerTest, TheDefaultRuneTableAddsNothing) {
+    UseUpgradeSettings(std::make_shared<UpgradeSettings>());
+    Player& p = SpawnPlayer("Ayla", {}, [](Player& q) { q._damage = {0, 0}; });
+    ItemSlot helmet = Equipped("Helmet", 2);
+    helmet.upgradeIND = std::vector<int32_t>{2, 2, 0, 0, 0, 0, 0};
+    p.equipment.Add(helmet);
+    EXPECT_EQ(p.damage(), 50);
+    UseUpgradeSettings(nullptr);
+}
+
+TEST_F(PlayerTest, EquipmentChangesShowAtTheNextRead) {
+    Player& p = SpawnPlayer("Ayla");
+    AddSkill(p, "Toughness");
+    p.equipment.Add(ItemSlot());
+    EXPECT_EQ(p.healthMax(), 1000 + 50);
+    p.equipment.Set(0, Equipped("Helmet"));
+    EXPECT_EQ(p.healthMax(), 1000 + 50 + 20);
+    p.equipment.Set(0, ItemSlot());
+    EXPECT_EQ(p.healthMax(), 1000 + 50);
 }
 
 TEST_F(PlayerTest, WithoutAnUpgradeFeatureUpgradesAddNothing) {
