@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChurnCase{"Sequential", [](uint32_t i, std::mt19937&) { return ObjectId{i + 1}; }},
                       ChurnCase{"TwoRanges",
                                 [](uint32_t i, std::mt19937&) { return i % 2 ? ObjectId{i} : 0x80000000u + i; }},
-                      ChurnCase{"Random", [](uint32_t, std::mt19937& r) { return ObjectId{r()}; }},
+                      ChurnCase{"Random", [](uint32_t, std::mt19937& r) { return static_cast<ObjectId>(r()); }},
                       // Multiples of 64 crowd few home slots of a small table.
                       ChurnCase{"Strided", [](uint32_t i, std::mt19937&) { return ObjectId{(i + 1) * 64}; }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -136,7 +136,7 @@ UpgradeSettings TwoRunes() {
 
 TEST_P(RuneBonusTest, CountsTheRunesOfTheKindAmongTheUsedSockets) {
     const RuneBonusCase& c = GetParam();
-    ItemSlot slot = Equipped("Helmet", c.upgrade);
+    ItemSlot slot = Slot(Item(), 1, c.upgrade);  // the bonus reads only the slot's upgrade data
     slot.upgradeIND = c.sockets;
     EXPECT_EQ(EquipmentUpgradeBonus(TwoRunes(), slot, c.runeID), c.expected);
 }
