@@ -290,6 +290,8 @@ public:
     bool HasLearnedSkill(const std::string& skillName) const { return HasLearnedSkillWithLevel(skillName, 1); }
     bool HasLearnedSkillWithLevel(const std::string& skillName, int32_t skillLevel) const;
     bool CanUpgradeSkill(const Skill& skill) const;
+    // The record's definition is in the skill registry. Records of removed skills are never used.
+    static bool IsKnownSkill(const Skill& skill) { return skill.FindData() != nullptr; }
 
     // ---- quests (player_quests.cpp) ----
     // Kill credit: every quest not yet completed hears of the kill, in list order.
