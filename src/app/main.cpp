@@ -1,7 +1,10 @@
-// drossmoor: one program for the client, the host and the dedicated server, and the content tools.
+// drossmoor: one program for the client, the host and the dedicated server, the bots, and the content tools.
 #include <CLI/CLI.hpp>
 
+#include <vector>
+
 #include "app/commands.h"
+#include "app/faces.h"
 #include "app/window_faces.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +23,8 @@ int main(int argc, char** argv) {
     // Without a subcommand the program opens its window on the title screen; the options are the window's.
     dm::app::WindowFaceOptions titleWindow;
     dm::app::AddWindowOptions(app, titleWindow);
+    const std::vector<dm::app::Face> faces = {dm::app::AddServerFace(app), dm::app::AddHostFace(app),
+                                              dm::app::AddClientFace(app), dm::app::AddBotsFace(app)};
 
     CLI11_PARSE(app, argc, argv);
     dm::app::RegisterAllKinds();
@@ -27,5 +32,7 @@ int main(int argc, char** argv) {
     if (check->parsed()) return dm::app::RunContentCheck(checkDir.empty() ? dm::app::DefaultContentDir() : checkDir);
     if (summary->parsed())
         return dm::app::RunContentSummary(summaryDir.empty() ? dm::app::DefaultContentDir() : summaryDir);
+    for (const auto& face : faces)
+        if (face.command->parsed()) return face.run();
     return dm::app::RunTitleWindow(titleWindow);
 }

@@ -2,11 +2,15 @@
 // joins the plains to the canyon, every class has its start position in the town's safe zone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/commands.h"
 #include "content/content.h"
 #include "content/scene_definition.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
+#include "world/monster_template.h"
 #include "world/scene_loader.h"
 
 namespace dm {
@@ -80,6 +84,42 @@ TEST_F(StarterWorldTest, EveryClassStartsInTheTownSafeZone) {
         EXPECT_LE(std::abs(p.x - town->center.x), town->size.x / 2);
         EXPECT_LE(std::abs(p.z - town->center.z), town->size.z / 2);
     }
+}
+
+// The plains are for new characters and the canyon for the strong: every placed monster stands on the mesh
+// of its region, the plains hold the easier kinds and the canyon the harder ones, none of them in a town.
+TEST_F(StarterWorldTest, ThePlainsHoldTheEasierMonstersAndTheCanyonTheHarderOnes) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(LoadScene(h.world, *scene), "");
+    const auto& mesh = *h.world.navMesh();
+    int plainsHardest = 0, canyonEasiest = 1 << 30, plains = 0, canyon = 0;
+    for (const auto& placed : scene->objects) {
+        const auto* monster = dynamic_cast<const MonsterTemplate*>(placed.objectTemplate.Get());
+        if (!monster) continue;
+        SCOPED_TRACE(placed.objectTemplate.Name());
+        EXPECT_TRUE(mesh.IsOnMesh(placed.position, 1.0f));
+        const int level = monster->values.entity.level;
+        const std::string surface = mesh.SurfaceNameAt(placed.position);
+        if (surface == "RiverPlainsTerrain") {
+            plainsHardest = std::max(plainsHardest, level);
+            ++plains;
+        } else if (surface == "ForsakenCanyonTerrain") {
+            canyonEasiest = std::min(canyonEasiest, level);
+            ++canyon;
+        } else {
+            ADD_FAILURE() << "a monster on " << surface;
+        }
+        for (const auto& t : scene->triggers) {
+            if (t.tag != "SafeZone") continue;
+            const bool inside = std::abs(placed.position.x - t.center.x) <= t.size.x / 2 &&
+                                std::abs(placed.position.z - t.center.z) <= t.size.z / 2;
+            EXPECT_FALSE(inside) << "a monster in the safe zone " << t.name;
+        }
+    }
+    EXPECT_GT(plains, 0);
+    EXPECT_GT(canyon, 0);
+    EXPECT_LT(plainsHardest, canyonEasiest);
 }
 
 }  // namespace

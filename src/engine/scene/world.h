@@ -154,6 +154,10 @@ public:
     // Runs one frame (see above). Calling it from inside a frame is logged and ignored.
     void Frame();
 
+    // The clock was set (a client's estimate of the server's time took its first sample): the next frame
+    // covers the time from now, instead of the jump.
+    void RestartFrameTime() { lastFrameTime_ = clock_.Now(); }
+
     uint64_t FrameCount() const { return frameCount_; }
     // Clock time covered by the last frame; never negative, even when the clock stepped back.
     double DeltaTime() const { return deltaTime_; }

@@ -1,0 +1,213 @@
+#include "app/bot.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "client/client_targeting.h"
+#include "engine/core/log.h"
+#include "world/monster.h"
+#include "world/skills/damage_skill.h"
+
+namespace dm::app {
+
+namespace {
+// How often the script decides; a player clicks a few times a second, not every frame.
+constexpr double kDecisionInterval = 0.25;
+// Monsters farther than this are left for later: the bot walks on instead of crossing the map.
+constexpr float kHuntRange = 90;
+// How much farther one more player fighting a monster makes it seem.
+constexpr float kCrowdPenalty = 30;
+// Where the first walk heads: somewhere in the wolves' meadows east of the town. Later walks go anywhere
+// in the plains.
+constexpr float kMeadowMinX = 100, kMeadowMaxX = 170, kMeadowMinZ = 250, kMeadowMaxZ = 380;
+constexpr float kPlainsMin = 80, kPlainsMax = 580;
+constexpr double kRespawnDelay = 3;
+}  // namespace
+
+Bot::Bot(BotSettings settings)
+    : settings_(std::move(settings)), session_(settings_.session), random_(settings_.seed) {
+    report_.account = settings_.account;
+}
+
+bool Bot::Start() {
+    startedAt_ = clock_.Now();
+    if (!session_.Connect(settings_.address)) {
+        report_.errors.push_back("cannot connect to " + settings_.address);
+        return false;
+    }
+    start_ = std::make_unique<QuickStart>(
+        session_, QuickStartPlan{settings_.account, settings_.password, settings_.account, settings_.className});
+    return true;
+}
+
+void Bot::Leave() {
+    leaving_ = true;
+    session_.Disconnect();
+}
+
+void Bot::Frame() {
+    session_.Frame();
+    for (; errorsSeen_ < session_.errors().size(); ++errorsSeen_) {
+        const std::string& text = session_.errors()[errorsSeen_];
+        // The end of the connection is the bot's own doing once it leaves.
+        if (leaving_ && text == "Disconnected.") continue;
+        report_.errors.push_back(text);
+        if (text == "Disconnected.") report_.disconnected = true;
+    }
+    if (!start_ || leaving_) return;
+    start_->Update();
+    if (start_->Failed()) {
+        if (std::find(report_.errors.begin(), report_.errors.end(), start_->failure()) == report_.errors.end())
+            report_.errors.push_back(start_->failure());
+        start_.reset();
+        return;
+    }
+    Player* me = session_.localPlayer();
+    if (!start_->InWorld() || !me) return;
+    if (!report_.inWorld) {
+        report_.inWorld = true;
+        report_.loginSeconds = clock_.Now() - startedAt_;
+    }
+    WatchCasts(*me);
+    const double now = session_.time().Now();
+    if (now < nextDecision_) return;
+    nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
+    Play(*me, now);
+}
+
+void Bot::WatchCasts(Player& me) {
+    const bool casting = me.state() == "CASTING";
+    if (casting && !wasCasting_) ++report_.castsStarted;
+    wasCasting_ = casting;
+    const bool dead = me.health() <= 0 || me.state() == "DEAD";
+    if (dead && !wasDead_) {
+        ++report_.deaths;
+        diedAt_ = session_.time().Now();
+    }
+    wasDead_ = dead;
+}
+
+void Bot::Play(Player& me, double now) {
+    ClientReplication& net = session_.replication();
+    if (wasDead_) {
+        if (now - diedAt_ >= kRespawnDelay) net.Command<&Player::CmdRespawn>(me);
+        fighting_ = kNoObject;
+        return;
+    }
+    if (me.state() == "CASTING") return;
+
+    Entity* target = me.target();
+    if (auto* monster = dynamic_cast<Monster*>(target)) {
+        if (monster->health() > 0) {
+            Fight(me, *monster, now);
+            return;
+        }
+        if (monster->id() == fighting_ && fightingSeenAlive_) ++report_.kills;
+        if (monster->id() == fighting_) fighting_ = kNoObject;
+        if (!looted_.count(monster->id()) && monster->HasLoot()) {
+            Loot(me, *monster, now);
+            return;
+        }
+    }
+    Monster* nearest = ChooseMonster(me);
+    if (nearest) {
+        net.Command<&Player::CmdSetTarget>(me, nearest->id());
+        if (fighting_ != nearest->id()) ++report_.targetsChosen;
+        fighting_ = nearest->id();
+        fightingSeenAlive_ = false;
+        hasWaypoint_ = false;
+        return;
+    }
+    Wander(me, now);
+}
+
+void Bot::Fight(Player& me, Entity& target, double /*now*/) {
+    ClientReplication& net = session_.replication();
+    if (fighting_ != target.id()) fightingSeenAlive_ = false;
+    fighting_ = target.id();
+    fightingSeenAlive_ = true;
+    const int32_t index = ChooseSkill(me);
+    if (index < 0) return;  // nothing ready: wait for a cooldown
+    const Skill skill = me.skills[index];
+    Vector3 destination;
+    if (me.CastCheckDistance(skill, destination)) {
+        net.Command<&Player::CmdUseSkill>(me, index);
+        ++report_.skillsSent;
+        lastSkill_ = index;
+    } else {
+        me.Navigate(destination, skill.castRange() * me.attackToMoveRangeRatio);
+    }
+}
+
+void Bot::Loot(Player& me, Entity& corpse, double /*now*/) {
+    auto& monster = static_cast<Monster&>(corpse);
+    if (me.ClosestDistance(monster) > me.interactionRange) {
+        me.Navigate(monster.ClosestPointOnCollider(me.position()), me.interactionRange * 0.5f);
+        return;
+    }
+    ClientReplication& net = session_.replication();
+    if (monster.gold() > 0) net.Command<&Player::CmdTakeLootGold>(me);
+    for (int32_t i = 0; i < monster.inventory.Count(); ++i)
+        if (monster.inventory[i].amount > 0) net.Command<&Player::CmdTakeLootItem>(me, i);
+    looted_.insert(monster.id());
+    ++report_.loots;
+}
+
+void Bot::Wander(Player& me, double /*now*/) {
+    if (hasWaypoint_ && Distance(me.position(), waypoint_) > 3 && me.agent.hasPath()) return;
+    Vector3 goal;
+    if (firstWalk_) {
+        goal = {random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
+        firstWalk_ = false;
+    } else {
+        goal = {random_.Range(kPlainsMin, kPlainsMax), 0, random_.Range(kPlainsMin, kPlainsMax)};
+    }
+    const auto& mesh = session_.world().navMesh();
+    waypoint_ = mesh ? mesh->NearestValidDestination(me.position(), 1000, goal) : goal;
+    hasWaypoint_ = true;
+    me.Navigate(waypoint_, 1);
+}
+
+Monster* Bot::ChooseMonster(Player& me) {
+    // The players this client sees say whom they fight: a monster with fewer of them counts as nearer, so
+    // that bots arriving together spread over the monsters instead of crowding one whose death leaves the
+    // slow ones nothing to hit.
+    std::unordered_map<const Entity*, int> attackers;
+    for (const auto& [name, player] : session_.world().onlinePlayers())
+        if (player && player != &me && player->target()) attackers[player->target()]++;
+    Monster* best = nullptr;
+    float bestScore = 0;
+    for (Monster* m : LivingMonstersByDistance(session_.world(), me.position())) {
+        const float distance = Distance(m->position(), me.position());
+        if (distance > kHuntRange) break;
+        auto it = attackers.find(m);
+        const float score = distance + kCrowdPenalty * (it == attackers.end() ? 0 : it->second) + random_.Range(0.0f, 5.0f);
+        if (!best || score < bestScore) {
+            best = m;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+int32_t Bot::ChooseSkill(Player& me) {
+    const int32_t count = static_cast<int32_t>(me.skills.Count());
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = (lastSkill_ + 1 + i + count) % count;
+        const Skill skill = me.skills[index];
+        if (skill.level <= 0 || !dynamic_cast<const DamageSkill*>(&skill.data())) continue;
+        if (me.CastCheckSelf(skill, true) && me.CastCheckTarget(skill)) return index;
+    }
+    return -1;
+}
+
+bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0 && !report_.disconnected; }
+
+const BotReport& Bot::report() {
+    report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    return report_;
+}
+
+}  // namespace dm::app

@@ -1,0 +1,99 @@
+#pragma once
+// Bot: one headless player for tests and load runs, a ClientSession driven by a simple script. It logs in
+// with its own account (registered at the first login), creates its character when the account has none,
+// enters the world and plays: walks into the plains, targets the nearest living monster it sees, attacks
+// it with its class's skills (walking into range first), loots the corpse, and repeats; dead, it
+// respawns. Every command goes through the client's replication, exactly as a player's would.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/client_session.h"
+#include "app/quick_start.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+
+namespace dm {
+class Monster;
+}
+
+namespace dm::app {
+
+struct BotReport {
+    std::string account;
+    bool inWorld = false;
+    double loginSeconds = -1;  // from the start of the connect to the player's arrival; -1: never arrived
+    uint32_t castsStarted = 0;  // casts the server started (seen in the replicated state)
+    uint32_t kills = 0;         // targets of ours that died while we fought them
+    uint32_t loots = 0;         // corpses taken from
+    uint32_t deaths = 0;
+    uint32_t targetsChosen = 0;  // monsters the bot went for
+    uint32_t skillsSent = 0;     // CmdUseSkill sent
+    double roundTripMs = 0;
+    std::vector<std::string> errors;
+    bool disconnected = false;  // the connection ended before the bot left
+};
+
+struct BotSettings {
+    std::string address;
+    std::string account;
+    std::string password;
+    std::string className;
+    ClientSessionOptions session;
+    uint64_t seed = 1;
+};
+
+class Bot {
+public:
+    explicit Bot(BotSettings settings);
+
+    // Starts connecting; false (with an error in the report) when the address does not resolve.
+    bool Start();
+    void Frame();
+    // Disconnects on purpose; the end of the connection is then no failure.
+    void Leave();
+    bool Gone() const { return session_.phase() == ClientPhase::Offline; }
+
+    // Entered the world, the server started at least one of its casts, and it stayed connected.
+    bool Succeeded() const;
+    const BotReport& report();
+    ClientSession& session() { return session_; }
+
+private:
+    void Play(Player& me, double now);
+    void Fight(Player& me, Entity& target, double now);
+    void Loot(Player& me, Entity& corpse, double now);
+    void Wander(Player& me, double now);
+    // The index of a skill that may be used on the target now, trying the class's skills in turn from
+    // the last one used; -1 when none is ready.
+    int32_t ChooseSkill(Player& me);
+    // The living monster to go for within reach: near, and fought by few.
+    Monster* ChooseMonster(Player& me);
+    void WatchCasts(Player& me);
+
+    BotSettings settings_;
+    ClientSession session_;
+    std::unique_ptr<QuickStart> start_;
+    Random random_;
+    MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises
+    BotReport report_;
+    double startedAt_ = 0;
+    double nextDecision_ = 0;
+    bool leaving_ = false;
+    size_t errorsSeen_ = 0;
+    // The script's memory.
+    Vector3 waypoint_;
+    bool hasWaypoint_ = false;
+    bool firstWalk_ = true;
+    ObjectId fighting_ = kNoObject;
+    bool fightingSeenAlive_ = false;  // a kill counts only for a target we saw alive
+    std::unordered_set<ObjectId> looted_;
+    int32_t lastSkill_ = -1;
+    bool wasCasting_ = false;
+    bool wasDead_ = false;
+    double diedAt_ = 0;
+};
+
+}  // namespace dm::app

@@ -1,0 +1,180 @@
+// drossmoor bots: headless scripted players in one process, for end-to-end tests and load runs. Each bot
+// is a full client (ENet, clock synchronisation, login, lobby, replication) with its own account.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/bot.h"
+#include "app/commands.h"
+#include "app/faces.h"
+#include "app/frame_stats.h"
+#include "app/server_session.h"
+#include "app/stop_signal.h"
+#include "content/scene_definition.h"
+#include "engine/core/log.h"
+
+namespace dm::app {
+
+namespace {
+
+struct BotsFaceOptions {
+    std::string server;
+    int count = 10;
+    double seconds = 60;
+    std::string prefix = "bot";
+    std::string password = "botpassword";
+    std::string content;
+    std::string passwordSalt;
+    double connectsPerSecond = 50;
+    double fps = 30;
+    std::string logLevel = "warning";
+};
+
+// Every bot is a UDP socket of its own.
+void RaiseOpenFileLimit(int bots) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = static_cast<rlim_t>(bots) + 256;
+    if (limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::shared_ptr<nav::NavMesh> BuildWorldMesh() {
+    const auto* scenes = SceneDefinition::dict();
+    const SceneDefinition* scene = scenes ? scenes->FindByName(kWorldScene) : nullptr;
+    if (!scene) return nullptr;
+    auto built = nav::NavMesh::Build(scene->ToNavGeometry());
+    return built ? built.mesh : nullptr;
+}
+
+double Ms(double seconds) { return seconds * 1e3; }
+
+// The end of the run: one line per bot that failed, then the totals.
+int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
+    std::vector<double> logins, rtts;
+    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0;
+    int succeeded = 0;
+    std::map<std::string, int> errorCounts;
+    for (auto& bot : bots) {
+        const BotReport& r = bot->report();
+        if (r.loginSeconds >= 0) logins.push_back(r.loginSeconds);
+        if (r.roundTripMs > 0) rtts.push_back(r.roundTripMs);
+        casts += r.castsStarted;
+        kills += r.kills;
+        loots += r.loots;
+        deaths += r.deaths;
+        for (const auto& e : r.errors) errorCounts[e]++;
+        if (bot->Succeeded()) {
+            ++succeeded;
+            continue;
+        }
+        std::printf("bot %s failed: %s, %u monster(s) targeted, %u skill request(s), %u cast(s)%s%s\n",
+                    r.account.c_str(), r.inWorld ? "entered the world" : "never entered the world", r.targetsChosen,
+                    r.skillsSent, r.castsStarted,
+                    r.errors.empty() ? "" : ", last error: ", r.errors.empty() ? "" : r.errors.back().c_str());
+    }
+    std::vector<double> loginsSorted = logins, rttsSorted = rtts;
+    std::printf("bots: %d of %zu did what they set out to do in %.0f s\n", succeeded, bots.size(), seconds);
+    std::printf("login to world: %.0f ms p50, %.0f ms p99, %.0f ms max (%zu bots)\n", Ms(Percentile(loginsSorted, 50)),
+                Ms(Percentile(loginsSorted, 99)), Ms(Percentile(loginsSorted, 100)), logins.size());
+    std::printf("round trip: %.1f ms p50, %.1f ms p99\n", Percentile(rttsSorted, 50), Percentile(rttsSorted, 99));
+    std::printf("casts started: %llu, kills: %llu, corpses looted: %llu, deaths: %llu\n",
+                static_cast<unsigned long long>(casts), static_cast<unsigned long long>(kills),
+                static_cast<unsigned long long>(loots), static_cast<unsigned long long>(deaths));
+    for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
+    std::fflush(stdout);
+    return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
+}
+
+int RunBots(const BotsFaceOptions& o) {
+    if (!log::SetLevel(o.logLevel)) {
+        std::fprintf(stderr, "error: unknown log level %s\n", o.logLevel.c_str());
+        return 2;
+    }
+    InstallStopSignals();
+    RaiseOpenFileLimit(o.count);
+    if (!LoadCheckedContent(o.content.empty() ? DefaultContentDir() : o.content)) return 1;
+    // One mesh for every bot: they walk the same world, on one thread.
+    auto mesh = BuildWorldMesh();
+    if (!mesh) {
+        std::fprintf(stderr, "error: the world scene %s did not load\n", kWorldScene);
+        return 1;
+    }
+    std::vector<std::unique_ptr<Bot>> bots;
+    for (int i = 0; i < o.count; ++i) {
+        BotSettings s;
+        s.address = o.server;
+        s.account = o.prefix + std::to_string(i + 1);
+        s.password = o.password;
+        s.className = ClientSession::ClassNames()[static_cast<size_t>(i) % ClientSession::ClassNames().size()];
+        s.session.navMesh = mesh;
+        if (!o.passwordSalt.empty()) s.session.login.passwordSalt = o.passwordSalt;
+        s.seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1);
+        bots.push_back(std::make_unique<Bot>(std::move(s)));
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+    const auto end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    size_t started = 0;
+    auto lastProgress = begin;
+    std::printf("bots: %d against %s for %.0f s\n", o.count, o.server.c_str(), o.seconds);
+    std::fflush(stdout);
+    while (Clock::now() < end && !StopRequested()) {
+        const auto frameBegin = Clock::now();
+        const double elapsed = std::chrono::duration<double>(frameBegin - begin).count();
+        // Connects are spread out, as players arrive, not as one stampede.
+        const size_t due = std::min(bots.size(), static_cast<size_t>(elapsed * o.connectsPerSecond) + 1);
+        for (; started < due; ++started) bots[started]->Start();
+        for (size_t i = 0; i < started; ++i) bots[i]->Frame();
+        if (frameBegin - lastProgress >= std::chrono::seconds(10)) {
+            int inWorld = 0;
+            for (auto& bot : bots) inWorld += bot->report().inWorld ? 1 : 0;
+            std::printf("bots: %.0f s, %zu started, %d in the world\n", elapsed, started, inWorld);
+            std::fflush(stdout);
+            lastProgress = frameBegin;
+        }
+        std::this_thread::sleep_until(std::max(frameBegin + frameLength, Clock::now()));
+    }
+    // Leaving: every bot says goodbye and waits (a little) for the server's acknowledgement.
+    for (size_t i = 0; i < started; ++i) bots[i]->Leave();
+    const auto leaveDeadline = Clock::now() + std::chrono::seconds(3);
+    for (bool allGone = false; !allGone && Clock::now() < leaveDeadline;) {
+        allGone = true;
+        for (size_t i = 0; i < started; ++i) {
+            bots[i]->Frame();
+            allGone = allGone && bots[i]->Gone();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count());
+}
+
+}  // namespace
+
+Face AddBotsFace(CLI::App& app) {
+    auto o = std::make_shared<BotsFaceOptions>();
+    CLI::App* cmd = app.add_subcommand("bots", "Headless scripted players against a server (tests, load)");
+    cmd->add_option("--server", o->server, "the server, HOST or HOST:PORT")->required()->check(ServerAddressValidator());
+    cmd->add_option("--count,-n", o->count, "how many bots")->default_val(10)->check(CLI::Range(1, 100000));
+    cmd->add_option("--seconds", o->seconds, "how long they play")->default_val(60)->check(CLI::Range(1.0, 1e6));
+    cmd->add_option("--prefix", o->prefix, "account names are the prefix and the bot's number")->default_val("bot");
+    cmd->add_option("--password", o->password, "every bot's password")->default_val("botpassword");
+    cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");
+    cmd->add_option("--password-salt", o->passwordSalt, "the server's password salt");
+    cmd->add_option("--connects-per-second", o->connectsPerSecond, "how fast bots arrive")
+        ->default_val(50)
+        ->check(CLI::Range(0.1, 1e5));
+    cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
+    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
+    return {cmd, [o] { return RunBots(*o); }};
+}
+
+}  // namespace dm::app

@@ -1,0 +1,138 @@
+// drossmoor client and drossmoor host without a window: log in, create the character when missing, enter
+// the world, stay until told to stop.
+#include "app/face_client.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "app/client_session.h"
+#include "app/commands.h"
+#include "app/faces.h"
+#include "app/host_session.h"
+#include "app/stop_signal.h"
+#include "engine/core/log.h"
+
+namespace dm::app {
+
+namespace {
+
+constexpr double kFramesPerSecond = 60;
+// A quick start that takes longer than this has gone wrong somewhere (no answer, a stuck lobby).
+constexpr double kQuickStartTimeout = 30;
+
+void AddPlayerOptions(CLI::App& cmd, PlayerFaceOptions& o) {
+    cmd.add_option("--account", o.plan.account, "the account (registered at its first login)")->required();
+    cmd.add_option("--password", o.plan.password, "the account's password")->required();
+    cmd.add_option("--character", o.plan.character, "the character to play; created when missing (default: the account's first, or one named after the account)");
+    cmd.add_option("--class", o.plan.className, "the class of a character that is created")
+        ->default_val("Warrior")
+        ->check(CLI::IsMember({"Warrior", "Archer", "Mage"}));
+    cmd.add_option("--password-salt", o.passwordSalt, "the server's password salt");
+    cmd.add_option("--seconds", o.seconds, "leave after this long in the world; 0 stays until SIGINT or SIGTERM")
+        ->default_val(0)
+        ->check(CLI::Range(0.0, 1e9));
+    cmd.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")->default_val("info");
+}
+
+// Frames until the quick start is done, then until the time is up or a signal came. 0 when the player
+// entered the world and left on purpose.
+int PlayHeadless(ClientSession& client, const PlayerFaceOptions& o, const std::function<void()>& frame) {
+    using Clock = std::chrono::steady_clock;
+    QuickStart start(client, o.plan);
+    const auto begin = Clock::now();
+    const auto frameLength =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kFramesPerSecond));
+    auto inWorldSince = Clock::time_point{};
+    while (!StopRequested()) {
+        const auto frameBegin = Clock::now();
+        frame();
+        start.Update();
+        if (start.Failed()) {
+            log::Error("could not enter the world: {}", start.failure());
+            return 1;
+        }
+        if (start.InWorld() && inWorldSince == Clock::time_point{}) {
+            inWorldSince = frameBegin;
+            const Player* me = client.localPlayer();
+            const Vector3 at = me ? me->position() : Vector3{};
+            log::Info("in the world as {} ({}) at {:.1f}, {:.1f}", me ? me->name() : "?", me ? me->className : "?",
+                      at.x, at.z);
+        }
+        if (!start.InWorld() && std::chrono::duration<double>(frameBegin - begin).count() > kQuickStartTimeout) {
+            log::Error("could not enter the world: no answer for {} s ({})", kQuickStartTimeout, Describe(start.step()));
+            return 1;
+        }
+        if (start.InWorld() && client.phase() == ClientPhase::Offline) {
+            log::Error("left the world: disconnected by the server");
+            return 3;
+        }
+        if (start.InWorld() && o.seconds > 0 &&
+            std::chrono::duration<double>(frameBegin - inWorldSince).count() >= o.seconds)
+            break;
+        std::this_thread::sleep_until(frameBegin + frameLength);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunHeadlessClient(const ClientFaceOptions& o) {
+    if (!log::SetLevel(o.logLevel)) return 2;
+    InstallStopSignals();
+    if (!LoadCheckedContent(DefaultContentDir())) return 1;
+    ClientSessionOptions options;
+    if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
+    ClientSession client(options);
+    if (!client.Connect(o.server)) return 1;
+    const int result = PlayHeadless(client, o, [&] { client.Frame(); });
+    client.Disconnect();
+    for (int i = 0; i < 100 && client.phase() != ClientPhase::Offline; ++i) {
+        client.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return result;
+}
+
+int RunHeadlessHost(const HostFaceOptions& o) {
+    if (!log::SetLevel(o.logLevel)) return 2;
+    InstallStopSignals();
+    ServerSessionOptions server;
+    server.contentDir = o.content.empty() ? DefaultContentDir() : o.content;
+    server.databaseFile = o.db;
+    if (o.listen) server.port = o.port;
+    if (!o.passwordSalt.empty()) server.login.passwordSalt = o.passwordSalt;
+    HostSession host(server);
+    if (std::string failed = host.Start(); !failed.empty()) {
+        log::Error("the host did not start: {}", failed);
+        return 1;
+    }
+    if (o.listen) log::Info("hosting on UDP port {}", host.server().Port());
+    const int result = PlayHeadless(host.client(), o, [&] { host.Frame(); });
+    host.Stop();
+    return result;
+}
+
+Face AddClientFace(CLI::App& app) {
+    auto o = std::make_shared<ClientFaceOptions>();
+    CLI::App* cmd = app.add_subcommand("client", "Join a server and play");
+    cmd->add_option("--server", o->server, "the server, HOST or HOST:PORT")->required()->check(ServerAddressValidator());
+    AddPlayerOptions(*cmd, *o);
+    return {cmd, [o] { return RunHeadlessClient(*o); }};
+}
+
+Face AddHostFace(CLI::App& app) {
+    auto o = std::make_shared<HostFaceOptions>();
+    CLI::App* cmd = app.add_subcommand("host", "Serve a world and play in it");
+    AddPlayerOptions(*cmd, *o);
+    auto* port = cmd->add_option("--port", o->port, "also let others join on this UDP port")->check(CLI::Range(0, 65535));
+    cmd->add_option("--db", o->db, "the database file (default: ./drossmoor-data/Database.sqlite)");
+    cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");
+    return {cmd, [o, port] {
+                o->listen = port->count() > 0;
+                return RunHeadlessHost(*o);
+            }};
+}
+
+}  // namespace dm::app

@@ -1,0 +1,126 @@
+// drossmoor server: the dedicated server, the main job of an operator. It serves the world until SIGINT or
+// SIGTERM, at a capped frame rate, with a status line every few seconds.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/faces.h"
+#include "app/frame_stats.h"
+#include "app/server_session.h"
+#include "app/stop_signal.h"
+#include "engine/core/log.h"
+
+namespace dm::app {
+
+namespace {
+
+struct ServerFaceOptions {
+    uint16_t port = kDefaultServerPort;
+    std::string bind;
+    std::string db;
+    std::string content;
+    std::string passwordSalt;
+    double fps = 60;
+    double statusSeconds = 10;
+    std::string logLevel = "info";
+};
+
+std::string Megabytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+// One line that tells an operator the server is healthy.
+void LogStatus(ServerSession& session, std::vector<double> frames, uint64_t sentBefore, double seconds) {
+    const uint64_t sent = session.net().WireBytesSent();
+    double maxFrame = 0;
+    for (double f : frames) maxFrame = std::max(maxFrame, f);
+    const double median = Percentile(frames, 50), p99 = Percentile(frames, 99);
+    log::Info("status: {} player(s) online, {} connection(s), frame {:.2f} ms median {:.2f} ms p99 {:.2f} ms max "
+              "over {} frames, {} sent ({:.1f} KB/s)",
+              session.PlayersOnline(), session.net().ConnectionCount(), median * 1e3, p99 * 1e3, maxFrame * 1e3,
+              frames.size(), Megabytes(sent),
+              seconds > 0 ? static_cast<double>(sent - sentBefore) / 1e3 / seconds : 0.0);
+}
+
+void LogRunSummary(const FrameStats& stats) {
+    std::vector<double> all = stats.All();
+    double maxFrame = 0;
+    for (double f : all) maxFrame = std::max(maxFrame, f);
+    const double p50 = Percentile(all, 50), p99 = Percentile(all, 99);
+    log::Info("frames: {} in all, {:.2f} ms p50, {:.2f} ms p99, {:.2f} ms max", all.size(), p50 * 1e3, p99 * 1e3,
+              maxFrame * 1e3);
+}
+
+int RunServer(const ServerFaceOptions& o) {
+    if (!log::SetLevel(o.logLevel)) {
+        std::fprintf(stderr, "error: unknown log level %s (debug, info, warning, error, off)\n", o.logLevel.c_str());
+        return 2;
+    }
+    InstallStopSignals();
+    ServerSessionOptions options;
+    options.port = o.port;
+    options.bindAddress = o.bind;
+    options.contentDir = o.content.empty() ? DefaultContentDir() : o.content;
+    options.databaseFile = o.db;
+    if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
+    ServerSession session(options);
+    if (std::string failed = session.Start(); !failed.empty()) {
+        log::Error("the server did not start: {}", failed);
+        return 1;
+    }
+    log::Info("Drossmoor server running: UDP port {}, database {}, content {}, {} frames per second", session.Port(),
+              session.options().databaseFile.string(), session.options().contentDir, o.fps);
+
+    using Clock = std::chrono::steady_clock;
+    const auto frameLength = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.fps));
+    FrameStats stats;
+    auto nextFrame = Clock::now();
+    auto lastStatus = Clock::now();
+    uint64_t sentAtLastStatus = 0;
+    while (!StopRequested()) {
+        const auto begin = Clock::now();
+        session.Frame();
+        const auto end = Clock::now();
+        stats.Add(std::chrono::duration<double>(end - begin).count());
+        const double sinceStatus = std::chrono::duration<double>(end - lastStatus).count();
+        if (o.statusSeconds > 0 && sinceStatus >= o.statusSeconds) {
+            LogStatus(session, stats.TakeWindow(), sentAtLastStatus, sinceStatus);
+            sentAtLastStatus = session.net().WireBytesSent();
+            lastStatus = end;
+        }
+        // A frame that ran late starts the next at once, and the schedule starts again from now.
+        nextFrame += frameLength;
+        if (nextFrame < end) nextFrame = end;
+        std::this_thread::sleep_until(nextFrame);
+    }
+    log::Info("stopping on signal {}: saving every online character", StopSignal());
+    session.Stop();
+    LogRunSummary(stats);
+    return 0;
+}
+
+}  // namespace
+
+Face AddServerFace(CLI::App& app) {
+    auto o = std::make_shared<ServerFaceOptions>();
+    CLI::App* cmd = app.add_subcommand("server", "Run the dedicated server (stop it with SIGINT or SIGTERM)");
+    cmd->add_option("--port", o->port, "UDP port to listen on; 0 picks a free one")
+        ->default_val(kDefaultServerPort)
+        ->check(CLI::Range(0, 65535));
+    cmd->add_option("--bind", o->bind, "address to listen on (default: every interface)");
+    cmd->add_option("--db", o->db, "the database file (default: ./drossmoor-data/Database.sqlite)");
+    cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");
+    cmd->add_option("--password-salt", o->passwordSalt,
+                    "the deployment's password salt; every client of this server must use the same");
+    cmd->add_option("--fps", o->fps, "frames per second at most")->default_val(60)->check(CLI::Range(1.0, 1000.0));
+    cmd->add_option("--status-interval", o->statusSeconds, "seconds between two status lines; 0 for none")
+        ->default_val(10)
+        ->check(CLI::Range(0.0, 86400.0));
+    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("info");
+    return {cmd, [o] { return RunServer(*o); }};
+}
+
+}  // namespace dm::app

@@ -1,0 +1,29 @@
+#include <cstdio>
+
+#include "app/faces.h"
+#include "content/content.h"
+#include "engine/net/host_port.h"
+
+namespace dm::app {
+
+CLI::Validator ServerAddressValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (net::ParseHostPort(text, 1)) return "";
+            return "not a server address: " + text + " (HOST or HOST:PORT, a port from 1 to 65535)";
+        },
+        "HOST[:PORT]");
+}
+
+bool LoadCheckedContent(const std::string& dir) {
+    ContentErrors errors = Content::FromFolder(dir)->CheckAll();
+    if (!errors.empty()) {
+        std::fprintf(stderr, "error: the content in %s has %zu error(s):\n", dir.c_str(), errors.size());
+        for (const auto& e : errors) std::fprintf(stderr, "  %s\n", e.Text().c_str());
+        return false;
+    }
+    SetCurrentContent(Content::FromFolder(dir));
+    return true;
+}
+
+}  // namespace dm::app

@@ -1,0 +1,112 @@
+#pragma once
+// ServerSession: one world served. Start() loads and checks the content, loads the world scene, connects
+// the database, opens the UDP port (or none, for tests and a host that plays alone) and starts the lobby;
+// Frame() runs one server frame; Stop() saves every online character and closes everything. The
+// dedicated server face runs one of these in its loop; a host runs one with its own client beside it
+// (HostSession). Nothing here draws or knows a window.
+//
+// A frame, in this order:
+//   1. the transport is polled: connects, login and lobby messages, commands, disconnects;
+//   2. the world's frame: due timers (the periodic save, delayed logouts, recovery ticks), fixed steps,
+//      entity updates, late updates, the destroy pass;
+//   3. interest and replication: observers from the grid, deltas, spawns;
+//   4. the transport is flushed, so the frame's messages leave now.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/net/net_server.h"
+#include "engine/scene/world.h"
+#include "server/network_authenticator_mmo.h"
+#include "server/network_manager_mmo.h"
+#include "world/game_world.h"
+
+namespace dm {
+class Content;
+class Database;
+class ServerNetworking;
+class ServerReplication;
+}  // namespace dm
+
+namespace dm::app {
+
+// The UDP port a dedicated server listens on when none is given.
+inline constexpr uint16_t kDefaultServerPort = 7777;
+// The scene every server serves.
+inline constexpr const char* kWorldScene = "Drossmoor";
+
+struct ServerSessionOptions {
+    std::string contentDir;                // empty: DefaultContentDir()
+    std::filesystem::path databaseFile;    // empty: Database::DefaultFile()
+    std::optional<uint16_t> port;          // none: no socket; 0: any free port (read it from Port())
+    std::string bindAddress;               // empty: every interface
+    size_t maxConnections = 4000;
+    GameWorld::Roles roles{true, false};  // a host is {true, true}
+    LobbySettings lobby;
+    LoginSettings login;
+};
+
+class ServerSession {
+public:
+    explicit ServerSession(ServerSessionOptions options);
+    // Stops first when Start succeeded and Stop was not called.
+    ~ServerSession();
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
+
+    // Empty on success, else every reason it did not start, one per line (the content's errors, the
+    // scene, the database, the port). Nothing is left half started: a failed Start may be followed by
+    // destruction only.
+    std::string Start();
+    void Frame();
+    // Saves every character in the world as offline, disconnects every client, closes the database.
+    // Idempotent.
+    void Stop();
+    bool IsRunning() const { return running_; }
+
+    // ---- what faces, hosts and tests use ----
+    GameWorld& world() { return *world_; }
+    World& objects() { return *objects_; }
+    const Clock& clock() const { return clock_; }
+    net::NetServer& net() { return net_; }
+    ServerReplication& replication() { return *replication_; }
+    ServerNetworking& networking() { return *networking_; }
+    NetworkManagerMMO& manager() { return *manager_; }
+    NetworkAuthenticatorMMO& authenticator() { return authenticator_; }
+    Database& database() { return *database_; }
+    const ServerSessionOptions& options() const { return options_; }
+    // The UDP port listened on; 0 without a socket.
+    uint16_t Port() const { return net_.Port(); }
+    size_t PlayersOnline() const;
+
+    // A host's own client connects through this link; the replication and the interest grid treat the
+    // connection it makes as the host's (sent nothing, sharing the world).
+    void MarkLocalClient(net::ConnectionId id);
+    // The host's own client's connection; kNoConnection when there is none.
+    net::ConnectionId localClient() const { return localClient_; }
+
+private:
+    std::string LoadContentAndScene();
+
+    ServerSessionOptions options_;
+    MonotonicClock clock_;
+    Random random_;
+    std::unique_ptr<World> objects_;
+    std::unique_ptr<GameWorld> world_;
+    std::shared_ptr<Content> content_;
+    net::NetServer net_;
+    std::unique_ptr<ServerReplication> replication_;
+    std::unique_ptr<ServerNetworking> networking_;
+    std::unique_ptr<Database> database_;
+    NetworkAuthenticatorMMO authenticator_;
+    std::unique_ptr<NetworkManagerMMO> manager_;
+    net::ConnectionId localClient_ = net::kNoConnection;
+    bool running_ = false;
+    bool stopped_ = false;
+};
+
+}  // namespace dm::app
