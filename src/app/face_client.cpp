@@ -1,5 +1,5 @@
-// drossmoor client and drossmoor host without a window: log in, create the character when missing, enter
-// the world, stay until told to stop.
+// drossmoor client and drossmoor host: log in, create the character when missing, enter the world, stay
+// until told to stop. In the game window (window_faces.h), or without one with --headless.
 #include "app/face_client.h"
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "app/faces.h"
 #include "app/host_session.h"
 #include "app/stop_signal.h"
+#include "app/window_faces.h"
 #include "engine/core/log.h"
 
 namespace dm::app {
@@ -98,12 +99,7 @@ int RunHeadlessClient(const ClientFaceOptions& o) {
 int RunHeadlessHost(const HostFaceOptions& o) {
     if (!log::SetLevel(o.logLevel)) return 2;
     InstallStopSignals();
-    ServerSessionOptions server;
-    server.contentDir = o.content.empty() ? DefaultContentDir() : o.content;
-    server.databaseFile = o.db;
-    if (o.listen) server.port = o.port;
-    if (!o.passwordSalt.empty()) server.login.passwordSalt = o.passwordSalt;
-    HostSession host(server);
+    HostSession host(HostServerOptions(o));
     if (std::string failed = host.Start(); !failed.empty()) {
         log::Error("the host did not start: {}", failed);
         return 1;
@@ -114,12 +110,25 @@ int RunHeadlessHost(const HostFaceOptions& o) {
     return result;
 }
 
+ServerSessionOptions HostServerOptions(const HostFaceOptions& o) {
+    ServerSessionOptions server;
+    server.contentDir = o.content.empty() ? DefaultContentDir() : o.content;
+    server.databaseFile = o.db;
+    if (o.listen) server.port = o.port;
+    if (!o.passwordSalt.empty()) server.login.passwordSalt = o.passwordSalt;
+    return server;
+}
+
 Face AddClientFace(CLI::App& app) {
     auto o = std::make_shared<ClientFaceOptions>();
+    auto window = std::make_shared<WindowFaceOptions>();
+    auto headless = std::make_shared<bool>(false);
     CLI::App* cmd = app.add_subcommand("client", "Join a server and play");
     cmd->add_option("--server", o->server, "the server, HOST or HOST:PORT")->required()->check(ServerAddressValidator());
     AddPlayerOptions(*cmd, *o);
-    return {cmd, [o] { return RunHeadlessClient(*o); }};
+    cmd->add_flag("--headless", *headless, "play without a window");
+    AddWindowOptions(*cmd, *window);
+    return {cmd, [o, window, headless] { return *headless ? RunHeadlessClient(*o) : RunWindowedClient(*o, *window); }};
 }
 
 Face AddHostFace(CLI::App& app) {
@@ -129,9 +138,13 @@ Face AddHostFace(CLI::App& app) {
     auto* port = cmd->add_option("--port", o->port, "also let others join on this UDP port")->check(CLI::Range(0, 65535));
     cmd->add_option("--db", o->db, "the database file (default: ./drossmoor-data/Database.sqlite)");
     cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");
-    return {cmd, [o, port] {
+    auto window = std::make_shared<WindowFaceOptions>();
+    auto headless = std::make_shared<bool>(false);
+    cmd->add_flag("--headless", *headless, "play without a window");
+    AddWindowOptions(*cmd, *window);
+    return {cmd, [o, port, window, headless] {
                 o->listen = port->count() > 0;
-                return RunHeadlessHost(*o);
+                return *headless ? RunHeadlessHost(*o) : RunWindowedHost(*o, *window);
             }};
 }
 

@@ -29,4 +29,8 @@ struct HostFaceOptions : PlayerFaceOptions {
 int RunHeadlessClient(const ClientFaceOptions& options);
 int RunHeadlessHost(const HostFaceOptions& options);
 
+// The server a host runs for its options.
+struct ServerSessionOptions;
+ServerSessionOptions HostServerOptions(const HostFaceOptions& options);
+
 }  // namespace dm::app

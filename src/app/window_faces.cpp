@@ -1,6 +1,10 @@
 #include "app/window_faces.h"
 
 #include "app/commands.h"
+#include "app/face_client.h"
+#include "app/faces.h"
+#include "app/host_session.h"
+#include "app/session_window.h"
 #include "client/window/game_window.h"
 #include "client/window/scene_session.h"
 #include "client/window/title_screen.h"
@@ -59,6 +63,32 @@ int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {
     const GameWindowResult result = RunGameWindow(screen, WindowOptionsFrom(o));
     if (result.exitCode != 0 && !session.error().empty()) log::Error("{}", session.error());
     return result.exitCode;
+}
+
+int RunWindowedHost(const HostFaceOptions& o, const WindowFaceOptions& window) {
+    if (!log::SetLevel(o.logLevel)) return 2;
+    HostSession host(HostServerOptions(o));
+    if (std::string failed = host.Start(); !failed.empty()) {
+        log::Error("the host did not start: {}", failed);
+        return 1;
+    }
+    QuickStartSession session(host.client(), o.plan, [&] { host.Frame(); });
+    const int result = RunSessionWindow(session, window);
+    host.Stop();
+    return result;
+}
+
+int RunWindowedClient(const ClientFaceOptions& o, const WindowFaceOptions& window) {
+    if (!log::SetLevel(o.logLevel)) return 2;
+    if (!LoadCheckedContent(DefaultContentDir())) return 1;
+    ClientSessionOptions options;
+    if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
+    ClientSession client(options);
+    if (!client.Connect(o.server)) return 1;
+    QuickStartSession session(client, o.plan, [&] { client.Frame(); });
+    const int result = RunSessionWindow(session, window);
+    client.Disconnect();
+    return result;
 }
 
 }  // namespace dm::app

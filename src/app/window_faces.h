@@ -12,6 +12,9 @@ class GameSession;
 
 namespace dm::app {
 
+struct ClientFaceOptions;
+struct HostFaceOptions;
+
 struct WindowFaceOptions {
     std::string screenshot;  // empty: no screenshot, run until the window closes
     double screenshotAfter = 3;
@@ -25,5 +28,9 @@ void AddWindowOptions(CLI::App& command, WindowFaceOptions& options);
 int RunTitleWindow(const WindowFaceOptions& options);
 // A session in the window, with the world screen and its HUD, until it ends or the window closes.
 int RunSessionWindow(GameSession& session, const WindowFaceOptions& options);
+// `drossmoor host` and `drossmoor client` in the window: the quick start of the command line's account
+// and character into the world, shown from the first frame.
+int RunWindowedHost(const HostFaceOptions& host, const WindowFaceOptions& window);
+int RunWindowedClient(const ClientFaceOptions& client, const WindowFaceOptions& window);
 
 }  // namespace dm::app

@@ -103,7 +103,7 @@ TEST(DedicatedServer, StoppingSavesEveryCharacterInTheWorldAndRefusesAWrongPassw
     const uint16_t port = server.WaitUntilListening();
     ASSERT_NE(port, 0) << server.process.Output();
     ChildProcess keeper(DROSSMOOR_PROGRAM,
-                        {"client", "--server", server.Address(port), "--account", "keeper", "--password", "secret1",
+                        {"client", "--headless", "--server", server.Address(port), "--account", "keeper", "--password", "secret1",
                          "--character", "Keeper", "--class", "Mage"},
                         dir.Path() / "keeper.log");
     ASSERT_TRUE(keeper.WaitForLine("in the world as Keeper (Mage)", kStartSeconds)) << keeper.Output();
@@ -112,7 +112,7 @@ TEST(DedicatedServer, StoppingSavesEveryCharacterInTheWorldAndRefusesAWrongPassw
 
     // The same account with another password is refused, and the character in the world is not affected.
     ChildProcess intruder(DROSSMOOR_PROGRAM,
-                          {"client", "--server", server.Address(port), "--account", "keeper", "--password", "guessed"},
+                          {"client", "--headless", "--server", server.Address(port), "--account", "keeper", "--password", "guessed"},
                           dir.Path() / "intruder.log");
     EXPECT_EQ(intruder.Wait(60), 1) << intruder.Output();
     EXPECT_NE(intruder.Output().find("Invalid account"), std::string::npos) << intruder.Output();
@@ -175,7 +175,7 @@ TEST(HeadlessHost, EntersItsOwnWorldAndSavesItsCharacterWhenItStops) {
     TempDir dir;
     const auto db = dir.Path() / "host.sqlite";
     ChildProcess host(DROSSMOOR_PROGRAM,
-                      {"host", "--account", "hostess", "--password", "secret22", "--class", "Archer", "--db", db.string(),
+                      {"host", "--headless", "--account", "hostess", "--password", "secret22", "--class", "Archer", "--db", db.string(),
                        "--seconds", "2"},
                       dir.Path() / "host.log");
     EXPECT_EQ(host.Wait(kStartSeconds), 0) << host.Output();

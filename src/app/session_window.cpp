@@ -1,0 +1,42 @@
+#include "app/session_window.h"
+
+#include "app/server_session.h"
+#include "content/scene_definition.h"
+#include "engine/core/log.h"
+
+namespace dm::app {
+
+QuickStartSession::QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame)
+    : client_(client), start_(client, std::move(plan)), frame_(std::move(frame)) {}
+
+void QuickStartSession::Step(double) {
+    if (Finished()) return;
+    frame_();
+    if (quitting_) return;
+    const bool wasInWorld = start_.InWorld();
+    start_.Update();
+    if (start_.Failed() && error_.empty()) error_ = "could not enter the world: " + start_.failure();
+    if (!wasInWorld && start_.InWorld()) log::Info("in the world as {}", client_.localPlayer() ? client_.localPlayer()->name() : "?");
+    if (start_.InWorld() && client_.phase() == ClientPhase::Offline && error_.empty())
+        error_ = "left the world: disconnected by the server";
+}
+
+const SceneDefinition* QuickStartSession::scene() const {
+    const auto* scenes = SceneDefinition::dict();
+    return scenes ? scenes->FindByName(kWorldScene) : nullptr;
+}
+
+ClientReplication* QuickStartSession::replication() {
+    return client_.IsHostClient() ? nullptr : &client_.replication();
+}
+
+void QuickStartSession::Quit() {
+    quitting_ = true;
+    client_.Disconnect();
+}
+
+bool QuickStartSession::Finished() const {
+    return !error_.empty() || (quitting_ && client_.phase() == ClientPhase::Offline);
+}
+
+}  // namespace dm::app
