@@ -51,7 +51,7 @@ void PlayerInput::Dispatch(const FrameInput& frame) {
         TargetNearest(frame);
         if (cancel) {
             player_.agent.ResetPath();
-            player_.CmdCancelAction();
+            Command<&Player::CmdCancelAction>();
         }
         FinishWalkToSkill();
     } else if (state == kCasting) {
@@ -60,12 +60,12 @@ void PlayerInput::Dispatch(const FrameInput& frame) {
         WASDHandling(frame);
         TargetNearest(frame);
         StopNavigation();
-        if (cancel) player_.CmdCancelAction();
+        if (cancel) Command<&Player::CmdCancelAction>();
     } else if (state == kStunned) {
         SelectionHandling(frame);
         TargetNearest(frame);
         StopNavigation();
-        if (cancel) player_.CmdCancelAction();
+        if (cancel) Command<&Player::CmdCancelAction>();
     } else if (state == kTrading || state == kCrafting || state == kDead) {
         // No input while trading, crafting or dead.
     } else {
@@ -82,7 +82,7 @@ void PlayerInput::FinishWalkToSkill() {
     }
     const float range = player_.skills[useSkillWhenCloser].castRange() * player_.attackToMoveRangeRatio;
     if (player_.ClosestDistance(*target) <= range) {
-        player_.CmdUseSkill(useSkillWhenCloser);
+        Command<&Player::CmdUseSkill>(useSkillWhenCloser);
         useSkillWhenCloser = -1;
     } else {
         player_.Navigate(target->ClosestPointOnCollider(player_.position()), range);
@@ -115,7 +115,7 @@ void PlayerInput::SelectionHandling(const FrameInput& frame) {
 void PlayerInput::SelectEntity(Entity& entity) {
     SetIndicatorViaParent(entity);
     if (&entity != player_.target() || &entity == &player_ || &entity == player_.activePet()) {
-        player_.CmdSetTarget(entity.id());
+        Command<&Player::CmdSetTarget>(entity.id());
         return;
     }
     // A second click on the current target acts on it.
@@ -169,7 +169,7 @@ void PlayerInput::TargetNearest(const FrameInput& frame) {
     if (!frame.input.KeyDown(targetNearestKey)) return;
     if (Monster* nearest = NearestLivingMonster(player_.world(), player_.position())) {
         SetIndicatorViaParent(*nearest);
-        player_.CmdSetTarget(nearest->id());
+        Command<&Player::CmdSetTarget>(nearest->id());
     }
 }
 
@@ -183,7 +183,7 @@ bool PlayerInput::TryUseSkill(int32_t skillIndex, bool ignoreState) {
     if (!player_.CastCheckSelf(skill, true) || !player_.CastCheckTarget(skill)) return false;
     Vector3 destination;
     if (player_.CastCheckDistance(skill, destination)) {
-        player_.CmdUseSkill(skillIndex);
+        Command<&Player::CmdUseSkill>(skillIndex);
     } else {
         player_.Navigate(destination, skill.castRange() * player_.attackToMoveRangeRatio);
         useSkillWhenCloser = skillIndex;
@@ -231,7 +231,7 @@ void PlayerInput::NormalAttackButtonPressed() {
     if (!target || target->health() <= 0) {
         if (Monster* nearest = NearestLivingMonster(player_.world(), player_.position())) {
             SetIndicatorViaParent(*nearest);
-            player_.CmdSetTarget(nearest->id());
+            Command<&Player::CmdSetTarget>(nearest->id());
         }
     }
     if (index >= 0) TryUseSkill(index, false);

@@ -9,9 +9,11 @@
 // carries them. Nothing here needs a window: the frame's input, the camera and whether the pointer is
 // over the interface come in as a FrameInput.
 #include <functional>
+#include <utility>
 #include <optional>
 #include <string>
 
+#include "client/client_replication.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/render/camera.h"
@@ -60,6 +62,20 @@ public:
     std::string skillAssetWarrior = "WarriorAttack";
     std::string skillAssetArcher = "ArcherAttack";
     std::string skillAssetMage = "MageAttack";
+
+    // The networking layer that carries this player's commands to the server on a pure client. None on a
+    // host, where the player is the server's own object and its commands run here.
+    ClientReplication* replication = nullptr;
+
+    // Command `Method` on the local player with `args`: sent to the server through `replication`, or run
+    // at once without it. Calling the player's command directly on a pure client would do nothing there.
+    template <auto Method, typename... Args>
+    void Command(Args&&... args) {
+        if (replication)
+            replication->Command<Method>(player_, std::forward<Args>(args)...);
+        else
+            (player_.*Method)(std::forward<Args>(args)...);
+    }
 
     // ---- requests to the panels ----
     std::function<void(Entity& npc)> onNpcDialogue;

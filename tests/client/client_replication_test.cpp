@@ -3,6 +3,7 @@
 // what the server refuses.
 #include <gtest/gtest.h>
 
+#include "client/player_input.h"
 #include "engine/core/log.h"
 #include "replication_fixture.h"
 #include "server/add_player.h"
@@ -213,6 +214,26 @@ TEST_F(ClientReplicationTest, CommandsRunOnTheServersObject) {
     server.net.Poll();
     EXPECT_EQ(Hero().target(), &c);
     EXPECT_TRUE(Hero().cancelActionRequested);
+}
+
+// A pure client's player is a copy: its commands do nothing here, so the input logic must hand them to
+// the networking layer.
+TEST_F(ClientReplicationTest, TheLocalPlayersInputSendsItsCommandsToTheServer) {
+    Monster& wolf = Spawned(kWolf, {3, 0, 0});
+    auto& own = *static_cast<Player*>(client.replication.Owned());
+    PlayerInput input(own);
+    ui::InputState keys;
+    keys.SetKey(ui::KeyCode::Tab, true);
+    const FrameInput frame{keys, Camera{}};
+
+    input.TargetNearest(frame);
+    Run(2);
+    EXPECT_EQ(Hero().target(), nullptr);
+
+    input.replication = &client.replication;
+    input.TargetNearest(frame);
+    Run(2);
+    EXPECT_EQ(Hero().target(), &wolf);
 }
 
 TEST_F(ClientReplicationTest, ACommandOnAnObjectTheConnectionDoesNotOwnChangesNothing) {

@@ -100,10 +100,12 @@ void UISkillbar::ShowEntry(const HudFrame& frame, int index) {
             const bool inInventory = found.kind == SkillbarTarget::InventoryItem;
             const ItemSlot& item = inInventory ? player.inventory[found.index] : player.equipment[found.index];
             const int32_t slotIndex = found.index;
-            if (inInventory && keyPressed) player.CmdUseInventoryItem(slotIndex);
+            if (inInventory && keyPressed) local.input().Command<&Player::CmdUseInventoryItem>(slotIndex);
             slot.ClearContents();
             slot.interactable = true;
-            slot.onClick = inInventory ? std::function<void()>([&player, slotIndex] { player.CmdUseInventoryItem(slotIndex); })
+            slot.onClick = inInventory ? std::function<void()>([&local, slotIndex] {
+                                             local.input().Command<&Player::CmdUseInventoryItem>(slotIndex);
+                                         })
                                        : std::function<void()>();
             slot.tooltip = item.ToolTip();
             slot.icon = item.item.image().empty() ? item.item.name() : item.item.image();

@@ -63,6 +63,7 @@ void WorldScreen::FollowLocalPlayer() {
     localObject_ = player;
     if (player) {
         local_ = std::make_unique<LocalPlayer>(*player, prefs_);
+        local_->input().replication = session_.replication();
         local_->input().onLoot = [this](Entity&) { panels_->loot.Show(); };
         local_->Start();
     }
