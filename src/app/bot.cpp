@@ -90,6 +90,7 @@ void Bot::WatchCasts(Player& me) {
 }
 
 void Bot::Play(Player& me, double now) {
+    report_.lastPosition = me.position();
     ClientReplication& net = session_.replication();
     if (wasDead_) {
         if (now - diedAt_ >= kRespawnDelay) net.Command<&Player::CmdRespawn>(me);

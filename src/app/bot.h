@@ -31,6 +31,7 @@ struct BotReport {
     uint32_t deaths = 0;
     uint32_t targetsChosen = 0;  // monsters the bot went for
     uint32_t skillsSent = 0;     // CmdUseSkill sent
+    Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left

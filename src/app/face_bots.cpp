@@ -74,9 +74,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
             ++succeeded;
             continue;
         }
-        std::printf("bot %s failed: %s, %u monster(s) targeted, %u skill request(s), %u cast(s)%s%s\n",
+        std::printf("bot %s failed: %s, %u monster(s) targeted, %u skill request(s), %u cast(s), last at (%.0f, %.0f)%s%s\n",
                     r.account.c_str(), r.inWorld ? "entered the world" : "never entered the world", r.targetsChosen,
-                    r.skillsSent, r.castsStarted,
+                    r.skillsSent, r.castsStarted, r.lastPosition.x, r.lastPosition.z,
                     r.errors.empty() ? "" : ", last error: ", r.errors.empty() ? "" : r.errors.back().c_str());
     }
     std::vector<double> loginsSorted = logins, rttsSorted = rtts;
