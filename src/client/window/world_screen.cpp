@@ -32,10 +32,13 @@ void WorldScreen::WirePanels() {
     const std::pair<const std::string*, const std::string*> itemDrops[] = {
         {&kInventorySlot, &kInventorySlot}, {&kInventorySlot, &kTrashSlot}, {&kTrashSlot, &kInventorySlot},
         {&kInventorySlot, &kEquipmentSlot}, {&kEquipmentSlot, &kInventorySlot}};
-    for (const auto& [from, to] : itemDrops)
+    for (const auto& drop : itemDrops) {
+        const std::string* from = drop.first;  // copies: clang before 16 cannot capture structured bindings
+        const std::string* to = drop.second;
         hud_->dragAndDrop().RegisterDrop(*from, *to, [this, from, to](LocalPlayer&, int32_t a, int32_t b) {
             panels_->HandleSlotDrop(ui::SlotDrop{*from, a, *to, b});
         });
+    }
     UIShortcuts& shortcuts = hud_->shortcuts();
     shortcuts.SetPanel("Inventory", &panels_->inventory.panel);
     shortcuts.SetPanel("Equipment", &panels_->equipment.panel);

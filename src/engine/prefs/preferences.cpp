@@ -150,7 +150,8 @@ bool Preferences::GetBool(const std::string& key, bool fallback) const { return 
 
 bool Preferences::Save() {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { doc[key] = v; }, value);
+    // A plain pair rather than structured bindings: clang before 16 cannot capture those in a lambda.
+    for (const auto& entry : values_) std::visit([&](const auto& v) { doc[entry.first] = v; }, entry.second);
 
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
