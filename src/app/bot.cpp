@@ -19,6 +19,10 @@ constexpr double kDecisionInterval = 0.25;
 constexpr float kHuntRange = 90;
 // How much farther one more player fighting a monster makes it seem.
 constexpr float kCrowdPenalty = 30;
+// How much farther a free monster may be than the one another player took, for the bot to switch to it.
+constexpr float kSwitchDetour = 15;
+// With the line of sight blocked the bot walks this much nearer than its range: round the obstacle.
+constexpr float kBlockedApproach = 0.5f;
 // Where the first walk heads: somewhere in the wolves' meadows east of the town. Later walks go anywhere
 // in the plains.
 constexpr float kMeadowMinX = 100, kMeadowMaxX = 170, kMeadowMinZ = 250, kMeadowMaxZ = 380;
@@ -102,26 +106,41 @@ void Bot::Play(Player& me, double now) {
     Entity* target = me.target();
     if (auto* monster = dynamic_cast<Monster*>(target)) {
         if (monster->health() > 0) {
+            // A monster someone else hits before we do is theirs: on the way to it, take a free one
+            // instead, or a slow melee bot only ever arrives at corpses.
+            if (engaged_ != monster->id() && monster->health() < monster->healthMax()) {
+                const float reach = Distance(me.position(), monster->position()) + kSwitchDetour;
+                const Hunters hunters = FindHunters(me);
+                if (Monster* other = ChooseMonster(me, hunters);
+                    other && !Taken(*other, hunters) && Distance(me.position(), other->position()) <= reach) {
+                    GoFor(me, *other);
+                    return;
+                }
+            }
             Fight(me, *monster, now);
             return;
         }
         if (monster->id() == fighting_ && fightingSeenAlive_) ++report_.kills;
         if (monster->id() == fighting_) fighting_ = kNoObject;
-        if (!looted_.count(monster->id()) && monster->HasLoot()) {
+        // Only what we fought is worth the walk: another's kill is theirs to loot.
+        if (monster->id() == engaged_ && !looted_.count(monster->id()) && monster->HasLoot()) {
             Loot(me, *monster, now);
             return;
         }
     }
-    Monster* nearest = ChooseMonster(me);
-    if (nearest) {
-        net.Command<&Player::CmdSetTarget>(me, nearest->id());
-        if (fighting_ != nearest->id()) ++report_.targetsChosen;
-        fighting_ = nearest->id();
-        fightingSeenAlive_ = false;
-        hasWaypoint_ = false;
+    if (Monster* next = ChooseMonster(me, FindHunters(me))) {
+        GoFor(me, *next);
         return;
     }
     Wander(me, now);
+}
+
+void Bot::GoFor(Player& me, Monster& monster) {
+    session_.replication().Command<&Player::CmdSetTarget>(me, monster.id());
+    if (fighting_ != monster.id()) ++report_.targetsChosen;
+    fighting_ = monster.id();
+    fightingSeenAlive_ = false;
+    hasWaypoint_ = false;
 }
 
 void Bot::Fight(Player& me, Entity& target, double /*now*/) {
@@ -129,17 +148,26 @@ void Bot::Fight(Player& me, Entity& target, double /*now*/) {
     if (fighting_ != target.id()) fightingSeenAlive_ = false;
     fighting_ = target.id();
     fightingSeenAlive_ = true;
+    if (me.skills.Count() == 0) return;
     const int32_t index = ChooseSkill(me);
-    if (index < 0) return;  // nothing ready: wait for a cooldown
-    const Skill skill = me.skills[index];
+    // With no skill usable now (a cooldown, or a rock between us and the target) the default attack's
+    // range still tells how close to walk: waiting where we stand would never clear the line of sight.
+    const Skill skill = me.skills[index >= 0 ? index : 0];
     Vector3 destination;
-    if (me.CastCheckDistance(skill, destination)) {
+    const bool inRange = me.CastCheckDistance(skill, destination);
+    if (index >= 0 && inRange) {
         net.Command<&Player::CmdUseSkill>(me, index);
         ++report_.skillsSent;
         lastSkill_ = index;
-    } else {
-        me.Navigate(destination, skill.castRange() * me.attackToMoveRangeRatio);
+        engaged_ = target.id();
+        return;
     }
+    const bool blocked = !me.CanAttack(target);
+    log::Debug("bot {}: at ({:.1f}, {:.1f}), target {} at {:.1f} m with {} health, skill {}{}", settings_.account,
+               me.position().x, me.position().z, target.id(), me.ClosestDistance(target), target.health(), index,
+               blocked ? ", out of sight" : "");
+    if (!inRange || blocked)
+        me.Navigate(destination, skill.castRange() * me.attackToMoveRangeRatio * (blocked ? kBlockedApproach : 1.0f));
 }
 
 void Bot::Loot(Player& me, Entity& corpse, double /*now*/) {
@@ -171,23 +199,40 @@ void Bot::Wander(Player& me, double /*now*/) {
     me.Navigate(waypoint_, 1);
 }
 
-Monster* Bot::ChooseMonster(Player& me) {
-    // The players this client sees say whom they fight: a monster with fewer of them counts as nearer, so
-    // that bots arriving together spread over the monsters instead of crowding one whose death leaves the
-    // slow ones nothing to hit.
-    std::unordered_map<const Entity*, int> attackers;
-    for (const auto& [name, player] : session_.world().onlinePlayers())
-        if (player && player != &me && player->target()) attackers[player->target()]++;
+Bot::Hunters Bot::FindHunters(Player& me) {
+    Hunters hunters;
+    for (const auto& [name, player] : session_.world().onlinePlayers()) {
+        if (!player || player == &me || !player->target()) continue;
+        ++hunters.byPrey[player->target()];
+    }
+    return hunters;
+}
+
+bool Bot::Taken(const Monster& monster, const Hunters& hunters) {
+    return monster.health() < monster.healthMax() || hunters.CountOn(monster) > 0;
+}
+
+int Bot::Hunters::CountOn(const Entity& monster) const {
+    auto it = byPrey.find(&monster);
+    return it == byPrey.end() ? 0 : it->second;
+}
+
+Monster* Bot::ChooseMonster(Player& me, const Hunters& hunters) {
+    // A monster someone is hurting or another player targets is left to them while a free one is in
+    // reach; among the rest, one fought by fewer players counts as nearer, so that bots arriving together
+    // spread over the monsters instead of crowding one whose death leaves the slow ones nothing to hit.
     Monster* best = nullptr;
     float bestScore = 0;
+    bool bestTaken = true;
     for (Monster* m : LivingMonstersByDistance(session_.world(), me.position())) {
         const float distance = Distance(m->position(), me.position());
         if (distance > kHuntRange) break;
-        auto it = attackers.find(m);
-        const float score = distance + kCrowdPenalty * (it == attackers.end() ? 0 : it->second) + random_.Range(0.0f, 5.0f);
-        if (!best || score < bestScore) {
+        const bool taken = Taken(*m, hunters);
+        const float score = distance + kCrowdPenalty * hunters.CountOn(*m) + random_.Range(0.0f, 5.0f);
+        if (!best || (bestTaken && !taken) || (taken == bestTaken && score < bestScore)) {
             best = m;
             bestScore = score;
+            bestTaken = taken;
         }
     }
     return best;

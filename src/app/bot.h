@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -70,8 +71,17 @@ private:
     // The index of a skill that may be used on the target now, trying the class's skills in turn from
     // the last one used; -1 when none is ready.
     int32_t ChooseSkill(Player& me);
-    // The living monster to go for within reach: near, and fought by few.
-    Monster* ChooseMonster(Player& me);
+    // Whom the other players this client sees are fighting.
+    struct Hunters {
+        std::unordered_map<const Entity*, int> byPrey;  // how many players target each
+        int CountOn(const Entity& monster) const;
+    };
+    Hunters FindHunters(Player& me);
+    // Someone else has this monster: it is hurt, or another player targets it.
+    static bool Taken(const Monster& monster, const Hunters& hunters);
+    // The living monster to go for within reach: one nobody nearer fights, near, and fought by few.
+    Monster* ChooseMonster(Player& me, const Hunters& hunters);
+    void GoFor(Player& me, Monster& monster);
     void WatchCasts(Player& me);
 
     BotSettings settings_;
@@ -90,6 +100,7 @@ private:
     bool firstWalk_ = true;
     ObjectId fighting_ = kNoObject;
     bool fightingSeenAlive_ = false;  // a kill counts only for a target we saw alive
+    ObjectId engaged_ = kNoObject;    // the monster we sent a skill at: ours to finish and to loot
     std::unordered_set<ObjectId> looted_;
     int32_t lastSkill_ = -1;
     bool wasCasting_ = false;

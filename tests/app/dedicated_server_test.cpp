@@ -68,7 +68,7 @@ TEST(DedicatedServer, TenBotsLogInCreateFightAndLeaveAndTheFileHoldsThemOffline)
     ASSERT_NE(port, 0) << server.process.Output();
 
     ChildProcess bots(DROSSMOOR_PROGRAM,
-                      {"bots", "--server", server.Address(port), "--count", "10", "--seconds", "30", "--prefix", "hero",
+                      {"bots", "--server", server.Address(port), "--count", "10", "--seconds", "45", "--prefix", "hero",
                        "--content", DataDir()},
                       dir.Path() / "bots.log");
     const auto botsExit = bots.Wait(120);

@@ -1,5 +1,5 @@
 #pragma once
-// Plain-text log lines (info, warning, error) through spdlog. Tests install a LogCapture to read them.
+// Plain-text log lines (debug, info, warning, error) through spdlog. Tests install a LogCapture to read them.
 #include <spdlog/spdlog.h>
 
 #include <memory>
@@ -14,6 +14,10 @@ void SetLevel(spdlog::level::level_enum level);
 // Reads "debug", "info", "warning", "error" or "off"; returns false for any other text.
 bool SetLevel(const std::string& name);
 
+template <typename... Args>
+void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    Logger()->debug(fmt, std::forward<Args>(args)...);
+}
 template <typename... Args>
 void Info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
     Logger()->info(fmt, std::forward<Args>(args)...);
