@@ -1,6 +1,6 @@
 #include "client/flow/quality_buttons.h"
 
-#include <limits>
+#include "client/flow/graphics_quality.h"
 
 namespace dm {
 
@@ -22,9 +22,7 @@ QualityButtons::QualityButtons(ui::Widget& parent, Preferences& preferences, std
 }
 
 void QualityButtons::Start() {
-    const int64_t stored = preferences_.GetInt(kPreference, quality);
-    // A hand-edited file may hold anything; a level that does not fit an int is no level of ours.
-    if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) quality = int(stored);
+    quality = GraphicsQuality::StoredLevel(preferences_, quality);
     if (apply_) apply_(quality, true);
 }
 

@@ -1,6 +1,7 @@
 #include "client/window/world_screen.h"
 
 #include <chrono>
+#include <limits>
 
 #include "client/player_input.h"
 #include "world/game_world.h"
@@ -21,8 +22,9 @@ void WorldScreen::Open(ui::UiContext& ui) {
     hud_->shortcuts().onQuit = [this] { session_.Quit(); };
     panels_ = std::make_unique<GamePanels>(ui.Root());
     WirePanels();
-    // The quality levels have no renderer settings behind them yet: the choice is only kept.
-    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_, nullptr);
+    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_,
+                                             [this](int level, bool) { graphics_ = GraphicsQuality::ForLevel(level); });
+    // Before the first frame is drawn.
     settings_->quality.Start();
     hud_->shortcuts().SetPanel("Settings", &settings_->panel);
 }
@@ -52,9 +54,11 @@ void WorldScreen::FollowWorld() {
     shownWorld_ = world;
     view_ = world ? std::make_unique<WorldView>(*world, session_.scene()) : nullptr;
     if (!view_) return;
-    view_->SetVisibility(session_.visibility());
+    view_->SetVisibility([this, seen = session_.visibility()](const Entity& entity) {
+        return (!seen || seen(entity)) && WithinDistance(entity, graphics_.drawDistance);
+    });
     view_->SetNameOverlay([this](TextOverlay& overlay, const Entity& entity, Vector3 above) {
-        panels_->overlays.AddTo(overlay, entity, localObject_, above);
+        if (WithinDistance(entity, graphics_.nameDistance)) panels_->overlays.AddTo(overlay, entity, localObject_, above);
     });
 }
 
@@ -101,6 +105,17 @@ void WorldScreen::Update(const ScreenFrame& frame) {
     // The settings' music toggle; GameSounds starts and stops the music with the local player.
     sounds_.musicOn = settings_->sound.musicToggle.on;
     sounds_.Update(ShownPlayers(), local_ != nullptr);
+}
+
+std::optional<Vector3> WorldScreen::Focus() const {
+    if (localObject_) return localObject_->position();
+    return idleFocus_;
+}
+
+bool WorldScreen::WithinDistance(const Entity& entity, float distance) const {
+    if (distance == std::numeric_limits<float>::infinity()) return true;
+    const std::optional<Vector3> focus = Focus();
+    return !focus || (entity.position() - *focus).SqrMagnitude() <= distance * distance;
 }
 
 std::vector<Player*> WorldScreen::ShownPlayers() const {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/camera_mmo.h"
+#include "client/flow/graphics_quality.h"
 #include "client/flow/ui_settings.h"
 #include "client/local_player.h"
 #include "client/panels/game_panels.h"
@@ -48,6 +49,8 @@ public:
     LocalPlayer* local() { return local_.get(); }
     const WorldView* view() const { return view_.get(); }
     const CameraMMO& camera() const { return camera_; }
+    // What the quality level in use asks of the drawing; the stored level is applied in Open.
+    const GraphicsQuality& graphics() const { return graphics_; }
     const GameSounds& sounds() const { return sounds_; }
     // Seconds the last frame spent refreshing the HUD (part of Update), for the benchmarks.
     double lastHudSeconds() const { return lastHudSeconds_; }
@@ -57,6 +60,9 @@ private:
     void FollowWorld();
     void WirePanels();
     std::vector<Player*> ShownPlayers() const;
+    // The point the draw and name distances are measured from; none before the camera has one.
+    std::optional<Vector3> Focus() const;
+    bool WithinDistance(const Entity& entity, float distance) const;
 
     GameSession& session_;
     Preferences& prefs_;
@@ -72,6 +78,7 @@ private:
     CameraMMO camera_;
     bool hasCameraPose_ = false;
     std::optional<Vector3> idleFocus_;
+    GraphicsQuality graphics_;
     double lastHudSeconds_ = 0;
 };
 

@@ -3,14 +3,17 @@
 // frame logic without drawing: the local player's start and end as the session reports them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
 #include "../input/shipped_content.h"
+#include "client/flow/graphics_quality.h"
 #include "client/ui/hud.h"
 #include "client/window/game_window.h"
 #include "client/window/scene_session.h"
 #include "client/window/world_screen.h"
+#include "content/object_template.h"
 #include "engine/audio/audio.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/render.h"
@@ -121,6 +124,56 @@ TEST_F(WorldScreenTest, TheShortcutBarOpensTheSettingsWhoseMusicToggleTheSoundsF
     ui.SetToggle(screen.settings()->sound.musicToggle, false);
     Frame(screen, ui, input);
     EXPECT_FALSE(screen.sounds().musicOn);
+}
+
+// The quality level kept from an earlier run is in force before the first frame: how far from the hero
+// the world is drawn, and a click on another level changes it at once.
+TEST_F(WorldScreenTest, TheStoredQualityLevelDecidesHowFarTheWorldIsDrawn) {
+    struct Case {
+        int storedLevel;
+        bool shownAt[3];  // wolves 20, 70 and 150 m east of the hero
+    };
+    const Case cases[] = {{0, {true, false, false}}, {1, {true, true, false}}, {3, {true, true, true}}};
+    const float distances[] = {20, 70, 150};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedLevel);
+        prefs.SetInt("qualityLevel", c.storedLevel);
+        SceneSession session("Drossmoor");
+        Player* hero = session.AddLocalPlayer("Warrior", "Hero");
+        ASSERT_NE(hero, nullptr);
+        const ObjectTemplate* wolf = ObjectTemplate::dict()->FindByName("PlainsWolf");
+        ASSERT_NE(wolf, nullptr);
+        std::vector<const WorldObject*> wolves;
+        for (float d : distances) wolves.push_back(session.world()->Instantiate(*wolf, hero->position() + Vector3{d, 0, 0}));
+        WorldScreen screen(session, prefs, audio);
+        ui::UiContext ui;
+        ui::InputState input;
+        screen.Open(ui);
+        EXPECT_EQ(screen.graphics().drawDistance, GraphicsQuality::ForLevel(c.storedLevel).drawDistance);
+        Frame(screen, ui, input);
+        ASSERT_NE(screen.view(), nullptr);
+        const auto visible = screen.view()->VisibleEntities();
+        for (size_t i = 0; i < wolves.size(); ++i)
+            EXPECT_EQ(std::count(visible.begin(), visible.end(), wolves[i]), c.shownAt[i] ? 1 : 0) << distances[i] << " m";
+        EXPECT_EQ(std::count(visible.begin(), visible.end(), hero), 1);
+
+        screen.settings()->quality.OnButtonClicked(QualityButtons::kHigh);
+        Frame(screen, ui, input);
+        const auto atHigh = screen.view()->VisibleEntities();
+        for (const WorldObject* w : wolves) EXPECT_EQ(std::count(atHigh.begin(), atHigh.end(), w), 1);
+    }
+}
+
+// Each level costs less than the one above it: it draws and names no farther.
+TEST(GraphicsQuality, LowerLevelsDrawAndNameNoFarther) {
+    const GraphicsQuality low = GraphicsQuality::ForLevel(0), medium = GraphicsQuality::ForLevel(1),
+                          high = GraphicsQuality::ForLevel(3);
+    EXPECT_LT(low.drawDistance, medium.drawDistance);
+    EXPECT_LT(medium.drawDistance, high.drawDistance);
+    EXPECT_LT(low.nameDistance, medium.nameDistance);
+    EXPECT_LE(medium.nameDistance, high.nameDistance);
+    EXPECT_EQ(GraphicsQuality::ForLevel(-5).drawDistance, low.drawDistance);
+    EXPECT_EQ(GraphicsQuality::ForLevel(2).drawDistance, high.drawDistance);
 }
 
 class WorldWindowTest : public WorldScreenTest {
