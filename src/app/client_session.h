@@ -88,6 +88,8 @@ public:
     GameWorld& world() const { return *world_; }
     ClientReplication& replication() { return *replication_; }
     NetworkManagerMMOClient& lobby() { return lobby_; }
+    // The login half; the login screen writes the account and password into it.
+    NetworkAuthenticatorMMO& authenticator() { return authenticator_; }
     net::NetClient& net() { return net_; }
     const net::ServerTimeEstimate& time() const { return time_; }
     bool IsHostClient() const { return host_ != nullptr; }

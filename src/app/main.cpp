@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     auto* summary = content->add_subcommand("summary", "Load the content and count its definitions by kind");
     summary->add_option("DIR", summaryDir, "content folder");
 
-    // Without a subcommand the program opens its window on the title screen; the options are the window's.
-    dm::app::WindowFaceOptions titleWindow;
-    dm::app::AddWindowOptions(app, titleWindow);
+    // Without a subcommand the program opens its window on the login screen; the options are the window's.
+    dm::app::WindowFaceOptions loginWindow;
+    dm::app::AddWindowOptions(app, loginWindow);
     const std::vector<dm::app::Face> faces = {dm::app::AddServerFace(app), dm::app::AddHostFace(app),
                                               dm::app::AddClientFace(app), dm::app::AddBotsFace(app)};
 
@@ -34,5 +34,5 @@ int main(int argc, char** argv) {
         return dm::app::RunContentSummary(summaryDir.empty() ? dm::app::DefaultContentDir() : summaryDir);
     for (const auto& face : faces)
         if (face.command->parsed()) return face.run();
-    return dm::app::RunTitleWindow(titleWindow);
+    return dm::app::RunLoginWindow(loginWindow);
 }

@@ -6,37 +6,44 @@
 
 namespace dm::app {
 
-QuickStartSession::QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame)
-    : client_(client), start_(client, std::move(plan)), frame_(std::move(frame)) {}
+ClientGameSession::ClientGameSession(ClientSession& client, std::function<void()> frame)
+    : client_(client), frame_(std::move(frame)) {}
 
-void QuickStartSession::Step(double) {
+void ClientGameSession::Step(double) {
     if (Finished()) return;
     frame_();
     if (quitting_) return;
-    const bool wasInWorld = start_.InWorld();
-    start_.Update();
-    if (start_.Failed() && error_.empty()) error_ = "could not enter the world: " + start_.failure();
-    if (!wasInWorld && start_.InWorld()) log::Info("in the world as {}", client_.localPlayer() ? client_.localPlayer()->name() : "?");
-    if (start_.InWorld() && client_.phase() == ClientPhase::Offline && error_.empty())
+    AfterFrame();
+    if (InWorld() && client_.phase() == ClientPhase::Offline && error_.empty())
         error_ = "left the world: disconnected by the server";
 }
 
-const SceneDefinition* QuickStartSession::scene() const {
+const SceneDefinition* ClientGameSession::scene() const {
     const auto* scenes = SceneDefinition::dict();
     return scenes ? scenes->FindByName(kWorldScene) : nullptr;
 }
 
-ClientReplication* QuickStartSession::replication() {
+ClientReplication* ClientGameSession::replication() {
     return client_.IsHostClient() ? nullptr : &client_.replication();
 }
 
-void QuickStartSession::Quit() {
+void ClientGameSession::Quit() {
     quitting_ = true;
     client_.Disconnect();
 }
 
-bool QuickStartSession::Finished() const {
+bool ClientGameSession::Finished() const {
     return !error_.empty() || (quitting_ && client_.phase() == ClientPhase::Offline);
+}
+
+QuickStartSession::QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame)
+    : ClientGameSession(client, std::move(frame)), start_(client, std::move(plan)) {}
+
+void QuickStartSession::AfterFrame() {
+    const bool wasInWorld = start_.InWorld();
+    start_.Update();
+    if (start_.Failed() && error_.empty()) error_ = "could not enter the world: " + start_.failure();
+    if (!wasInWorld && start_.InWorld()) log::Info("in the world as {}", client_.localPlayer() ? client_.localPlayer()->name() : "?");
 }
 
 }  // namespace dm::app

@@ -1,8 +1,9 @@
 #pragma once
-// The windowed `drossmoor host` and `drossmoor client`: the headless faces' sessions shown in the game
-// window. QuickStartSession is the world screen's GameSession over a client session (a pure client's or
-// a host's own) that the quick start drives into the world: log in, create the character when missing,
-// select it; the window shows the world from the first frame and the local player once it exists.
+// The world screen's GameSession over a client session (a pure client's or a host's own).
+// ClientGameSession shows a client that is in the world or on its way there; QuickStartSession is the
+// windowed `drossmoor host` and `drossmoor client`, whose quick start drives the client into the world
+// (log in, create the character when missing, select it) while the window shows the world from the
+// first frame and the local player once it exists.
 #include <functional>
 #include <string>
 
@@ -12,26 +13,44 @@
 
 namespace dm::app {
 
-class QuickStartSession : public GameSession {
+class ClientGameSession : public GameSession {
 public:
     // `frame` runs one frame of whatever owns `client` (the host's frame, or the client's own).
-    QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame);
+    ClientGameSession(ClientSession& client, std::function<void()> frame);
 
     void Step(double dt) override;
     GameWorld* world() override { return &client_.world(); }
     Player* localPlayer() override { return client_.localPlayer(); }
     const SceneDefinition* scene() const override;
     ClientReplication* replication() override;
+    // Leaves through the connection: the session finishes once the client is offline.
     void Quit() override;
     bool Finished() const override;
     std::string error() const override { return error_; }
 
-private:
+protected:
+    // After each frame while not quitting: what drives the client on.
+    virtual void AfterFrame() {}
+    // From when on a lost connection is a failure ("left the world").
+    virtual bool InWorld() const { return true; }
+
     ClientSession& client_;
-    QuickStart start_;
+    std::string error_;
+
+private:
     std::function<void()> frame_;
     bool quitting_ = false;
-    std::string error_;
+};
+
+class QuickStartSession : public ClientGameSession {
+public:
+    QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame);
+
+private:
+    void AfterFrame() override;
+    bool InWorld() const override { return start_.InWorld(); }
+
+    QuickStart start_;
 };
 
 }  // namespace dm::app

@@ -4,12 +4,10 @@
 #include "app/face_client.h"
 #include "app/faces.h"
 #include "app/host_session.h"
+#include "app/login_flow_screen.h"
 #include "app/session_window.h"
 #include "client/window/game_window.h"
-#include "client/window/scene_session.h"
-#include "client/window/title_screen.h"
 #include "client/window/world_screen.h"
-#include "content/content.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
@@ -29,9 +27,6 @@ GameWindowOptions WindowOptionsFrom(const WindowFaceOptions& o) {
     return w;
 }
 
-// The scene every world shows.
-constexpr const char* kWorldSceneName = "Drossmoor";
-
 }  // namespace
 
 void AddWindowOptions(CLI::App& command, WindowFaceOptions& o) {
@@ -43,17 +38,12 @@ void AddWindowOptions(CLI::App& command, WindowFaceOptions& o) {
     command.add_option("--height", o.height, "window height")->default_val(720)->check(CLI::Range(240, 8192));
 }
 
-int RunTitleWindow(const WindowFaceOptions& o) {
-    SetCurrentContent(Content::FromFolder(DefaultContentDir()));
-    SceneSession session(kWorldSceneName);
-    if (!session.error().empty()) {
-        log::Error("the world does not load: {}", session.error());
-        return 1;
-    }
+int RunLoginWindow(const WindowFaceOptions& o) {
     Preferences prefs;
     Audio audio;
-    TitleScreen screen(session, prefs, audio);
-    return RunGameWindow(screen, WindowOptionsFrom(o)).exitCode;
+    LoginFlowScreen screen(prefs, audio);
+    const GameWindowResult result = RunGameWindow(screen, WindowOptionsFrom(o));
+    return result.exitCode;
 }
 
 int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {

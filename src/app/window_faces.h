@@ -1,7 +1,7 @@
 #pragma once
 // The program's windowed faces: the window options every windowed mode shares (size, and
 // `--screenshot FILE --screenshot-after SECONDS`, which writes a PNG of the window after that time and
-// exits) and the runs: the bare program's title screen, and a game session shown in a window.
+// exits) and the runs: the bare program's login screen, and a game session shown in a window.
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -24,8 +24,9 @@ struct WindowFaceOptions {
 
 void AddWindowOptions(CLI::App& command, WindowFaceOptions& options);
 
-// `drossmoor` without a subcommand: the world behind the title (the login screen's place).
-int RunTitleWindow(const WindowFaceOptions& options);
+// `drossmoor` without a subcommand: the login screen, and from it a client, a host or a dedicated
+// server (LoginFlowScreen), until the window closes or a quit button.
+int RunLoginWindow(const WindowFaceOptions& options);
 // A session in the window, with the world screen and its HUD, until it ends or the window closes.
 int RunSessionWindow(GameSession& session, const WindowFaceOptions& options);
 // `drossmoor host` and `drossmoor client` in the window: the quick start of the command line's account

@@ -11,6 +11,8 @@
 
 #include "engine/render/screenshot.h"
 #include "engine/render/virtual_display.h"
+#include "engine/ui/panel.h"
+#include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 
 namespace dm {
@@ -66,19 +68,24 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(WindowFacesTest, TheBareProgramShowsTheTitleOverTheWorldAndWritesTheScreenshot) {
+// The bare program loads behind its loading screen, then shows the login screen over the town.
+TEST_F(WindowFacesTest, TheBareProgramShowsTheLoginScreenOverTheWorldAndWritesTheScreenshot) {
     const std::filesystem::path png =
-        std::getenv("DROSSMOOR_KEEP_SCREENSHOT") ? std::getenv("DROSSMOOR_KEEP_SCREENSHOT") : dir.Path() / "title.png";
+        std::getenv("DROSSMOOR_KEEP_SCREENSHOT") ? std::getenv("DROSSMOOR_KEEP_SCREENSHOT") : dir.Path() / "login.png";
     const ProgramRun run =
-        Drossmoor("--width 800 --height 600 --screenshot '" + png.string() + "' --screenshot-after 0.5", dir.Path());
+        Drossmoor("--width 800 --height 600 --screenshot '" + png.string() + "' --screenshot-after 6", dir.Path());
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("loading: the login screen"), std::string::npos) << run.output;
     const Pixels picture = LoadImage(png);
     ASSERT_EQ(picture.width, 800) << run.output;
     ASSERT_EQ(picture.height, 600);
     const ColourSpread spread = Spread(picture);
-    EXPECT_GE(spread.colours, 8u);
-    EXPECT_GT(spread.commonest, 0.3) << "the ground fills the view";
-    EXPECT_LT(spread.commonest, 0.95) << "and more than the ground shows";
+    EXPECT_GE(spread.colours, 8u) << "a blank or flat picture";
+    EXPECT_LT(spread.commonest, 0.95) << "more than one colour fills the view";
+    // The login form (320 x 390, in the middle) covers most of the window's middle, which the town's
+    // ground would fill without it.
+    const ui::Rect middle{260, 120, 280, 360};
+    EXPECT_GT(test::PixelsLike(picture, middle, ui::Panel().color, 20), int(middle.w * middle.h / 2));
 }
 
 }  // namespace

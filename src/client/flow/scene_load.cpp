@@ -7,6 +7,7 @@ namespace dm {
 void SceneLoad::Advance() {
     if (isDone()) return;
     Step& step = steps_[next_];
+    if (step.ready && !step.ready()) return;
     if (!step.what.empty()) log::Info("loading: {}", step.what);
     if (step.run) step.run();
     ++next_;

@@ -13,11 +13,13 @@ public:
     struct Step {
         std::string what;  // for the log
         std::function<void()> run;
+        // A step that waits for something outside (the server's answer) runs once this holds; unset: at once.
+        std::function<bool()> ready;
     };
 
     explicit SceneLoad(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
-    // Runs the next step; nothing once done.
+    // Runs the next step when it is ready; nothing once done.
     void Advance();
     bool isDone() const { return next_ >= steps_.size(); }
     // Steps done over all steps, 0 to 1; 1 for a load without steps.

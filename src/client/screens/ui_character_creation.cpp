@@ -23,7 +23,7 @@ UICharacterCreation::UICharacterCreation(ui::Widget& parent, NetworkManagerMMOCl
       createButton(panel.Find("Form")->Add<ui::Button>("CreateButton", "Create")),
       cancelButton(panel.Find("Form")->Add<ui::Button>("CancelButton", "Cancel")),
       selectClass(*panel.Find("Form"), classDropdown, classText),
-      manager_(manager) {
+      manager_(&manager) {
     panel.SetAnchor(ui::Anchor::Center);
     panel.size = {320, 250};
     panel.closable = false;
@@ -44,16 +44,16 @@ UICharacterCreation::UICharacterCreation(ui::Widget& parent, NetworkManagerMMOCl
 }
 
 void UICharacterCreation::Update() {
-    if (!panel.visible || manager_.state != NetworkState::Lobby) {
+    if (!panel.visible || manager_->state != NetworkState::Lobby) {
         panel.visible = false;
         return;
     }
-    classDropdown.options = manager_.settings.playerClasses;
+    classDropdown.options = manager_->settings.playerClasses;
     selectClass.Update();
 
-    createButton.interactable = manager_.IsAllowedCharacterName(nameInput.text);
+    createButton.interactable = manager_->IsAllowedCharacterName(nameInput.text);
     createButton.onClick = [this] {
-        manager_.RequestCharacterCreate(nameInput.text, classDropdown.selected);
+        manager_->RequestCharacterCreate(nameInput.text, classDropdown.selected);
         panel.Hide();
     };
     cancelButton.onClick = [this] {

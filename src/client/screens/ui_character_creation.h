@@ -14,6 +14,8 @@ public:
     void Show() { panel.Show(); }
     // Every frame; stays hidden unless shown in the lobby.
     void Update();
+    // From now on the screen reads and asks `manager` (a new connection's).
+    void Bind(NetworkManagerMMOClient& manager) { manager_ = &manager; }
 
     ui::Panel& panel;
     ui::InputField& nameInput;
@@ -24,7 +26,7 @@ public:
     SelectClass selectClass;
 
 private:
-    NetworkManagerMMOClient& manager_;
+    NetworkManagerMMOClient* manager_;
 };
 
 }  // namespace dm

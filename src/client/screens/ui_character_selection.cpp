@@ -35,7 +35,7 @@ UICharacterSelection::UICharacterSelection(ui::Widget& parent, NetworkManagerMMO
       deleteButton(ColumnButton(*panel.Find("Column"), "DeleteButton", "Delete")),
       createButton(ColumnButton(*panel.Find("Column"), "CreateButton", "Create")),
       quitButton(ColumnButton(*panel.Find("Column"), "QuitButton", "Quit")),
-      manager_(manager),
+      manager_(&manager),
       creation_(creation),
       confirmation_(confirmation),
       previews_(previews),
@@ -54,49 +54,50 @@ UICharacterSelection::UICharacterSelection(ui::Widget& parent, NetworkManagerMMO
 }
 
 void UICharacterSelection::SelectPreview(int32_t index) {
-    manager_.selection = index;
+    manager_->selection = index;
     previews_.Mark(index);
 }
 
 void UICharacterSelection::Update() {
-    if (manager_.state != NetworkState::Lobby || creation_.panel.visible) {
+    if (manager_->state != NetworkState::Lobby || creation_.panel.visible) {
         panel.visible = false;
         return;
     }
     panel.visible = true;
     // Every preview but the selected one drops its marker.
-    previews_.Mark(manager_.selection);
-    if (!manager_.charactersAvailableMsg) return;
+    previews_.Mark(manager_->selection);
+    if (!manager_->charactersAvailableMsg) return;
 
-    const auto& characters = manager_.charactersAvailableMsg->characters;
+    const auto& characters = manager_->charactersAvailableMsg->characters;
     ui::BalanceChildren(characterList, characters.size(), namePrototype_);
     for (size_t i = 0; i < characters.size(); ++i) {
         auto& name = static_cast<ui::Button&>(characterList.Child(i));
         name.SetName(std::to_string(i));
         name.text = characters[i].name + " (" + characters[i].className + ")";
         const int32_t index = int32_t(i);
-        name.color = index == manager_.selection ? Color::Hex(0x2980B9FF) : namePrototype_.color;
+        name.color = index == manager_->selection ? Color::Hex(0x2980B9FF) : namePrototype_.color;
         name.onClick = [this, index] { SelectPreview(index); };
     }
 
-    const int32_t selection = manager_.selection;
+    const int32_t selection = manager_->selection;
     const bool selected = selection >= 0 && size_t(selection) < characters.size();
     startButton.visible = selection != -1;
     deleteButton.visible = selection != -1;
     startButton.onClick = [this, selection] {
-        manager_.RequestCharacterSelect(selection);
+        manager_->RequestCharacterSelect(selection);
         previews_.Clear();
         panel.Hide();
+        if (onStart) onStart(selection);
     };
     // The name as the list shows it now: the question names what the player sees.
     const std::string selectedName = selected ? characters[size_t(selection)].name : std::string();
     deleteButton.onClick = [this, selection, name = selectedName] {
         log::Info("Index that will be sent with delete: {}", selection);
         confirmation_.Show("Do you really want to delete <b>" + name + "</b>?",
-                           [this, selection] { manager_.RequestCharacterDelete(selection); });
+                           [this, selection] { manager_->RequestCharacterDelete(selection); });
     };
 
-    createButton.interactable = int32_t(characters.size()) < manager_.settings.characterLimit;
+    createButton.interactable = int32_t(characters.size()) < manager_->settings.characterLimit;
     createButton.onClick = [this] {
         panel.Hide();
         creation_.Show();

@@ -19,6 +19,11 @@ public:
     void Update();
     // A click on preview `index` (SelectableCharacter): it becomes the selection and carries the marker.
     void SelectPreview(int32_t index);
+    // From now on the screen reads and asks `manager` (a new connection's).
+    void Bind(NetworkManagerMMOClient& manager) { manager_ = &manager; }
+
+    // Told after Start asked for the character (the program shows the way into the world).
+    std::function<void(int32_t index)> onStart;
 
     ui::Panel& panel;
     ui::Widget& characterList;  // one button per character, named by its index
@@ -28,7 +33,7 @@ public:
     ui::Button& quitButton;
 
 private:
-    NetworkManagerMMOClient& manager_;
+    NetworkManagerMMOClient* manager_;
     UICharacterCreation& creation_;
     ui::Confirmation& confirmation_;
     CharacterPreviews& previews_;

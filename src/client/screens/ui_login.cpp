@@ -56,8 +56,8 @@ UILogin::UILogin(ui::Widget& parent, NetworkManagerMMOClient& manager, NetworkAu
       quitButton(RowButton(*panel.Find("OtherButtons"), "QuitButton", "Quit")),
       registerMessage(panel.Find("Form")->Add<ui::Text>(
           "RegisterMessage", "First time? Just log in and we will\ncreate an account automatically.")),
-      manager_(manager),
-      auth_(auth),
+      manager_(&manager),
+      auth_(&auth),
       preferences_(preferences),
       actions_(std::move(actions)) {
     panel.SetAnchor(ui::Anchor::Center);
@@ -75,7 +75,7 @@ UILogin::UILogin(ui::Widget& parent, NetworkManagerMMOClient& manager, NetworkAu
     FillServerList();
     if (preferences_.Has(kLastServer)) {
         const std::string last = preferences_.GetString(kLastServer);
-        const auto& servers = manager_.settings.serverList;
+        const auto& servers = manager_->settings.serverList;
         for (size_t i = 0; i < servers.size(); ++i)
             if (servers[i].name == last) serverDropdown.SetSelected(int(i), false);
     }
@@ -87,8 +87,15 @@ UILogin::~UILogin() {
     if (!shownServer_.empty()) preferences_.SetString(kLastServer, shownServer_);
 }
 
+void UILogin::Bind(NetworkManagerMMOClient& manager, NetworkAuthenticatorMMO& auth) {
+    manager_ = &manager;
+    auth_ = &auth;
+    accountInput.characterLimit = auth.settings.accountMaxLength;
+    FillServerList();
+}
+
 void UILogin::FillServerList() {
-    const auto& servers = manager_.settings.serverList;
+    const auto& servers = manager_->settings.serverList;
     serverDropdown.options.clear();
     for (const ServerInfo& server : servers) serverDropdown.options.push_back(server.name);
     if (serverDropdown.selected >= int(servers.size())) serverDropdown.selected = -1;
@@ -97,14 +104,14 @@ void UILogin::FillServerList() {
 }
 
 void UILogin::Update() {
-    const NetworkState state = manager_.state;
+    const NetworkState state = manager_->state;
     if (state == NetworkState::Lobby || state == NetworkState::World) {
         panel.visible = false;
         return;
     }
     panel.visible = true;
 
-    if (manager_.IsConnecting())
+    if (manager_->IsConnecting())
         statusText.text = "Connecting...";
     else if (state == NetworkState::Handshake)
         statusText.text = "Handshake...";
@@ -112,12 +119,12 @@ void UILogin::Update() {
         statusText.text.clear();
 
     const bool active = NetworkActive();
-    const bool formValid = auth_.IsAllowedAccountName(accountInput.text) && auth_.IsAllowedPassword(passwordInput.text);
+    const bool formValid = auth_->IsAllowedAccountName(accountInput.text) && auth_->IsAllowedPassword(passwordInput.text);
     loginButton.interactable = !active && formValid;
     registerButton.interactable = loginButton.interactable;
     hostButton.interactable = !actions_.webBuild && !active && formValid;
     dedicatedButton.interactable = !actions_.webBuild && !active;
-    cancelButton.visible = manager_.IsConnecting();
+    cancelButton.visible = manager_->IsConnecting();
 
     loginButton.onClick = [this] {
         if (actions_.startClient) actions_.startClient(networkAddress_);
@@ -136,11 +143,11 @@ void UILogin::Update() {
         if (actions_.quit) actions_.quit();
     };
 
-    auth_.loginAccount = accountInput.text;
-    auth_.loginPassword = passwordInput.text;
+    auth_->loginAccount = accountInput.text;
+    auth_->loginPassword = passwordInput.text;
 
     FillServerList();
-    const auto& servers = manager_.settings.serverList;
+    const auto& servers = manager_->settings.serverList;
     if (serverDropdown.selected >= 0 && size_t(serverDropdown.selected) < servers.size())
         networkAddress_ = servers[size_t(serverDropdown.selected)].ip;
     shownServer_ = serverDropdown.SelectedText();

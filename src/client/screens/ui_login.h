@@ -21,6 +21,8 @@ struct LoginActions {
     std::function<void()> startServer;
     std::function<void()> stopClient;
     std::function<void()> quit;
+    // The selection screen's Start asked for the character at `index`.
+    std::function<void(int32_t index)> enterWorld;
     // A web-browser build can neither host nor serve.
     bool webBuild = false;
 };
@@ -38,6 +40,10 @@ public:
     UILogin& operator=(const UILogin&) = delete;
 
     void Update();
+
+    // From now on the screen reads `manager` and fills in `auth` (a new connection's); the texts and the
+    // chosen server stay.
+    void Bind(NetworkManagerMMOClient& manager, NetworkAuthenticatorMMO& auth);
 
     // The address of the server chosen in the list; what the login and register buttons connect to.
     const std::string& networkAddress() const { return networkAddress_; }
@@ -59,8 +65,8 @@ private:
     bool NetworkActive() const { return actions_.networkActive && actions_.networkActive(); }
     void FillServerList();
 
-    NetworkManagerMMOClient& manager_;
-    NetworkAuthenticatorMMO& auth_;
+    NetworkManagerMMOClient* manager_;
+    NetworkAuthenticatorMMO* auth_;
     Preferences& preferences_;
     LoginActions actions_;
     std::string networkAddress_;

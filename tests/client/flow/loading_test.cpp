@@ -73,5 +73,28 @@ TEST(SceneSwitcher, WaitsHalfASecondThenLoadsTheWorldBehindTheLoadingScreen) {
     EXPECT_EQ(ran, (std::vector<std::string>{"scene", "navigation", "objects", "login"}));
 }
 
+// Entering the world waits for the server: the bar stays where it is until the waiting step may run.
+TEST(LoadingScreen, AWaitingStepHoldsTheBarUntilItIsReady) {
+    ui::UiContext ui;
+    LoadingScreen screen(ui.Root());
+    bool answered = false;
+    std::vector<std::string> ran;
+    SceneLoad load(std::vector<SceneLoad::Step>{{"the server's answer", [&] { ran.push_back("answer"); }, [&] { return answered; }},
+                                                {"the world screen", [&] { ran.push_back("world"); }}});
+    screen.Show(load);
+    for (int i = 0; i < 3; ++i) {
+        screen.Update();
+        EXPECT_EQ(screen.percentText.text, "0%");
+        EXPECT_TRUE(screen.isLoading());
+    }
+    EXPECT_TRUE(ran.empty());
+    answered = true;
+    screen.Update();
+    EXPECT_EQ(screen.percentText.text, "50%");
+    screen.Update();
+    EXPECT_FALSE(screen.panel.visible);
+    EXPECT_EQ(ran, (std::vector<std::string>{"answer", "world"}));
+}
+
 }  // namespace
 }  // namespace dm

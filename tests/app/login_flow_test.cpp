@@ -1,0 +1,227 @@
+// The bare program's screens without a window, clicked as a player would: the start's loading screen,
+// the login screen, a host or a client connected over loopback to a server in this process, the
+// character made and chosen in the lobby (by a click on its preview), the way into the world behind the
+// loading screen, the world screen, and back to the login screen when the player quits. And the
+// dedicated server started and stopped from the login screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/commands.h"
+#include "app/login_flow_screen.h"
+#include "client/ui/hud.h"
+#include "engine/audio/audio.h"
+#include "engine/prefs/preferences.h"
+#include "support/temp_dir.h"
+#include "world/player.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer reads its options through this hook: the sound device may bring D-Bus, whose leaks the
+// suppressions name.
+extern "C" const char* __lsan_default_options() { return "suppressions=" DROSSMOOR_LSAN_SUPPRESSIONS; }
+#endif
+
+namespace dm::app {
+namespace {
+
+class LoginFlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RegisterAllKinds();
+        RegisterClientHooks();
+    }
+
+    void Open(LoginFlowOptions options) {
+        options.databaseFile = dir.Path() / "Database.sqlite";
+        options.hostPort.reset();  // nobody else joins the tests' hosts
+        options.serverPort = 0;
+        screen = std::make_unique<LoginFlowScreen>(prefs, audio, std::move(options));
+        screen->Open(ui);
+        ASSERT_TRUE(Until([&] { return screen->stage() == LoginFlowScreen::Stage::Login; }));
+    }
+    void Frame() {
+        if (beside) beside();
+        screen->Update(ScreenFrame{ui, input, 1.0 / 30, ui.ScreenSize()});
+        ui.Update(1.0 / 30);
+        ui.Layout();
+        input.BeginFrame();
+    }
+    bool Until(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) Frame();
+        return done();
+    }
+    // For what the transport tells in its own time (a disconnect over loopback): frames for at most
+    // `seconds` of the wall clock.
+    bool UntilWithin(double seconds, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    void Type(ui::InputField& field, const std::string& text) {
+        ui.Focus(&field);
+        ui.EditText(field, text);
+        ui.Focus(nullptr);
+    }
+    LobbyScreens& lobby() { return *screen->lobby(); }
+    NetworkState State() { return screen->client()->lobby().state; }
+
+    void LogIn(const char* button) {
+        Type(lobby().login.accountInput, "hero");
+        Type(lobby().login.passwordInput, "secret12");
+        Frame();
+        ASSERT_TRUE(ui.Click(std::string("Login/") + button));
+        ASSERT_TRUE(Until([&] { return screen->client() && State() == NetworkState::Lobby; }));
+        EXPECT_FALSE(lobby().login.panel.visible);
+        EXPECT_TRUE(lobby().selection.panel.visible);
+    }
+    // Makes an Archer named Brannoc on the creation screen, picks him by a click on his preview, enters.
+    void CreateChooseAndEnter() {
+        ASSERT_TRUE(ui.Click("CharacterSelection/CreateButton"));
+        Frame();
+        Type(lobby().creation.nameInput, "Brannoc");
+        ASSERT_TRUE(ui.Click("CharacterCreation/ArcherButton"));
+        Frame();
+        ASSERT_TRUE(ui.Click("CharacterCreation/CreateButton"));
+        ASSERT_TRUE(Until([&] { return screen->previews().Count() == 1; }));
+
+        // The preview stands in front of the lobby camera: a click on it selects it.
+        const Entity* preview = screen->previews().Preview(0);
+        ASSERT_NE(preview, nullptr);
+        const auto shown = screen->WorldCamera()->WorldToScreen(preview->position() + Vector3{0, 1, 0}, ui.ScreenSize());
+        ASSERT_TRUE(shown.has_value());
+        input.SetMousePosition(shown->position);
+        input.SetMouseButton(ui::PointerButton::Left, true);
+        Frame();
+        input.SetMouseButton(ui::PointerButton::Left, false);
+        EXPECT_EQ(screen->client()->lobby().selection, 0);
+        EXPECT_EQ(screen->previews().Marked(), preview);
+        Frame();
+
+        ASSERT_TRUE(ui.Click("CharacterSelection/StartButton"));
+        Frame();
+        EXPECT_EQ(screen->stage(), LoginFlowScreen::Stage::EnteringWorld);
+        EXPECT_TRUE(LoadingScreen::Instance()->panel.visible);
+        ASSERT_TRUE(Until([&] { return screen->stage() == LoginFlowScreen::Stage::World; }));
+        EXPECT_FALSE(LoadingScreen::Instance()->panel.visible);
+        ASSERT_TRUE(Until([&] { return screen->worldScreen()->local() != nullptr; }));
+        EXPECT_EQ(screen->worldScreen()->local()->player().name(), "Brannoc");
+        EXPECT_EQ(screen->worldScreen()->local()->player().className, "Archer");
+        EXPECT_TRUE(screen->worldScreen()->hud()->skillbar().panel().visible);
+        EXPECT_FALSE(lobby().login.panel.visible);
+        EXPECT_FALSE(lobby().selection.panel.visible);
+    }
+    // The HUD's quit: back on the login screen with a new client, the texts kept, every button free.
+    void QuitToLogin() {
+        screen->worldScreen()->hud()->shortcuts().onQuit();
+        ASSERT_TRUE(Until([&] { return screen->stage() == LoginFlowScreen::Stage::Login; }));
+        Frame();
+        EXPECT_EQ(screen->worldScreen(), nullptr);
+        EXPECT_EQ(ui.FindByName("Hud"), nullptr) << "the world's widgets went with it";
+        EXPECT_TRUE(lobby().login.panel.visible);
+        EXPECT_EQ(lobby().login.accountInput.text, "hero");
+        EXPECT_TRUE(lobby().login.loginButton.interactable);
+        EXPECT_TRUE(lobby().login.hostButton.interactable);
+        EXPECT_TRUE(lobby().popup.visible);
+        EXPECT_EQ(lobby().popup.Message().text, "Disconnected.");
+    }
+
+    test::TempDir dir;
+    Preferences prefs{dir.Path() / "prefs.json"};
+    Audio audio;
+    ui::UiContext ui{{1280, 720}};
+    ui::InputState input;
+    std::unique_ptr<LoginFlowScreen> screen;
+    std::function<void()> beside;  // runs before each frame: a server in this process
+};
+
+TEST_F(LoginFlowTest, TheHostButtonStartsAHostAndTheNewCharacterPlaysInIt) {
+    Open({});
+    EXPECT_EQ(screen->host(), nullptr);
+    LogIn("HostButton");
+    ASSERT_NE(screen->host(), nullptr);
+    EXPECT_TRUE(screen->client()->IsHostClient());
+    // A host runs: none of the buttons that start something may start another.
+    EXPECT_FALSE(lobby().login.loginButton.interactable);
+    EXPECT_FALSE(lobby().login.hostButton.interactable);
+    EXPECT_FALSE(lobby().login.dedicatedButton.interactable);
+
+    CreateChooseAndEnter();
+    EXPECT_EQ(screen->host()->server().PlayersOnline(), 1u);
+    QuitToLogin();
+    EXPECT_EQ(screen->host(), nullptr) << "the host stops when its player quits";
+}
+
+TEST_F(LoginFlowTest, LoginConnectsToTheChosenServerAndTheServersRefusalShowsInThePopup) {
+    ServerSessionOptions serverOptions;
+    serverOptions.databaseFile = dir.Path() / "Server.sqlite";
+    serverOptions.port = 0;
+    ServerSession server(serverOptions);
+    ASSERT_EQ(server.Start(), "");
+    LoginFlowOptions options;
+    options.lobby.serverList = {{"Nowhere", "127.0.0.1:1"}, {"Test", "127.0.0.1:" + std::to_string(server.Port())}};
+    Open(options);
+    beside = [&] { server.Frame(); };
+    ui::DropDown& servers = lobby().login.serverDropdown;
+    ASSERT_EQ(servers.options, (std::vector<std::string>{"Nowhere", "Test"}));
+    servers.SetSelected(1, false);
+
+    // A password the authenticator refuses keeps Login disabled.
+    Type(lobby().login.accountInput, "hero");
+    Type(lobby().login.passwordInput, "");
+    Frame();
+    EXPECT_FALSE(lobby().login.loginButton.interactable);
+
+    LogIn("LoginButton");
+    EXPECT_FALSE(screen->client()->IsHostClient());
+    EXPECT_EQ(screen->host(), nullptr);
+    CreateChooseAndEnter();
+    EXPECT_EQ(server.PlayersOnline(), 1u);
+    QuitToLogin();
+    ASSERT_TRUE(ui.Click("Popup/OK"));
+
+    // Again, on the new client, with a wrong password: the server's refusal shows in the popup, and the
+    // client it ended is replaced, so the next try can start.
+    Type(lobby().login.passwordInput, "wrongpass1");
+    Frame();
+    ASSERT_TRUE(ui.Click("Login/LoginButton"));
+    ASSERT_TRUE(Until([&] { return lobby().popup.visible; }));
+    EXPECT_EQ(lobby().popup.Message().text.rfind("Invalid account", 0), 0u) << lobby().popup.Message().text;
+    ASSERT_TRUE(UntilWithin(30, [&] {
+        return screen->client()->net().State() == net::ClientState::Disconnected && lobby().login.loginButton.interactable;
+    }));
+    beside = nullptr;
+    screen.reset();
+    server.Stop();
+}
+
+TEST_F(LoginFlowTest, TheServerButtonRunsADedicatedServerUntilStop) {
+    Open({});
+    ASSERT_TRUE(ui.Click("Login/DedicatedButton"));
+    ASSERT_TRUE(Until([&] { return screen->server() != nullptr; }));
+    Frame();
+    ASSERT_TRUE(screen->serverStatus()->panel.visible);
+    EXPECT_EQ(screen->serverStatus()->statusText.text,
+              "Running on UDP port " + std::to_string(screen->server()->Port()) + ", 0 players online");
+    EXPECT_NE(screen->server()->Port(), 0);
+    EXPECT_EQ(screen->client()->localPlayer(), nullptr) << "nobody plays in this process";
+    EXPECT_TRUE(lobby().login.panel.visible);
+    EXPECT_FALSE(lobby().login.dedicatedButton.interactable);
+    EXPECT_FALSE(lobby().login.hostButton.interactable);
+
+    ASSERT_TRUE(ui.Click("ServerStatus/StopButton"));
+    Frame();
+    Frame();
+    EXPECT_EQ(screen->server(), nullptr);
+    EXPECT_FALSE(screen->serverStatus()->panel.visible);
+    EXPECT_TRUE(lobby().login.dedicatedButton.interactable);
+}
+
+}  // namespace
+}  // namespace dm::app
