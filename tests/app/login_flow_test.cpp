@@ -12,9 +12,13 @@
 
 #include "app/commands.h"
 #include "app/login_flow_screen.h"
+#include "client/window/game_window.h"
+#include "client/world_view.h"
 #include "client/ui/hud.h"
 #include "engine/audio/audio.h"
 #include "engine/prefs/preferences.h"
+#include "engine/render/virtual_display.h"
+#include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 #include "world/player.h"
 
@@ -32,7 +36,6 @@ protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         RegisterAllKinds();
-        RegisterClientHooks();
     }
 
     void Open(LoginFlowOptions options) {
@@ -40,14 +43,19 @@ protected:
         options.hostPort.reset();  // nobody else joins the tests' hosts
         options.serverPort = 0;
         screen = std::make_unique<LoginFlowScreen>(prefs, audio, std::move(options));
-        screen->Open(ui);
+        screen->Open(*ui);
         ASSERT_TRUE(Until([&] { return screen->stage() == LoginFlowScreen::Stage::Login; }));
     }
     void Frame() {
         if (beside) beside();
-        screen->Update(ScreenFrame{ui, input, 1.0 / 30, ui.ScreenSize()});
-        ui.Update(1.0 / 30);
-        ui.Layout();
+        if (window) {
+            window->Frame(*screen, 1.0 / 30);
+            window->window().Swap();
+            return;
+        }
+        screen->Update(ScreenFrame{*ui, input, 1.0 / 30, ui->ScreenSize()});
+        ui->Update(1.0 / 30);
+        ui->Layout();
         input.BeginFrame();
     }
     bool Until(const std::function<bool()>& done, int frames = 600) {
@@ -65,9 +73,9 @@ protected:
         return done();
     }
     void Type(ui::InputField& field, const std::string& text) {
-        ui.Focus(&field);
-        ui.EditText(field, text);
-        ui.Focus(nullptr);
+        ui->Focus(&field);
+        ui->EditText(field, text);
+        ui->Focus(nullptr);
     }
     LobbyScreens& lobby() { return *screen->lobby(); }
     NetworkState State() { return screen->client()->lobby().state; }
@@ -76,25 +84,29 @@ protected:
         Type(lobby().login.accountInput, "hero");
         Type(lobby().login.passwordInput, "secret12");
         Frame();
-        ASSERT_TRUE(ui.Click(std::string("Login/") + button));
+        ASSERT_TRUE(ui->Click(std::string("Login/") + button));
         ASSERT_TRUE(Until([&] { return screen->client() && State() == NetworkState::Lobby; }));
         EXPECT_FALSE(lobby().login.panel.visible);
         EXPECT_TRUE(lobby().selection.panel.visible);
     }
-    // Makes an Archer named Brannoc on the creation screen, picks him by a click on his preview, enters.
-    void CreateChooseAndEnter() {
-        ASSERT_TRUE(ui.Click("CharacterSelection/CreateButton"));
+    // Makes an Archer named Brannoc on the creation screen; he stands in the lobby.
+    void CreateArcher() {
+        ASSERT_TRUE(ui->Click("CharacterSelection/CreateButton"));
         Frame();
         Type(lobby().creation.nameInput, "Brannoc");
-        ASSERT_TRUE(ui.Click("CharacterCreation/ArcherButton"));
+        ASSERT_TRUE(ui->Click("CharacterCreation/ArcherButton"));
         Frame();
-        ASSERT_TRUE(ui.Click("CharacterCreation/CreateButton"));
+        ASSERT_TRUE(ui->Click("CharacterCreation/CreateButton"));
         ASSERT_TRUE(Until([&] { return screen->previews().Count() == 1; }));
+    }
+    // The Archer, picked by a click on his preview, enters the world.
+    void CreateChooseAndEnter() {
+        CreateArcher();
 
         // The preview stands in front of the lobby camera: a click on it selects it.
         const Entity* preview = screen->previews().Preview(0);
         ASSERT_NE(preview, nullptr);
-        const auto shown = screen->WorldCamera()->WorldToScreen(preview->position() + Vector3{0, 1, 0}, ui.ScreenSize());
+        const auto shown = screen->WorldCamera()->WorldToScreen(preview->position() + Vector3{0, 1, 0}, ui->ScreenSize());
         ASSERT_TRUE(shown.has_value());
         input.SetMousePosition(shown->position);
         input.SetMouseButton(ui::PointerButton::Left, true);
@@ -104,7 +116,7 @@ protected:
         EXPECT_EQ(screen->previews().Marked(), preview);
         Frame();
 
-        ASSERT_TRUE(ui.Click("CharacterSelection/StartButton"));
+        ASSERT_TRUE(ui->Click("CharacterSelection/StartButton"));
         Frame();
         EXPECT_EQ(screen->stage(), LoginFlowScreen::Stage::EnteringWorld);
         EXPECT_TRUE(LoadingScreen::Instance()->panel.visible);
@@ -123,7 +135,7 @@ protected:
         ASSERT_TRUE(Until([&] { return screen->stage() == LoginFlowScreen::Stage::Login; }));
         Frame();
         EXPECT_EQ(screen->worldScreen(), nullptr);
-        EXPECT_EQ(ui.FindByName("Hud"), nullptr) << "the world's widgets went with it";
+        EXPECT_EQ(ui->FindByName("Hud"), nullptr) << "the world's widgets went with it";
         EXPECT_TRUE(lobby().login.panel.visible);
         EXPECT_EQ(lobby().login.accountInput.text, "hero");
         EXPECT_TRUE(lobby().login.loginButton.interactable);
@@ -135,7 +147,9 @@ protected:
     test::TempDir dir;
     Preferences prefs{dir.Path() / "prefs.json"};
     Audio audio;
-    ui::UiContext ui{{1280, 720}};
+    ui::UiContext ownUi{{1280, 720}};
+    ui::UiContext* ui = &ownUi;
+    std::unique_ptr<GameWindow> window;  // when set, frames are the window's and ui is its interface
     ui::InputState input;
     std::unique_ptr<LoginFlowScreen> screen;
     std::function<void()> beside;  // runs before each frame: a server in this process
@@ -184,13 +198,13 @@ TEST_F(LoginFlowTest, LoginConnectsToTheChosenServerAndTheServersRefusalShowsInT
     CreateChooseAndEnter();
     EXPECT_EQ(server.PlayersOnline(), 1u);
     QuitToLogin();
-    ASSERT_TRUE(ui.Click("Popup/OK"));
+    ASSERT_TRUE(ui->Click("Popup/OK"));
 
     // Again, on the new client, with a wrong password: the server's refusal shows in the popup, and the
     // client it ended is replaced, so the next try can start.
     Type(lobby().login.passwordInput, "wrongpass1");
     Frame();
-    ASSERT_TRUE(ui.Click("Login/LoginButton"));
+    ASSERT_TRUE(ui->Click("Login/LoginButton"));
     ASSERT_TRUE(Until([&] { return lobby().popup.visible; }));
     EXPECT_EQ(lobby().popup.Message().text.rfind("Invalid account", 0), 0u) << lobby().popup.Message().text;
     ASSERT_TRUE(UntilWithin(30, [&] {
@@ -203,7 +217,7 @@ TEST_F(LoginFlowTest, LoginConnectsToTheChosenServerAndTheServersRefusalShowsInT
 
 TEST_F(LoginFlowTest, TheServerButtonRunsADedicatedServerUntilStop) {
     Open({});
-    ASSERT_TRUE(ui.Click("Login/DedicatedButton"));
+    ASSERT_TRUE(ui->Click("Login/DedicatedButton"));
     ASSERT_TRUE(Until([&] { return screen->server() != nullptr; }));
     Frame();
     ASSERT_TRUE(screen->serverStatus()->panel.visible);
@@ -215,12 +229,51 @@ TEST_F(LoginFlowTest, TheServerButtonRunsADedicatedServerUntilStop) {
     EXPECT_FALSE(lobby().login.dedicatedButton.interactable);
     EXPECT_FALSE(lobby().login.hostButton.interactable);
 
-    ASSERT_TRUE(ui.Click("ServerStatus/StopButton"));
+    ASSERT_TRUE(ui->Click("ServerStatus/StopButton"));
     Frame();
     Frame();
     EXPECT_EQ(screen->server(), nullptr);
     EXPECT_FALSE(screen->serverStatus()->panel.visible);
     EXPECT_TRUE(lobby().login.dedicatedButton.interactable);
+}
+
+// In a real window (a private Xvfb when DISPLAY is not set): the lobby after a host started and an
+// Archer was made, kept as "screenshots/lobby.png": the Archer stands where the lobby camera shows him.
+TEST_F(LoginFlowTest, TheLobbyIsDrawnWithTheNewCharacterStandingInIt) {
+    VirtualDisplay display(1100, 860);
+    if (!display.Available()) {
+        if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no DISPLAY and no Xvfb: " << display.Error();
+        FAIL() << display.Error();
+    }
+    WindowOptions options;
+    options.width = 800;
+    options.height = 600;
+    options.vsync = false;
+    std::string error;
+    window = GameWindow::Open(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    ui = &window->ui();
+    Open({});
+    LogIn("HostButton");
+    CreateArcher();
+    Frame();
+
+    window->Frame(*screen, 1.0 / 30);
+    const auto path = test::ScreenshotPath("lobby.png");
+    ASSERT_TRUE(window->window().Screenshot(path));
+    const Pixels picture = LoadImage(path);
+    ASSERT_EQ(picture.width, 800);
+    EXPECT_GE(test::DistinctColours(picture), 16u);
+    const Entity* archer = screen->previews().Preview(0);
+    ASSERT_NE(archer, nullptr);
+    const auto shown = screen->WorldCamera()->WorldToScreen(archer->position() + Vector3{0, 1, 0}, {800, 600});
+    ASSERT_TRUE(shown.has_value());
+    const ui::Rect around{shown->position.x - 40, shown->position.y - 60, 80, 120};
+    EXPECT_GT(test::ShadesOf(picture, around, WorldPalette::PlayerClass("Archer")), 100) << "no Archer where he stands";
+    // The window goes before its display does.
+    screen.reset();
+    window.reset();
+    ui = &ownUi;
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The windowed faces run as the program, in a real window on a private Xvfb (or the DISPLAY there is):
 // `--screenshot FILE --screenshot-after SECONDS` writes a PNG of the window after that time and exits.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -14,29 +12,13 @@
 #include "engine/ui/panel.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
+#include "window_run.h"
 
 namespace dm {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-// The program with its preferences in `home` (never the user's own) and no sound device; a sanitizer
-// build leaves the leaks of Xvfb's and Mesa's libraries to the suppressions.
-ProgramRun Drossmoor(const std::string& arguments, const std::filesystem::path& home) {
-    ProgramRun run;
-    const std::string command = "cd '" + home.string() + "' && XDG_CONFIG_HOME='" + home.string() +
-                                "' SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" DROSSMOOR_LSAN_SUPPRESSIONS " '" + DROSSMOOR_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+test::ProgramRun Drossmoor(const std::string& arguments, const std::filesystem::path& home) {
+    return test::RunProgramIn(home, arguments);
 }
 
 // How the picture's pixels spread over colours: a blank or flat frame has one or two, a world seen from
@@ -72,7 +54,7 @@ protected:
 TEST_F(WindowFacesTest, TheBareProgramShowsTheLoginScreenOverTheWorldAndWritesTheScreenshot) {
     const std::filesystem::path png =
         std::getenv("DROSSMOOR_KEEP_SCREENSHOT") ? std::getenv("DROSSMOOR_KEEP_SCREENSHOT") : dir.Path() / "login.png";
-    const ProgramRun run =
+    const test::ProgramRun run =
         Drossmoor("--width 800 --height 600 --screenshot '" + png.string() + "' --screenshot-after 6", dir.Path());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("loading: the login screen"), std::string::npos) << run.output;

@@ -54,9 +54,10 @@ public:
 
     // The lobby scene, for the view that draws it.
     GameWorld& world() { return world_; }
-    // Where the lobby camera stands.
-    Vector3 cameraPosition{0, 2.2f, -7};
-    Vector3 cameraTarget{0, 1, 0};
+    // Where the lobby camera stands: a little to the left of the previews, so that they stand right of
+    // the selection screen, which keeps to the window's left edge.
+    Vector3 cameraPosition{-1.6f, 2.4f, -8};
+    Vector3 cameraTarget{-1.6f, 1, 0};
 
 private:
     struct Standing {
