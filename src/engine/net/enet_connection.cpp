@@ -1,12 +1,22 @@
 #include "engine/net/enet_connection.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/net/message_batch.h"
 
 namespace dm::net {
 
 namespace {
 int enetUsers = 0;
+
+// The bytes ENet may have in flight to the peer now: its reliable window as throttled, at least one
+// datagram (ENet's own rule when it decides what to put on the wire).
+size_t SendWindow(const ENetPeer& peer) {
+    const size_t window = static_cast<size_t>(peer.packetThrottle) * peer.windowSize / ENET_PEER_PACKET_THROTTLE_SCALE;
+    return std::max<size_t>(window, peer.mtu);
 }
+}  // namespace
 
 bool AcquireEnet() {
     if (enetUsers == 0 && enet_initialize() != 0) {
@@ -30,26 +40,109 @@ std::string FormatAddress(const ENetAddress& address) {
 EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer)
     : Connection(id), peer_(peer), address_(FormatAddress(peer->address)) {}
 
+EnetConnection::~EnetConnection() = default;
+
 void EnetConnection::Detach(DisconnectReason reason) {
     if (peer_) peer_->data = nullptr;
     peer_ = nullptr;
+    DropWaiting();
+    closeAfterWaiting_.reset();
     MarkClosed(reason);
+}
+
+void EnetConnection::DropWaiting() {
+    waitingData_.clear();
+    waitingHead_ = 0;
+    waitingSizes_.clear();
 }
 
 bool EnetConnection::Transmit(std::span<const uint8_t> packet) {
     if (!peer_) return false;
-    ENetPacket* p = enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (!p) return false;
-    if (enet_peer_send(peer_, kChannel, p) < 0) {
-        enet_packet_destroy(p);  // ENet only takes the packet when the send succeeds
-        return false;
-    }
+    waitingData_.insert(waitingData_.end(), packet.begin(), packet.end());
+    waitingSizes_.push_back(static_cast<uint32_t>(packet.size()));
     return true;
 }
 
+ENetPacket* EnetConnection::TakePacket() {
+    // What ENet sends without cutting it into fragments, with room for its headers.
+    const size_t datagram = peer_->mtu > 128 ? peer_->mtu - 64 : 64;
+    const uint8_t* front = waitingData_.data() + waitingHead_;
+    size_t count = 0, batchSize = kMessageHeaderSize;
+    for (auto it = waitingSizes_.begin(); it != waitingSizes_.end(); ++it, ++count) {
+        if (batchSize + BatchEntrySize(*it) > datagram) break;
+        batchSize += BatchEntrySize(*it);
+    }
+    ENetPacket* p;
+    size_t taken = 0;
+    if (count <= 1) {
+        taken = waitingSizes_.front();
+        p = enet_packet_create(front, taken, ENET_PACKET_FLAG_RELIABLE);
+        count = 1;
+    } else {
+        batch_.clear();
+        for (size_t i = 0; i < count; ++i) {
+            AppendToBatch(batch_, {front + taken, waitingSizes_[i]});
+            taken += waitingSizes_[i];
+        }
+        p = enet_packet_create(batch_.data(), batch_.size(), ENET_PACKET_FLAG_RELIABLE);
+    }
+    waitingSizes_.erase(waitingSizes_.begin(), waitingSizes_.begin() + static_cast<std::ptrdiff_t>(count));
+    waitingHead_ += taken;
+    if (waitingSizes_.empty()) {
+        waitingData_.clear();
+        waitingHead_ = 0;
+    } else if (waitingHead_ > waitingData_.size() / 2) {
+        // Sent bytes are dropped from the front once they are the larger part, so each byte moves once.
+        waitingData_.erase(waitingData_.begin(), waitingData_.begin() + static_cast<std::ptrdiff_t>(waitingHead_));
+        waitingHead_ = 0;
+    }
+    return p;
+}
+
+void EnetConnection::Pump() {
+    if (!peer_) return;
+    // Anything ENet could not put on the wire yet (a window that filled, a resend) goes first.
+    if (!waitingSizes_.empty() && enet_list_empty(&peer_->outgoingCommands)) {
+        const size_t window = SendWindow(*peer_) + kEnetSendSlack;
+        size_t handed = peer_->reliableDataInTransit;
+        // One packet at least, however large: the window is no limit on a message's size.
+        do {
+            ENetPacket* p = TakePacket();
+            if (!p || enet_peer_send(peer_, kChannel, p) < 0) {
+                // Out of memory, or the peer is going (its disconnect event follows): nothing after this
+                // would arrive in order.
+                if (p) enet_packet_destroy(p);
+                DropWaiting();
+                break;
+            }
+            handed += p->dataLength;
+        } while (!waitingSizes_.empty() && handed < window);
+    }
+    if (waitingSizes_.empty() && closeAfterWaiting_) {
+        enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(*closeAfterWaiting_));
+        closeAfterWaiting_.reset();
+    }
+}
+
+void EnetConnection::Receive(const MessageRegistry& registry, std::span<const uint8_t> packet) {
+    if (!IsBatch(packet)) return Deliver(registry, packet);
+    const bool ok = ForEachInBatch(packet, [&](std::span<const uint8_t> message) {
+        Deliver(registry, message);
+        return IsOpen();
+    });
+    if (!ok && IsOpen()) {
+        log::Warning("net: connection {} ({}): a malformed message batch of {} bytes; closing", Id(), Address(),
+                     packet.size());
+        Disconnect(DisconnectReason::Malformed);
+    }
+}
+
 void EnetConnection::Close(DisconnectReason reason) {
-    // "Later": what was queued before (an error message explaining the close) still goes out first.
-    if (peer_) enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(reason));
+    // "Later": what was queued before (an error message explaining the close) still goes out first, from
+    // this queue and then from ENet's.
+    if (!peer_) return;
+    closeAfterWaiting_ = reason;
+    Pump();
 }
 
 }  // namespace dm::net

@@ -3,7 +3,12 @@
 // engine/net includes ENet.
 #include <enet/enet.h>
 
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/net/connection.h"
 
@@ -18,6 +23,9 @@ constexpr size_t kChannelCount = 1;
 constexpr size_t kEnetMaximumPacketSize = 4 * kMaxMessageSize;
 // Received data ENet may hold for a peer before we poll it.
 constexpr size_t kEnetMaximumWaitingData = 4 * 1024 * 1024;
+// What a connection hands ENet beyond what the peer's reliable window lets it put on the wire at once:
+// enough that acknowledgements arriving between two frames find something to send.
+constexpr size_t kEnetSendSlack = 16 * 1024;
 
 // enet_initialize on first use, enet_deinitialize after the last host is gone. Main thread only.
 bool AcquireEnet();
@@ -25,21 +33,51 @@ void ReleaseEnet();
 
 std::string FormatAddress(const ENetAddress& address);
 
+// Sending: messages wait in the connection and are handed to ENet only as far as the peer's reliable
+// window has room for them (Pump). ENet walks every command it holds for a peer whenever it sends, so a
+// client that reads slower than the server writes would otherwise make each send cost as much as its
+// whole backlog; here the backlog waits in a queue that costs nothing until its turn. Small messages
+// that wait together go as one batch of about a datagram (engine/net/message_batch.h). The order stays:
+// the queue goes out first in first out, and a close waits until the queue is out.
+// Receiving: Receive takes a packet as ENet delivered it, a message or a batch of them.
 class EnetConnection final : public Connection {
 public:
     EnetConnection(ConnectionId id, ENetPeer* peer);
+    ~EnetConnection() override;
     std::string Address() const override { return address_; }
     ENetPeer* Peer() const { return peer_; }
-    // ENet has let the peer go (disconnect event or reset): forget it.
+    // ENet has let the peer go (disconnect event or reset): forget it, and what still waited for it.
     void Detach(DisconnectReason reason);
+
+    // Hands the waiting messages to ENet while the peer has room; then a close that waited for them.
+    // Call it before every ENet service or flush of the host.
+    void Pump();
+    // Messages queued here that ENet does not have yet.
+    size_t WaitingMessages() const { return waitingSizes_.size(); }
+    size_t WaitingBytes() const { return waitingData_.size() - waitingHead_; }
+
+    // A packet from the peer: every message in it is delivered in order; a malformed batch closes the
+    // connection (Malformed) after the messages before the bad entry.
+    void Receive(const MessageRegistry& registry, std::span<const uint8_t> packet);
 
 protected:
     bool Transmit(std::span<const uint8_t> packet) override;
     void Close(DisconnectReason reason) override;
 
 private:
+    void DropWaiting();
+    // The next ENet packet from the front of the queue: a batch of the messages that fit in one
+    // datagram, or the first message alone.
+    ENetPacket* TakePacket();
+
     ENetPeer* peer_;
     std::string address_;
+    // The waiting messages back to back from waitingHead_ on, and their sizes in order.
+    std::vector<uint8_t> waitingData_;
+    size_t waitingHead_ = 0;
+    std::deque<uint32_t> waitingSizes_;
+    std::vector<uint8_t> batch_;
+    std::optional<DisconnectReason> closeAfterWaiting_;
 };
 
 }  // namespace dm::net

@@ -119,10 +119,17 @@ void NetClient::Poll() {
 }
 
 void NetClient::Flush() {
-    if (host_) enet_host_flush(host_);
+    if (!host_) return;
+    PumpConnection();
+    enet_host_flush(host_);
+}
+
+void NetClient::PumpConnection() {
+    if (connection_ && !local_) static_cast<EnetConnection*>(connection_.get())->Pump();
 }
 
 void NetClient::PollEnet() {
+    PumpConnection();
     ENetEvent event;
     while (host_ && !local_ && enet_host_service(host_, &event, 0) > 0) {
         switch (event.type) {
@@ -138,7 +145,8 @@ void NetClient::PollEnet() {
             }
             case ENET_EVENT_TYPE_RECEIVE:
                 if (connection_ && event.peer->data == connection_.get()) {
-                    connection_->Deliver(messages_, {event.packet->data, event.packet->dataLength});
+                    static_cast<EnetConnection*>(connection_.get())
+                        ->Receive(messages_, {event.packet->data, event.packet->dataLength});
                     NoticeClosing();
                 }
                 enet_packet_destroy(event.packet);

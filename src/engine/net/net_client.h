@@ -75,6 +75,8 @@ public:
     uint64_t WireBytesReceived() const { return wireReceived_; }
 
 private:
+    // The connection hands ENet what the server's window has room for (EnetConnection::Pump).
+    void PumpConnection();
     void PollEnet();
     void PollLocal();
     void NoticeClosing();

@@ -68,6 +68,7 @@ void NetServer::StopNow() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(stopGraceSeconds_);
         polling_ = true;
         while (hasEnetConnections() && std::chrono::steady_clock::now() < deadline) {
+            PumpConnections();
             ENetEvent event;
             int r = enet_host_service(host_, &event, 10);
             if (r < 0) break;
@@ -99,10 +100,8 @@ void NetServer::Poll() {
     if (polling_) return;  // a handler polling again would nest event handling
     polling_ = true;
     if (host_) {
-        ENetEvent event;
-        int r;
-        while ((r = enet_host_service(host_, &event, 0)) > 0) HandleEvent(event);
-        if (r < 0) log::Error("net: ENet failed to service port {}", Port());
+        PumpConnections();
+        ServiceEnet();
         CollectWireTotals();
     }
     PollLocal();
@@ -111,7 +110,25 @@ void NetServer::Poll() {
 }
 
 void NetServer::Flush() {
-    if (host_) enet_host_flush(host_);
+    if (!host_) return;
+    PumpConnections();
+    enet_host_flush(host_);
+}
+
+void NetServer::ServiceEnet() {
+    ENetEvent event;
+    int r;
+    while ((r = enet_host_service(host_, &event, 0)) > 0) {
+        HandleEvent(event);
+        // A handler may stop the server's host only through Stop, which waits for the end of Poll.
+        while (enet_host_check_events(host_, &event) > 0) HandleEvent(event);
+    }
+    if (r < 0) log::Error("net: ENet failed to service port {}", Port());
+}
+
+void NetServer::PumpConnections() {
+    for (auto& [id, slot] : connections_)
+        if (!slot.local) static_cast<EnetConnection*>(slot.connection.get())->Pump();
 }
 
 void NetServer::HandleEvent(ENetEvent& event) {
@@ -133,7 +150,7 @@ void NetServer::HandleEvent(ENetEvent& event) {
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE:
-            if (connection) connection->Deliver(messages_, {event.packet->data, event.packet->dataLength});
+            if (connection) connection->Receive(messages_, {event.packet->data, event.packet->dataLength});
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT: {

@@ -84,6 +84,11 @@ private:
     };
 
     void HandleEvent(ENetEvent& event);
+    // Every event ENet has now; one service call receives many datagrams, the events they made are
+    // taken without sending to every peer again for each.
+    void ServiceEnet();
+    // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump).
+    void PumpConnections();
     void PollLocal();
     void Remove(ConnectionId id, DisconnectReason reason);
     void CollectWireTotals();

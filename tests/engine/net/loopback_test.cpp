@@ -5,6 +5,8 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/net/enet_connection.h"
+#include "engine/net/message_batch.h"
 #include "pump.h"
 #include "test_messages.h"
 
@@ -233,6 +235,105 @@ TEST_F(LoopbackTest, StoppingTheServerTellsEveryClient) {
     ASSERT_TRUE(PumpUntil({{}, {&a.net, &b.net}}, [&] { return a.ended && b.ended; }));
     EXPECT_EQ(*a.ended, DisconnectReason::ServerStopping);
     EXPECT_EQ(*b.ended, DisconnectReason::ServerStopping);
+}
+
+// A client that stops reading while the server keeps writing: the backlog waits in the connection, not in
+// ENet (which would look at every queued packet each time it sends), and once the client reads again
+// everything arrives, in order, small messages and large ones alike.
+TEST_F(LoopbackTest, ABacklogWaitsOutsideENetAndArrivesInOrder) {
+    ASSERT_TRUE(a.net.Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(PumpUntil(All(), [&] { return a.connected && live.size() == 1; }));
+    auto* toA = static_cast<EnetConnection*>(server.Find(live.begin()->first));
+    ASSERT_NE(toA, nullptr);
+    const std::string large(20000, 'x');
+    constexpr int kMessages = 6000;
+    // Every thousandth message is large: those travel alone, the others in batches.
+    auto text = [&](int i) { return std::to_string(i) + (i % 1000 == 999 ? large : ""); };
+    for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(toA->Send(HelloMsg{text(i), i}));
+    // Only the server runs: the client's acknowledgements stop once its socket buffer is all it has.
+    size_t mostInEnet = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        server.Poll();
+        server.Flush();
+        mostInEnet = std::max(mostInEnet, enet_list_size(&toA->Peer()->outgoingCommands));
+    }
+    EXPECT_GT(toA->WaitingMessages(), 0u) << "the client never read, so some must still wait";
+    // A window's worth in datagrams, give or take; never the thousands queued.
+    EXPECT_LT(mostInEnet, 200u);
+
+    ASSERT_TRUE(PumpUntil(All(), [&] { return a.heard.size() == kMessages; }, 60));
+    for (int i = 0; i < kMessages; ++i) ASSERT_EQ(a.heard[static_cast<size_t>(i)], text(i));
+    EXPECT_EQ(toA->WaitingMessages(), 0u);
+    EXPECT_EQ(a.net.Traffic().messagesReceived, static_cast<uint64_t>(kMessages));
+}
+
+// A kick queued behind a backlog goes out after it: the client hears every message, then the reason.
+TEST_F(LoopbackTest, AKickBehindABacklogComesAfterIt) {
+    ConnectBoth();
+    const ConnectionId first = live.begin()->first;
+    auto kicked = static_cast<DisconnectReason>(kFirstGameReason + 3);
+    for (int i = 0; i < 3000; ++i) server.Send(first, HelloMsg{std::string(100, 'k'), i});
+    server.Send(first, HelloMsg{"goodbye", 0});
+    server.Disconnect(first, kicked);
+    ASSERT_TRUE(PumpUntil(All(), [&] { return (a.ended || b.ended) && ended.count(first); }, 60));
+    Client& gone = a.ended ? a : b;
+    EXPECT_EQ(*gone.ended, kicked);
+    ASSERT_EQ(gone.heard.size(), 3001u);
+    EXPECT_EQ(gone.heard.back(), "goodbye");
+}
+
+// Batches from a peer: each message in order through the same checks as alone; a bad entry closes the
+// sender after the messages before it.
+TEST_F(LoopbackTest, ABatchFromAPeerIsDeliveredMessageByMessage) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> tail;  // appended after a batch holding the login and a secret
+        bool closes;
+    };
+    const std::vector<uint8_t> secret = test::Encode(SecretMsg{77});
+    std::vector<uint8_t> nested;
+    AppendToBatch(nested, test::Encode(SecretMsg{1}));
+    const std::vector<Case> cases = {
+        {"well formed", {}, false},
+        {"a length of 0", {0x00}, true},
+        {"a length past the end", {0x05, 0x01, 0x01}, true},
+        {"a length cut short", {0x80}, true},
+        {"a batch inside the batch", {}, true},
+        {"an entry that is no message", {0x01, 0x00}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConnectionId before = live.empty() ? 0 : live.rbegin()->first;
+        RawPeer raw(server.Port());
+        auto endpoints = All();
+        ASSERT_TRUE(PumpUntil(endpoints, [&] {
+            raw.Service();
+            return raw.connected && !live.empty() && live.rbegin()->first > before;
+        }));
+        const ConnectionId rawId = live.rbegin()->first;
+        std::vector<uint8_t> batch;
+        AppendToBatch(batch, test::Encode(LoginMsg{"raw"}));
+        AppendToBatch(batch, secret);
+        batch.insert(batch.end(), c.tail.begin(), c.tail.end());
+        if (std::string(c.name) == "a batch inside the batch") AppendToBatch(batch, nested);
+        raw.Send(batch);
+        ASSERT_TRUE(PumpUntil(endpoints, [&] {
+            raw.Service();
+            return secrets.count(rawId) != 0;
+        }));
+        EXPECT_EQ(secrets[rawId], 77) << "the login ran first, then the secret";
+        PumpFor(endpoints, 0.05);
+        raw.Service();
+        if (c.closes) {
+            ASSERT_TRUE(PumpUntil(endpoints, [&] {
+                raw.Service();
+                return raw.disconnectData.has_value();
+            }));
+            EXPECT_EQ(*raw.disconnectData, static_cast<uint32_t>(DisconnectReason::Malformed));
+        } else {
+            EXPECT_FALSE(raw.disconnectData.has_value());
+        }
+    }
 }
 
 TEST(LoopbackConnect, NoAnswerWithinTheTimeoutIsReportedAsAFailure) {
