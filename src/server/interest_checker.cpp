@@ -94,4 +94,20 @@ void NetworkProximityGridChecker::CollectObservers(const WorldObject& object, st
         hiddenOnHost_.insert(object.id());
 }
 
+std::optional<bool> NetworkProximityGridChecker::Observes(const WorldObject& object, net::ConnectionId connection) {
+    const GridCell cell = CellOf(connection);
+    if (cell == kNoCell) return std::nullopt;
+    const GridCell at = ProjectToGrid(object.transform().position());
+    // The nine cells RebuildObservers unites, in 64 bits so that cells near the ends of the range do not wrap.
+    const bool near = !IsHiddenEntity(object) && std::abs(static_cast<int64_t>(at.x) - cell.x) <= 1 &&
+                      std::abs(static_cast<int64_t>(at.y) - cell.y) <= 1;
+    if (connection == localClient_) {
+        if (near)
+            hiddenOnHost_.erase(object.id());
+        else
+            hiddenOnHost_.insert(object.id());
+    }
+    return near;
+}
+
 }  // namespace dm

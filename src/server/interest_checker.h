@@ -73,6 +73,9 @@ public:
     // ---- ObserverPolicy ----
     void CollectObservers(const WorldObject& object, std::span<const net::ConnectionId> inWorld,
                           std::vector<net::ConnectionId>& out) override;
+    // By the cells: the connection's and the object's are the same or neighbours. None for a connection
+    // not in the grid yet.
+    std::optional<bool> Observes(const WorldObject& object, net::ConnectionId connection) override;
     double RebuildInterval() const override { return settings_.visUpdateInterval; }
 
     // ---- a host's own client ----

@@ -87,13 +87,50 @@ void ServerReplication::RemoveDestroyed() {
 }
 
 void ServerReplication::UpdateObservers(double now) {
-    const bool all = rebuildAll_ || now >= nextRebuild_;
-    if (all) {
-        rebuildAll_ = false;
-        nextRebuild_ = now + policy_->RebuildInterval();
+    const bool all = rebuildAll_;
+    rebuildAll_ = false;
+    const double interval = policy_->RebuildInterval();
+    // Newcomers the policy cannot place yet wait for the next Update; the others are asked about now.
+    placedNewcomers_.clear();
+    if (!newcomers_.empty()) {
+        // Any object tells whether the policy can place a connection; a world without objects has nothing
+        // to observe either way.
+        const auto any = std::find_if(records_.begin(), records_.end(), [](const Record& r) { return r.object; });
+        std::vector<Slot> waiting;
+        for (Slot s : newcomers_) {
+            if (any == records_.end() || policy_->Observes(*any->object, clients_[s].id).has_value())
+                placedNewcomers_.push_back(s);
+            else
+                waiting.push_back(s);
+        }
+        newcomers_ = std::move(waiting);
+        std::sort(placedNewcomers_.begin(), placedNewcomers_.end());
     }
-    for (Record& r : records_)
-        if (r.object && (all || r.observersDue)) UpdateObservers(r);
+    for (Record& r : records_) {
+        if (!r.object) continue;
+        if (all || r.observersDue) {
+            UpdateObservers(r);
+            // Objects that arrive together (a scene's monsters, a rebuild of everything) are spread over the
+            // interval by their ids, so that their next rebuilds fall into different frames.
+            const uint32_t spread = static_cast<uint32_t>(r.id) * 2654435761u;
+            r.nextRebuild = now + interval * ((spread >> 16) + 1) / 65536.0;
+        } else if (now >= r.nextRebuild) {
+            UpdateObservers(r);
+            r.nextRebuild = now + interval;
+        } else if (!placedNewcomers_.empty()) {
+            AddNewcomers(r);
+        }
+    }
+}
+
+void ServerReplication::AddNewcomers(Record& r) {
+    if (r.object->prototypeName().empty()) return;
+    const size_t before = r.joining.size();
+    for (Slot s : placedNewcomers_) {
+        if (Contains(r.observers, s) || Contains(r.joining, s)) continue;
+        if (policy_->Observes(*r.object, clients_[s].id).value_or(false)) r.joining.push_back(s);
+    }
+    if (r.joining.size() != before) std::sort(r.joining.begin(), r.joining.end());
 }
 
 void ServerReplication::UpdateObservers(Record& r) {
@@ -236,7 +273,7 @@ void ServerReplication::EnterWorld(net::ConnectionId id) {
     clients_[s].pendingBytes = 0;
     slotOf_[id] = s;
     inWorld_.insert(std::upper_bound(inWorld_.begin(), inWorld_.end(), id), id);
-    rebuildAll_ = true;
+    newcomers_.push_back(s);
 }
 
 void ServerReplication::LeaveWorld(net::ConnectionId id) {
@@ -256,6 +293,8 @@ void ServerReplication::DropSlot(Slot s) {
         EraseSorted(r.observers, s);
         if (r.observers.size() != before) CountObservers(r);
     }
+    newcomers_.erase(std::remove(newcomers_.begin(), newcomers_.end(), s), newcomers_.end());
+    placedNewcomers_.erase(std::remove(placedNewcomers_.begin(), placedNewcomers_.end(), s), placedNewcomers_.end());
     const net::ConnectionId id = clients_[s].id;
     slotOf_.erase(id);
     inWorld_.erase(std::remove(inWorld_.begin(), inWorld_.end(), id), inWorld_.end());

@@ -9,8 +9,10 @@
 // Update(), once per frame after the world's frame, in this order:
 //   1. connections that closed are forgotten;
 //   2. objects destroyed since the last Update are destroyed on their observers;
-//   3. observers are rebuilt where due (new objects, connections entering the world, and every object at
-//      the policy's interval): clients that stop observing get a destroy;
+//   3. observers are rebuilt where due (new objects, and every object at the policy's interval, the objects
+//      spread over the interval so that no frame rebuilds them all): clients that stop observing get a
+//      destroy; a connection that entered the world is asked about by every other object
+//      (ObserverPolicy::Observes) and joins the observers of those it observes;
 //   4. deltas go to the current observers of every object that changed and whose send interval has passed
 //      (or that gains observers now), one message per client; an object's changes are then cleared;
 //   5. new observers get the spawn, with the initial state as it is after those deltas.
@@ -122,6 +124,7 @@ private:
         std::vector<Slot> observers;  // spawned on, ascending
         std::vector<Slot> joining;    // to spawn on in this Update, after the deltas; ascending
         bool observersDue = true;
+        double nextRebuild = 0;  // when its observers are asked for again
     };
 
     Record* Find(ObjectId id);
@@ -134,6 +137,9 @@ private:
     void RemoveDestroyed();
     void UpdateObservers(double now);
     void UpdateObservers(Record& record);
+    // The connections that entered the world since the last Update join `record`'s observers where the
+    // policy says they observe it.
+    void AddNewcomers(Record& record);
     void SendDeltas(double now);
     void AppendDelta(Slot s, size_t begin, size_t end);
     void FlushDeltas(Slot s);
@@ -150,8 +156,11 @@ private:
     const RemoteMethodTable& methods_;
     EveryoneObserves defaultPolicy_;
     ObserverPolicy* policy_ = &defaultPolicy_;
-    double nextRebuild_ = 0;
     bool rebuildAll_ = true;
+    // Entered the world, not yet asked about by every object: the policy could not place them yet, or
+    // this Update is still to come.
+    std::vector<Slot> newcomers_;
+    std::vector<Slot> placedNewcomers_;
     net::ConnectionId localClient_ = net::kNoConnection;
 
     std::vector<Client> clients_;

@@ -147,6 +147,15 @@ TEST_F(InterestTest, RebuildAndNewObserverTestAgreeOverARow) {
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(Observers(object), expected);
+    // The one-connection question a newcomer is asked agrees with both, and knows no unplaced connection.
+    for (int i = 0; i < 40; ++i) {
+        const auto id = static_cast<ConnectionId>(i + 1);
+        EXPECT_EQ(checker.Observes(object, id), std::find(expected.begin(), expected.end(), id) != expected.end())
+            << i;
+    }
+    EXPECT_EQ(checker.Observes(object, 99), std::nullopt);
+    object.Hide();
+    EXPECT_EQ(checker.Observes(object, expected.front()), false);
 }
 
 TEST_F(InterestTest, ConnectionsMoveBetweenCellsAsTheirPlayersWalk) {
