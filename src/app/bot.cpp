@@ -26,6 +26,10 @@ constexpr float kBlockedApproach = 0.5f;
 // Where the first walk heads: somewhere in the wolves' meadows east of the town. Later walks go anywhere
 // in the plains.
 constexpr float kMeadowMinX = 100, kMeadowMaxX = 170, kMeadowMinZ = 250, kMeadowMaxZ = 380;
+// A bot that spreads out (BotSettings::spreadOut) walks first to anywhere in the plains west of the river,
+// and the walk is over this near its end.
+constexpr float kSpreadMinX = 130, kSpreadMaxX = 285, kSpreadMinZ = 30, kSpreadMaxZ = 570;
+constexpr float kArrivalDistance = 10;
 constexpr float kPlainsMin = 80, kPlainsMax = 580;
 constexpr double kRespawnDelay = 3;
 }  // namespace
@@ -102,6 +106,18 @@ void Bot::Play(Player& me, double now) {
         return;
     }
     if (me.state() == "CASTING") return;
+    // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
+    // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
+    if (settings_.spreadOut && spreading_) {
+        const bool arrived =
+            hasWaypoint_ && (Distance(me.position(), waypoint_) <= kArrivalDistance || !me.agent.hasPath());
+        if (arrived || me.health() < me.healthMax()) {
+            spreading_ = false;
+        } else {
+            Wander(me, now);
+            return;
+        }
+    }
 
     Entity* target = me.target();
     if (auto* monster = dynamic_cast<Monster*>(target)) {
@@ -188,7 +204,9 @@ void Bot::Wander(Player& me, double /*now*/) {
     if (hasWaypoint_ && Distance(me.position(), waypoint_) > 3 && me.agent.hasPath()) return;
     Vector3 goal;
     if (firstWalk_) {
-        goal = {random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
+        goal = settings_.spreadOut
+                   ? Vector3{random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)}
+                   : Vector3{random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
         firstWalk_ = false;
     } else {
         goal = {random_.Range(kPlainsMin, kPlainsMax), 0, random_.Range(kPlainsMin, kPlainsMax)};

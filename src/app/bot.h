@@ -1,9 +1,10 @@
 #pragma once
 // Bot: one headless player for tests and load runs, a ClientSession driven by a simple script. It logs in
 // with its own account (registered at the first login), creates its character when the account has none,
-// enters the world and plays: walks into the plains, targets the nearest living monster it sees, attacks
-// it with its class's skills (walking into range first), loots the corpse, and repeats; dead, it
-// respawns. Every command goes through the client's replication, exactly as a player's would.
+// enters the world and plays: walks into the plains (spreading out: to a spot of its own, hunting only
+// when hit on the way), targets the nearest living monster it sees, attacks it with its class's skills
+// (walking into range first), loots the corpse, and repeats; dead, it respawns. Every command goes
+// through the client's replication, exactly as a player's would.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ struct BotSettings {
     std::string className;
     ClientSessionOptions session;
     uint64_t seed = 1;
+    // Walk first to a spot anywhere in the western plains, as players spread over a map; otherwise into
+    // the meadows next to the town (quicker to the first fight).
+    bool spreadOut = false;
 };
 
 class Bot {
@@ -98,6 +102,7 @@ private:
     Vector3 waypoint_;
     bool hasWaypoint_ = false;
     bool firstWalk_ = true;
+    bool spreading_ = true;  // on the first walk, not hunting yet
     ObjectId fighting_ = kNoObject;
     bool fightingSeenAlive_ = false;  // a kill counts only for a target we saw alive
     ObjectId engaged_ = kNoObject;    // the monster we sent a skill at: ours to finish and to loot

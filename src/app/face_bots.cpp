@@ -32,6 +32,7 @@ struct BotsFaceOptions {
     std::string passwordSalt;
     double connectsPerSecond = 50;
     double fps = 30;
+    bool spreadOut = false;
     std::string logLevel = "warning";
 };
 
@@ -116,6 +117,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.session.navMesh = mesh;
         if (!o.passwordSalt.empty()) s.session.login.passwordSalt = o.passwordSalt;
         s.seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1);
+        s.spreadOut = o.spreadOut;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -173,6 +175,8 @@ Face AddBotsFace(CLI::App& app) {
         ->default_val(50)
         ->check(CLI::Range(0.1, 1e5));
     cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
+    cmd->add_flag("--spread-out", o->spreadOut,
+                  "each bot walks first to a spot of its own in the western plains, fighting there (load runs)");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
     return {cmd, [o] { return RunBots(*o); }};
 }
