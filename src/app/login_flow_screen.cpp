@@ -140,13 +140,20 @@ ServerSessionOptions LoginFlowScreen::ServerOptions(std::optional<uint16_t> port
     return server;
 }
 
+template <typename Session>
+std::unique_ptr<Session> LoginFlowScreen::Started(const std::string& what, std::optional<uint16_t> port) {
+    auto session = std::make_unique<Session>(ServerOptions(port));
+    if (std::string failed = session->Start(); !failed.empty()) {
+        ShowError(what + " did not start: " + failed);
+        return nullptr;
+    }
+    return session;
+}
+
 void LoginFlowScreen::StartHost() {
     if (NetworkActive()) return;
-    auto host = std::make_unique<HostSession>(ServerOptions(options_.hostPort));
-    if (std::string failed = host->Start(); !failed.empty()) {
-        ShowError("the host did not start: " + failed);
-        return;
-    }
+    auto host = Started<HostSession>("the host", options_.hostPort);
+    if (!host) return;
     if (options_.hostPort) log::Info("hosting on UDP port {}", host->server().Port());
     host_ = std::move(host);
     ClientSession& own = host_->client();
@@ -164,11 +171,8 @@ void LoginFlowScreen::EndHost() {
 
 void LoginFlowScreen::StartServer() {
     if (NetworkActive()) return;
-    auto server = std::make_unique<ServerSession>(ServerOptions(options_.serverPort));
-    if (std::string failed = server->Start(); !failed.empty()) {
-        ShowError("the server did not start: " + failed);
-        return;
-    }
+    auto server = Started<ServerSession>("the server", options_.serverPort);
+    if (!server) return;
     log::Info("Drossmoor server running: UDP port {}, database {}", server->Port(),
               server->options().databaseFile.string());
     server_ = std::move(server);

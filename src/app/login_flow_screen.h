@@ -72,6 +72,7 @@ public:
     // The quit buttons, or the town failed to load.
     bool Finished() const override { return quit_ || !failure_.empty(); }
     int ExitCode() const override { return failure_.empty() ? 0 : 1; }
+    bool Starting() const override { return switcher_.has_value(); }
 
     Stage stage() const;
     // Null before the start's load is done.
@@ -108,6 +109,9 @@ private:
     void SelectPreviewAt(const ScreenFrame& frame);
     void ShowError(const std::string& text);
     ServerSessionOptions ServerOptions(std::optional<uint16_t> port) const;
+    // A HostSession or ServerSession made and started; null, with why in the popup, when it did not start.
+    template <typename Session>
+    std::unique_ptr<Session> Started(const std::string& what, std::optional<uint16_t> port);
 
     Preferences& prefs_;
     Audio& audio_;

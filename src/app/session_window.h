@@ -23,6 +23,8 @@ public:
     Player* localPlayer() override { return client_.localPlayer(); }
     const SceneDefinition* scene() const override;
     ClientReplication* replication() override;
+    // The transport's round trip to the server; 0 on a host, whose client is in the server's process.
+    double latency() const override { return client_.IsHostClient() ? 0 : client_.time().RoundTripTime(); }
     // Leaves through the connection: the session finishes once the client is offline.
     void Quit() override;
     bool Finished() const override;

@@ -31,7 +31,7 @@ GameWindowOptions WindowOptionsFrom(const WindowFaceOptions& o) {
 
 void AddWindowOptions(CLI::App& command, WindowFaceOptions& o) {
     command.add_option("--screenshot", o.screenshot, "write a PNG of the window to FILE after --screenshot-after seconds, then exit");
-    command.add_option("--screenshot-after", o.screenshotAfter, "seconds before the screenshot")
+    command.add_option("--screenshot-after", o.screenshotAfter, "seconds before the screenshot (and the start's loading done)")
         ->default_val(3)
         ->check(CLI::Range(0.0, 3600.0));
     command.add_option("--width", o.width, "window width")->default_val(1280)->check(CLI::Range(320, 8192));

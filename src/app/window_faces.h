@@ -1,7 +1,7 @@
 #pragma once
 // The program's windowed faces: the window options every windowed mode shares (size, and
-// `--screenshot FILE --screenshot-after SECONDS`, which writes a PNG of the window after that time and
-// exits) and the runs: the bare program's login screen, and a game session shown in a window.
+// `--screenshot FILE --screenshot-after SECONDS`, which writes a PNG of the window after that time, once
+// the start's loading screen is gone, and exits) and the runs: the bare program's login screen, and a game session shown in a window.
 #include <string>
 
 #include <CLI/CLI.hpp>

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "program_run.h"
+
 namespace dm::test {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -82,12 +84,9 @@ std::optional<int> ChildProcess::Wait(double seconds) {
 std::string Sqlite(const std::filesystem::path& database, const std::string& sql) {
     // The shell waits for the server's writes instead of failing on a lock.
     const std::string command = "sqlite3 -batch -cmd '.timeout 5000' '" + database.string() + "' \"" + sql + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "(sqlite3 did not run)";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
+    const ProgramRun run = RunCommand(command);
+    if (run.status == -1 && run.output.empty()) return "(sqlite3 did not run)";
+    std::string out = run.output;
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }

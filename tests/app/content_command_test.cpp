@@ -1,32 +1,15 @@
 // The `drossmoor content` commands, run as a separate process the way an author runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "program_run.h"
 #include "support/temp_dir.h"
 
 namespace dm {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-ProgramRun Drossmoor(const std::string& arguments) {
-    ProgramRun run;
-    std::string command = std::string("'") + DROSSMOOR_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+test::ProgramRun Drossmoor(const std::string& arguments) { return test::RunProgram(arguments); }
 
 bool HasLine(const std::string& output, const std::string& line) {
     return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
@@ -40,7 +23,7 @@ TEST(ContentCheckCommand, FolderWithErrorsPrintsEachAndExitsWithOne) {
     dir.Write("items/Warrior/Ring.json", R"({"kind": "ScriptableItem"})");
     dir.Write("items/Archer/Ring.json", R"({"kind": "ScriptableItem"})");
 
-    ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
+    test::ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(
         HasLine(run.output, "error: items/Ten.json: field \"maxStack\": expected an integer, found a string (\"ten\")"))
@@ -59,7 +42,7 @@ TEST(ContentCheckCommand, CleanFolderExitsWithZero) {
     dir.Write("items/Stone.json", R"({"kind": "ScriptableItem", "maxStack": 10})");
     dir.Write("items/gems/Ruby.json", R"({"kind": "ScriptableItem", "buyPrice": 500, "sellPrice": 100})");
 
-    ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
+    test::ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, dir.Path().string() + ": content is clean\n");
 }
@@ -67,7 +50,7 @@ TEST(ContentCheckCommand, CleanFolderExitsWithZero) {
 TEST(ContentCheckCommand, MissingFolderIsAnError) {
     test::TempDir dir;
     std::string missing = (dir.Path() / "nothing-here").string();
-    ProgramRun run = Drossmoor("content check '" + missing + "'");
+    test::ProgramRun run = Drossmoor("content check '" + missing + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(HasLine(run.output, "error: " + missing + ": is not a content folder (no such directory)"))
         << run.output;
@@ -77,14 +60,14 @@ TEST(ContentSummaryCommand, CountsTheDefinitionsByKind) {
     test::TempDir dir;
     dir.Write("items/Stone.json", R"({"kind": "ScriptableItem"})");
     dir.Write("items/gems/Ruby.json", R"({"kind": "ScriptableItem"})");
-    ProgramRun run = Drossmoor("content summary '" + dir.Path().string() + "'");
+    test::ProgramRun run = Drossmoor("content summary '" + dir.Path().string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(HasLine(run.output, "Content of " + dir.Path().string() + ": 2 definition files")) << run.output;
     EXPECT_NE(run.output.find("ScriptableItem"), std::string::npos) << run.output;
 }
 
 TEST(ContentCommand, UnknownSubcommandIsRefused) {
-    ProgramRun run = Drossmoor("content chek");
+    test::ProgramRun run = Drossmoor("content chek");
     EXPECT_NE(run.status, 0) << run.output;
 }
 

@@ -184,6 +184,23 @@ TEST_F(LoginFlowTest, LoginConnectsToTheChosenServerAndTheServersRefusalShowsInT
     beside = [&] { server.Frame(); };
     ui::DropDown& servers = lobby().login.serverDropdown;
     ASSERT_EQ(servers.options, (std::vector<std::string>{"Nowhere", "Test"}));
+
+    // Nobody answers at the first entry: the screen says it connects and offers Cancel, which ends it.
+    Type(lobby().login.accountInput, "hero");
+    Type(lobby().login.passwordInput, "secret12");
+    Frame();
+    ASSERT_TRUE(ui->Click("Login/LoginButton"));
+    Frame();
+    Frame();
+    EXPECT_EQ(lobby().login.statusText.text, "Connecting...");
+    EXPECT_TRUE(lobby().login.cancelButton.visible);
+    EXPECT_FALSE(lobby().login.loginButton.interactable);
+    ASSERT_TRUE(ui->Click("Login/CancelButton"));
+    ASSERT_TRUE(UntilWithin(30, [&] { return lobby().login.loginButton.interactable; }));
+    EXPECT_EQ(lobby().login.statusText.text, "");
+    EXPECT_FALSE(lobby().login.cancelButton.visible);
+    if (lobby().popup.visible) ASSERT_TRUE(ui->Click("Popup/OK"));
+
     servers.SetSelected(1, false);
 
     // A password the authenticator refuses keeps Login disabled.

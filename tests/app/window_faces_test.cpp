@@ -12,7 +12,7 @@
 #include "engine/ui/panel.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
-#include "window_run.h"
+#include "program_run.h"
 
 namespace dm {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(WindowFacesTest, TheBareProgramShowsTheLoginScreenOverTheWorldAndWritesTh
     const std::filesystem::path png =
         std::getenv("DROSSMOOR_KEEP_SCREENSHOT") ? std::getenv("DROSSMOOR_KEEP_SCREENSHOT") : dir.Path() / "login.png";
     const test::ProgramRun run =
-        Drossmoor("--width 800 --height 600 --screenshot '" + png.string() + "' --screenshot-after 6", dir.Path());
+        Drossmoor("--width 800 --height 600 --screenshot '" + png.string() + "' --screenshot-after 1", dir.Path());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("loading: the login screen"), std::string::npos) << run.output;
     const Pixels picture = LoadImage(png);

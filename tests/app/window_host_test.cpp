@@ -10,7 +10,7 @@
 #include "engine/render/virtual_display.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
-#include "window_run.h"
+#include "program_run.h"
 
 namespace dm {
 namespace {

@@ -82,7 +82,7 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
         gameWindow->Frame(screen, dt);
         ++result.frames;
         result.seconds = Since(start);
-        if (options.screenshot && result.seconds >= options.screenshotAfter) {
+        if (options.screenshot && result.seconds >= options.screenshotAfter && !screen.Starting()) {
             if (!gameWindow->window().Screenshot(*options.screenshot)) {
                 result.exitCode = 1;
                 result.error = "the screenshot could not be written to " + options.screenshot->string();

@@ -52,7 +52,8 @@ private:
 
 struct GameWindowOptions {
     WindowOptions window;
-    std::optional<std::filesystem::path> screenshot;  // written once `screenshotAfter` seconds have passed
+    // Written once `screenshotAfter` seconds have passed and the screen is no longer starting.
+    std::optional<std::filesystem::path> screenshot;
     double screenshotAfter = 0;
 };
 

@@ -33,6 +33,9 @@ public:
     virtual void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) = 0;
     // The loop ends once this is true.
     virtual bool Finished() const = 0;
+    // True while the screen builds what it shows at start (behind its loading screen); the screenshot
+    // waits for the end of it.
+    virtual bool Starting() const { return false; }
     // What the program exits with when the screen finished by itself.
     virtual int ExitCode() const { return 0; }
 };

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_geometry.h"
 #include "server/database.h"
+#include "support/run_command.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
@@ -109,15 +110,8 @@ inline ShellResult RunShell(const TempDir& dir, const std::filesystem::path& fil
     static int counter = 0;
     const auto scriptFile = dir.Write("shell-" + std::to_string(++counter) + ".sql", script);
     const std::string command = "sqlite3 -batch -bail '" + file.string() + "' < '" + scriptFile.string() + "' 2>&1";
-    ShellResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const CommandRun run = RunCommand(command);
+    return {run.status, run.output};
 }
 
 // A slot of the fixture's item `item`, as a load builds it.
