@@ -8,6 +8,7 @@
 #include "app/session_window.h"
 #include "client/window/game_window.h"
 #include "client/window/world_screen.h"
+#include "content/scene_definition.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
@@ -50,6 +51,9 @@ int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {
     Preferences prefs;
     Audio audio;
     WorldScreen screen(session, prefs, audio);
+    // Until the player exists the camera rests on the town, where new characters start.
+    if (const SceneDefinition* scene = session.scene(); scene && !scene->startPositions.empty())
+        screen.SetIdleFocus(scene->startPositions.front().position, CameraMMO().distance);
     const GameWindowResult result = RunGameWindow(screen, WindowOptionsFrom(o));
     if (result.exitCode != 0 && !session.error().empty()) log::Error("{}", session.error());
     return result.exitCode;
