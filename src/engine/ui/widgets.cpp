@@ -64,7 +64,7 @@ float Slider::Fraction() const { return max == min ? 0.0f : std::clamp((value - 
 
 InputField::InputField(std::string name) : Widget(std::move(name)) {
     size = {200, 26};
-    color = Color::Gray(0.15f, 0.9f);
+    color = Color::Gray(0.32f, 0.95f);  // lighter than the panels it stands on, so that the field shows
     blocksPointer = true;
 }
 
