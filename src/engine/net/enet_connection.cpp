@@ -64,20 +64,13 @@ bool EnetConnection::Transmit(std::span<const uint8_t> packet) {
 }
 
 ENetPacket* EnetConnection::TakePacket() {
-    // What ENet sends without cutting it into fragments, with room for its headers.
-    const size_t datagram = peer_->mtu > 128 ? peer_->mtu - 64 : 64;
     const uint8_t* front = waitingData_.data() + waitingHead_;
-    size_t count = 0, batchSize = kMessageHeaderSize;
-    for (auto it = waitingSizes_.begin(); it != waitingSizes_.end(); ++it, ++count) {
-        if (batchSize + BatchEntrySize(*it) > datagram) break;
-        batchSize += BatchEntrySize(*it);
-    }
+    const size_t count = PlanPacket().messages;
     ENetPacket* p;
     size_t taken = 0;
-    if (count <= 1) {
+    if (count == 1) {
         taken = waitingSizes_.front();
         p = enet_packet_create(front, taken, ENET_PACKET_FLAG_RELIABLE);
-        count = 1;
     } else {
         batch_.clear();
         for (size_t i = 0; i < count; ++i) {
@@ -101,11 +94,15 @@ ENetPacket* EnetConnection::TakePacket() {
 
 void EnetConnection::Pump() {
     if (!peer_) return;
-    // Anything ENet could not put on the wire yet (a window that filled, a resend) goes first.
+    // Anything ENet could not put on the wire yet (a window that filled, a resend) goes first, and then
+    // only what ENet can put on the wire now: whatever it holds beyond that it walks through at every send
+    // of every service call, and a window throttled down by a slow client is small.
     if (!waitingSizes_.empty() && enet_list_empty(&peer_->outgoingCommands)) {
-        const size_t window = SendWindow(*peer_) + kEnetSendSlack;
+        const size_t window = SendWindow(*peer_);
         size_t handed = peer_->reliableDataInTransit;
-        // One packet at least, however large: the window is no limit on a message's size.
+        // A message larger than the window goes once nothing else is in flight: the window is no limit on
+        // a message's size.
+        if (handed > 0 && handed + PlanPacket().bytes > window) return FinishClose();
         do {
             ENetPacket* p = TakePacket();
             if (!p || enet_peer_send(peer_, kChannel, p) < 0) {
@@ -116,13 +113,30 @@ void EnetConnection::Pump() {
                 break;
             }
             handed += p->dataLength;
-        } while (!waitingSizes_.empty() && handed < window);
+        } while (!waitingSizes_.empty() && handed + PlanPacket().bytes <= window);
     }
+    FinishClose();
+}
+
+void EnetConnection::FinishClose() {
     if (waitingSizes_.empty() && closeAfterWaiting_) {
         enet_peer_disconnect_later(peer_, static_cast<enet_uint32>(*closeAfterWaiting_));
         closeAfterWaiting_.reset();
     }
 }
+
+EnetConnection::NextPacket EnetConnection::PlanPacket() const {
+    const size_t datagram = DatagramLimit();
+    NextPacket next{0, kMessageHeaderSize};
+    for (auto it = waitingSizes_.begin(); it != waitingSizes_.end(); ++it, ++next.messages) {
+        if (next.bytes + BatchEntrySize(*it) > datagram) break;
+        next.bytes += BatchEntrySize(*it);
+    }
+    if (next.messages <= 1) next = {1, waitingSizes_.front()};
+    return next;
+}
+
+size_t EnetConnection::DatagramLimit() const { return peer_->mtu > 128 ? peer_->mtu - 64 : 64; }
 
 void EnetConnection::Receive(const MessageRegistry& registry, std::span<const uint8_t> packet) {
     if (!IsBatch(packet)) return Deliver(registry, packet);

@@ -23,9 +23,6 @@ constexpr size_t kChannelCount = 1;
 constexpr size_t kEnetMaximumPacketSize = 4 * kMaxMessageSize;
 // Received data ENet may hold for a peer before we poll it.
 constexpr size_t kEnetMaximumWaitingData = 4 * 1024 * 1024;
-// What a connection hands ENet beyond what the peer's reliable window lets it put on the wire at once:
-// enough that acknowledgements arriving between two frames find something to send.
-constexpr size_t kEnetSendSlack = 16 * 1024;
 
 // enet_initialize on first use, enet_deinitialize after the last host is gone. Main thread only.
 bool AcquireEnet();
@@ -34,7 +31,7 @@ void ReleaseEnet();
 std::string FormatAddress(const ENetAddress& address);
 
 // Sending: messages wait in the connection and are handed to ENet only as far as the peer's reliable
-// window has room for them (Pump). ENet walks every command it holds for a peer whenever it sends, so a
+// window has room for them now (Pump). ENet walks every command it holds for a peer whenever it sends, so a
 // client that reads slower than the server writes would otherwise make each send cost as much as its
 // whole backlog; here the backlog waits in a queue that costs nothing until its turn. Small messages
 // that wait together go as one batch of about a datagram (engine/net/message_batch.h). The order stays:
@@ -69,6 +66,16 @@ private:
     // The next ENet packet from the front of the queue: a batch of the messages that fit in one
     // datagram, or the first message alone.
     ENetPacket* TakePacket();
+    // What TakePacket would take now: how many messages, and the packet's size. The queue is not empty.
+    struct NextPacket {
+        size_t messages;
+        size_t bytes;
+    };
+    NextPacket PlanPacket() const;
+    // What ENet sends without cutting it into fragments, with room for its headers.
+    size_t DatagramLimit() const;
+    // A close that waited for the queue goes to ENet once the queue is out.
+    void FinishClose();
 
     ENetPeer* peer_;
     std::string address_;
