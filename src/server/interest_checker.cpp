@@ -32,6 +32,7 @@ void NetworkProximityGridChecker::Place(net::ConnectionId connection, Vector3 po
     if (!added) grid_.Remove(it->second.cell, connection);
     grid_.Add(cell, connection);
     it->second.cell = cell;
+    ++gridChanges_;
 }
 
 void NetworkProximityGridChecker::Remove(net::ConnectionId connection) {
@@ -39,6 +40,7 @@ void NetworkProximityGridChecker::Remove(net::ConnectionId connection) {
     if (it == previous_.end()) return;
     grid_.Remove(it->second.cell, connection);
     previous_.erase(it);
+    ++gridChanges_;
 }
 
 GridCell NetworkProximityGridChecker::CellOf(net::ConnectionId connection) const {
@@ -66,8 +68,17 @@ void NetworkProximityGridChecker::Update(GameWorld& world, const std::function<n
 void NetworkProximityGridChecker::RebuildObservers(const WorldObject& object, std::vector<net::ConnectionId>& out) {
     out.clear();
     if (IsHiddenEntity(object)) return;
-    grid_.GetWithNeighbours(ProjectToGrid(object.transform().position()), rebuildCache_);
-    out.assign(rebuildCache_.begin(), rebuildCache_.end());
+    if (unionsOf_ != gridChanges_) {
+        unions_.clear();
+        unionsOf_ = gridChanges_;
+    }
+    const GridCell cell = ProjectToGrid(object.transform().position());
+    auto [it, added] = unions_.try_emplace(cell);
+    if (added) {
+        grid_.GetWithNeighbours(cell, rebuildCache_);
+        it->second.assign(rebuildCache_.begin(), rebuildCache_.end());
+    }
+    out.assign(it->second.begin(), it->second.end());
 }
 
 bool NetworkProximityGridChecker::OnCheckObserver(const WorldObject& object, Vector3 playerPosition) const {

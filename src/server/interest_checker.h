@@ -99,6 +99,11 @@ private:
     std::unordered_map<net::ConnectionId, Placed> previous_;
     uint64_t pass_ = 0;
     std::unordered_set<net::ConnectionId> rebuildCache_;
+    // The union of a cell and its eight neighbours for the grid as it is: the objects of one cell share
+    // it, so a crowd is united once per cell, not once per object. Forgotten when the grid changes.
+    std::unordered_map<GridCell, std::vector<net::ConnectionId>, GridCellHash> unions_;
+    uint64_t gridChanges_ = 0;
+    uint64_t unionsOf_ = 0;
     // Scratch for Update: the connections no longer placed.
     std::vector<net::ConnectionId> left_;
     net::ConnectionId localClient_ = net::kNoConnection;

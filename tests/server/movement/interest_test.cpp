@@ -192,6 +192,7 @@ TEST_F(InterestTest, RebuildIntervalIsTheVisibilityInterval) {
 TEST_F(InterestTest, RemovedConnectionLeavesTheGrid) {
     auto& monster = Make({0, 0, 0});
     checker.Place(3, {0, 0, 0});
+    EXPECT_EQ(Observers(monster), (std::vector<ConnectionId>{3}));
     checker.Remove(3);
     checker.Remove(3);  // twice is harmless
     EXPECT_EQ(checker.CellOf(3), NetworkProximityGridChecker::kNoCell);
