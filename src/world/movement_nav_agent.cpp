@@ -65,6 +65,12 @@ bool NetworkNavMeshAgent::Deserialize(net::NetReader& r) {
     } else {
         requiredVelocity_ = velocity;
         agent.ResetPath();
+        // Stood still on the server, but the copy stopped elsewhere (its own path ended short, or latency):
+        // it walks the rest, or a close fight would be judged on a spot the monster never stands on.
+        if (velocity == Vector3{} && agent.isOnNavMesh() && Distance(agent.position(), position) > kStandTolerance) {
+            agent.SetStoppingDistance(0);
+            agent.SetDestination(position);
+        }
     }
     // Two seconds of walking apart is more than latency explains: the copy missed something (a warp, a
     // path the client could not find), so it jumps.

@@ -35,7 +35,8 @@ public:
     void Serialize(net::NetWriter& w);
 
     // ---- client ----
-    // Applies a received state; false, with nothing applied, when it does not decode.
+    // Applies a received state; false, with nothing applied, when it does not decode. A copy told that its
+    // entity stands walks to where it stands, and jumps there when more than two seconds of walking away.
     bool Deserialize(net::NetReader& r);
     // Every frame: keeps a received velocity going.
     void UpdateClient();
@@ -50,6 +51,9 @@ public:
     }
 
 private:
+    // How far a standing copy may be from where the server says it stands before it walks there.
+    static constexpr float kStandTolerance = 0.05f;
+
     Entity& entity_;
     Vector3 requiredVelocity_;
     Vector3 lastSerializedDestination_;

@@ -195,6 +195,34 @@ TEST_F(MovementTest, NavAgentCopyWarpsOnlyWhenMoreThanTwiceTheSpeedAway) {
     }
 }
 
+TEST_F(MovementTest, NavAgentCopyThatStoppedShortWalksToWhereTheServerStands) {
+    // The server's monster stands at the origin; its copy stopped 1.5 units away (its own path ended
+    // elsewhere, or the last state came late). A melee range of 2 judged on the copy would be wrong.
+    for (float offset : {1.5f, 9.5f}) {
+        Walker& w = Make<Walker>(server, {0, 0, 0});
+        net::NetWriter out;
+        w.networkNavMeshAgent.Serialize(out);
+        Walker& copy = Make<Walker>(client, {offset, 0, 0});
+        net::NetReader in(out.Bytes());
+        ASSERT_TRUE(copy.networkNavMeshAgent.Deserialize(in));
+        EXPECT_GT(Distance(copy.agent.position(), {0, 0, 0}), offset - 0.05f) << "walks, does not jump";
+        for (int i = 0; i < 150; ++i) {
+            copy.networkNavMeshAgent.UpdateClient();
+            copy.agent.Step(0.02f);
+        }
+        EXPECT_LT(Distance(copy.agent.position(), {0, 0, 0}), 0.1f) << "offset " << offset;
+        EXPECT_FALSE(copy.agent.hasPath()) << "offset " << offset;
+    }
+    // A copy already where the server says stays without a path.
+    Walker& w = Make<Walker>(server, {4, 0, 4});
+    net::NetWriter out;
+    w.networkNavMeshAgent.Serialize(out);
+    Walker& copy = Make<Walker>(client, {4, 0, 4});
+    net::NetReader in(out.Bytes());
+    ASSERT_TRUE(copy.networkNavMeshAgent.Deserialize(in));
+    EXPECT_FALSE(copy.agent.hasPath());
+}
+
 TEST_F(MovementTest, NavAgentRejectsTruncatedStateAndAppliesNothing) {
     Walker& w = Make<Walker>(server, {0, 0, 0});
     ASSERT_TRUE(w.agent.SetDestination({10, 0, 0}));
