@@ -30,9 +30,16 @@ void LocalPlayer::OnStartLocalPlayer_FirstLogin() {
     prefs_.SetString(kFirstLoginKey, player_.name());
 }
 
+void LocalPlayer::OnStartLocalPlayer_ExpMultiplier() {
+    // Through the input's command path: sent to the server on a pure client, run at once on a host.
+    for (int32_t i = player_.ExpMultiplierItemSlots(); i > 0; --i) input_.Command<&Player::CmdIncreaseExpMultiplier>();
+}
+
 void RegisterLocalPlayerHooks() {
     Hooks().Register<LocalPlayer>("LocalPlayer", "OnStartLocalPlayer_", "OnStartLocalPlayer_FirstLogin",
                                   [](LocalPlayer& p) { p.OnStartLocalPlayer_FirstLogin(); });
+    Hooks().Register<LocalPlayer>("LocalPlayer", "OnStartLocalPlayer_", "OnStartLocalPlayer_ExpMultiplier",
+                                  [](LocalPlayer& p) { p.OnStartLocalPlayer_ExpMultiplier(); });
 }
 
 }  // namespace dm

@@ -6,8 +6,9 @@
 // player (panels hide).
 //
 // Start: loads the skillbar, then runs the "OnStartLocalPlayer_" hooks of class "LocalPlayer" in
-// registration order. The one registered here (RegisterLocalPlayerHooks) shows a level-1 character the
-// welcome text of the narrative once per device ("charFirstLogin").
+// registration order. Those registered here (RegisterLocalPlayerHooks) show a level-1 character the
+// welcome text of the narrative once per device ("charFirstLogin") and ask the server for the experience
+// multiplier once for every inventory slot that holds its item.
 // End: removes the selection marker and saves the skillbar. It never touches the Player, which may be gone
 // by then: the object's destruction is how the client learns that the local player ended.
 #include <string>
@@ -41,6 +42,9 @@ public:
 
     // Hook member: the welcome narrative for a level-1 character that has not seen it on this device.
     void OnStartLocalPlayer_FirstLogin();
+    // Hook member: CmdIncreaseExpMultiplier, once per inventory slot holding the multiplier item; the
+    // server checks its own inventory again.
+    void OnStartLocalPlayer_ExpMultiplier();
 
 private:
     Player& player_;
@@ -50,7 +54,8 @@ private:
     Skillbar skillbar_;
 };
 
-// Registers LocalPlayer's hook members: OnStartLocalPlayer_FirstLogin. Repeating it changes nothing.
+// Registers LocalPlayer's hook members: OnStartLocalPlayer_FirstLogin, then
+// OnStartLocalPlayer_ExpMultiplier. Repeating it changes nothing.
 void RegisterLocalPlayerHooks();
 
 }  // namespace dm

@@ -65,6 +65,8 @@ RemoteMethodTable MakeGameTable() {
     t.Add(Remote<&Player::CmdIncreaseStrength>(RemoteId::CmdIncreaseStrength, "CmdIncreaseStrength", K::Command));
     t.Add(Remote<&Player::CmdIncreaseIntelligence>(RemoteId::CmdIncreaseIntelligence, "CmdIncreaseIntelligence",
                                                    K::Command));
+    t.Add(Remote<&Player::CmdIncreaseExpMultiplier>(RemoteId::CmdIncreaseExpMultiplier, "CmdIncreaseExpMultiplier",
+                                                    K::Command));
     t.Add(Remote<&Player::CmdUseSkill>(RemoteId::CmdUseSkill, "CmdUseSkill", K::Command));
     t.Add(Remote<&Player::CmdUpgradeSkill>(RemoteId::CmdUpgradeSkill, "CmdUpgradeSkill", K::Command));
     t.Add(Remote<&Player::CmdSetTarget>(RemoteId::CmdSetTarget, "CmdSetTarget", K::Command));

@@ -244,6 +244,9 @@ public:
     void CmdIncreaseStrength();
     void CmdIncreaseIntelligence();
     void CmdUpgradeSkill(int32_t skillIndex);
+    // Doubles the experience of solo kills while the character stays in the world, when the inventory
+    // holds the multiplier item (player_experience.cpp). Not stored: a character enters the world at 1.
+    void CmdIncreaseExpMultiplier();
 
     // ---- combat (player_combat.cpp) ----
     void DealDamageAt(Entity& victim, int32_t amount, float stunChance = 0, float stunTime = 0) override;
@@ -275,6 +278,9 @@ public:
     virtual std::vector<Player*> GetPartyMembersInProximity();
     // Experience, skill experience and quest credit for a monster this player's hit killed.
     void RewardKill(Monster& monster);
+    // The non-empty inventory slots holding the template's `expMultiplierItem`, by item name; 0 when the
+    // template names none.
+    int32_t ExpMultiplierItemSlots() const;
 
     // ---- death and respawn (player_death.cpp) ----
     void OnDeath() override;

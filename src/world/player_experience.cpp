@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "engine/core/hooks.h"
+#include "engine/core/log.h"
 #include "engine/core/rounding.h"
 #include "world/game_world.h"
+#include "world/item_lookup.h"
 #include "world/monster.h"
 #include "world/player.h"
 #include "world/player_numbers.h"
@@ -96,6 +98,26 @@ void Player::RewardKill(Monster& monster) {
     }
     // (The active pet's share joins here with pets.)
     CreditKill(monster);
+}
+
+// ---- the experience multiplier ----
+
+int32_t Player::ExpMultiplierItemSlots() const {
+    if (!expMultiplierItem.IsSet()) return 0;
+    int32_t slots = 0;
+    for (int32_t i = 0; i < inventory.Count(); ++i) {
+        if (IsEmptySlot(inventory[i])) continue;
+        const ScriptableItem* data = FindItemDefinition(inventory[i].item);
+        if (data && data->Name() == expMultiplierItem.Name()) ++slots;
+    }
+    return slots;
+}
+
+void Player::CmdIncreaseExpMultiplier() {
+    // The client asked because its copy holds the item; the server's own inventory decides.
+    if (!IsServer() || ExpMultiplierItemSlots() == 0) return;
+    expMultiplier = 2;
+    log::Info("Exp increased");
 }
 
 // ---- hook members ----

@@ -3,10 +3,17 @@
 // what the server refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "client/local_player.h"
 #include "client/player_input.h"
+#include "content/content.h"
+#include "content/content_families.h"
 #include "engine/core/log.h"
+#include "engine/prefs/preferences.h"
 #include "replication_fixture.h"
 #include "server/add_player.h"
+#include "support/temp_dir.h"
 
 namespace dm::test {
 namespace {
@@ -234,6 +241,44 @@ TEST_F(ClientReplicationTest, TheLocalPlayersInputSendsItsCommandsToTheServer) {
     input.TargetNearest(frame);
     Run(2);
     EXPECT_EQ(Hero().target(), &wolf);
+}
+
+// The local start asks for the experience multiplier once per slot holding its item; on a pure client
+// that must go to the server, which checks its own inventory.
+TEST_F(ClientReplicationTest, TheLocalStartAsksTheServerForTheExpMultiplier) {
+    RegisterContentFamilies();
+    auto source = std::make_shared<MemorySource>();
+    source->Add("items/Elixir.json", R"({"kind": "ScriptableItem", "maxStack": 5})");
+    source->Add("items/Stone.json", R"({"kind": "ScriptableItem", "maxStack": 5})");
+    SetCurrentContent(std::make_shared<Content>(source));
+    RegisterLocalPlayerHooks();
+    const Item elixir(*ScriptableItem::dict()->FindByName("Elixir"));
+    const Item stone(*ScriptableItem::dict()->FindByName("Stone"));
+    Hero().inventory.Add(ItemSlot(stone, 1));
+    Hero().inventory.Add(ItemSlot(elixir, 5));
+    Hero().inventory.Add(ItemSlot(elixir, 1));
+    auto& own = *static_cast<Player*>(client.replication.Owned());
+    ASSERT_TRUE(Pump([&] { return own.inventory.size() == 3; }));
+    // Both ends make the player from the same class template, which names the item.
+    for (Player* p : {static_cast<Player*>(&Hero()), &own}) p->expMultiplierItem = DefinitionRef<ScriptableItem>("Elixir");
+
+    test::TempDir dir;
+    Preferences prefs(dir.Path() / "prefs.json");
+    log::LogCapture log;
+    {
+        LocalPlayer withoutNetworking(own, prefs);
+        withoutNetworking.Start();  // the copy's own command does nothing on a client
+        Run(3);
+        EXPECT_EQ(Hero().expMultiplier.get(), 1);
+    }
+    LocalPlayer local(own, prefs);
+    local.input().replication = &client.replication;
+    local.Start();
+    Run(3);
+    EXPECT_EQ(Hero().expMultiplier.get(), 2);
+    const std::vector<std::string> lines = log.Texts(spdlog::level::info);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Exp increased"), 2);  // one command per slot holding the item
+    EXPECT_TRUE(Pump([&] { return own.expMultiplier.get() == 2; }));
 }
 
 TEST_F(ClientReplicationTest, ACommandOnAnObjectTheConnectionDoesNotOwnChangesNothing) {

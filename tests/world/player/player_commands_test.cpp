@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "engine/core/log.h"
 #include "player_fixture.h"
 
 namespace dm {
@@ -159,6 +160,51 @@ TEST_F(PlayerCommandsTest, TheDeadSpendNoPoints) {
     ayla.CmdIncreaseIntelligence();
     EXPECT_EQ(ayla.strength.get(), 0);
     EXPECT_EQ(ayla.intelligence.get(), 0);
+}
+
+// ---- the experience multiplier: only the server's inventory decides ----
+
+struct ExpMultiplierCase {
+    const char* name;
+    const char* multiplierItem;  // the template's; "" for none
+    std::vector<std::pair<const char*, int32_t>> bag;  // item and amount per slot
+    int32_t slotsHolding;
+    bool doubles;
+};
+
+void PrintTo(const ExpMultiplierCase& c, std::ostream* os) { *os << c.name; }
+
+class ExpMultiplierTest : public PlayerCommandsTest, public ::testing::WithParamInterface<ExpMultiplierCase> {};
+
+TEST_P(ExpMultiplierTest, DoublesOnlyWithTheItemInTheBag) {
+    const ExpMultiplierCase& c = GetParam();
+    ayla.expMultiplierItem = DefinitionRef<ScriptableItem>(c.multiplierItem);
+    for (const auto& [item, amount] : c.bag) ayla.inventory.Add(ItemSlot(Item(test::ItemNamed(item)), amount));
+    EXPECT_EQ(ayla.ExpMultiplierItemSlots(), c.slotsHolding);
+
+    log::LogCapture log;
+    ayla.CmdIncreaseExpMultiplier();
+    EXPECT_EQ(ayla.expMultiplier.get(), c.doubles ? 2 : 1);
+    EXPECT_EQ(log.Contains("Exp increased"), c.doubles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpMultiplierTest,
+    ::testing::Values(ExpMultiplierCase{"ItemInTheBag", "Pebble", {{"Helmet", 1}, {"Pebble", 3}}, 1, true},
+                      ExpMultiplierCase{"ItemInTwoSlots", "Pebble", {{"Pebble", 10}, {"Pebble", 2}}, 2, true},
+                      ExpMultiplierCase{"OtherItemsOnly", "Pebble", {{"Helmet", 1}}, 0, false},
+                      ExpMultiplierCase{"EmptyBag", "Pebble", {}, 0, false},
+                      ExpMultiplierCase{"OnlyAnEmptiedSlot", "Pebble", {{"Pebble", 0}}, 0, false},
+                      ExpMultiplierCase{"TemplateNamesNoItem", "", {{"Pebble", 3}}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerCommandsTest, TheExpMultiplierStaysWhenTheItemLeaves) {
+    ayla.expMultiplierItem = DefinitionRef<ScriptableItem>("Pebble");
+    ayla.inventory.Add(ItemSlot(Item(test::ItemNamed("Pebble")), 1));
+    ayla.CmdIncreaseExpMultiplier();
+    ayla.inventory.Clear();
+    ayla.CmdIncreaseExpMultiplier();
+    EXPECT_EQ(ayla.expMultiplier.get(), 2);
 }
 
 // ---- skills: learned, upgradeable ----
