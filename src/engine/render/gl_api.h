@@ -14,6 +14,8 @@
     X(PFNGLDISABLEPROC, Disable)                                    \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                \
+    X(PFNGLCULLFACEPROC, CullFace)                                  \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                \
     X(PFNGLFINISHPROC, Finish)                                      \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                              \
@@ -48,6 +50,7 @@
     X(PFNGLGENTEXTURESPROC, GenTextures)                            \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                            \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                              \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                        \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                        \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                      \
     /* and the rest of what Dear ImGui's OpenGL 3 back end calls */ \

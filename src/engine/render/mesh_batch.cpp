@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dm {
 
@@ -26,13 +27,16 @@ Vector3 Outward(Vector3 normal, Vector3 outside) {
 
 void MeshBatch::Clear() {
     triangles_.clear();
+    translucent_.clear();
     lines_.clear();
 }
 
 void MeshBatch::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 normal, uint32_t color) {
-    triangles_.push_back(MakeVertex(a, normal, color));
-    triangles_.push_back(MakeVertex(b, normal, color));
-    triangles_.push_back(MakeVertex(c, normal, color));
+    if (Dot(Cross(b - a, c - a), normal) < 0) std::swap(b, c);  // shows the side its normal points to
+    std::vector<Vertex>& list = (color >> 24) == 0xFF ? triangles_ : translucent_;
+    list.push_back(MakeVertex(a, normal, color));
+    list.push_back(MakeVertex(b, normal, color));
+    list.push_back(MakeVertex(c, normal, color));
 }
 
 void MeshBatch::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal, uint32_t color) {

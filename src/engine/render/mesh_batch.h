@@ -2,6 +2,11 @@
 // The world's shapes as flat-shaded triangles and lines, built on the CPU each frame and drawn by
 // Renderer3D in one call per kind. Every triangle's vertices carry its face normal, so each face has a
 // single shade; lines carry a zero normal and are drawn unlit.
+//
+// Each triangle is wound so that (b - a) x (c - a) points along its normal: the side it shows is the
+// side the normal points to, and the renderer skips triangles seen from behind (the far sides of
+// closed shapes). Triangles of a colour that is not fully opaque go to a list of their own, which the
+// renderer blends over the opaque ones; the opaque list is drawn without blending.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,7 +40,10 @@ public:
     void Ring(Vector3 center, float innerRadius, float outerRadius, Color color, int segments = 24);
     void Line(Vector3 a, Vector3 b, Color color);
 
+    // Triangles of fully opaque colours.
     const std::vector<Vertex>& Triangles() const { return triangles_; }
+    // Triangles whose colour has an alpha below 1.
+    const std::vector<Vertex>& TranslucentTriangles() const { return translucent_; }
     const std::vector<Vertex>& Lines() const { return lines_; }
 
 private:
@@ -43,6 +51,7 @@ private:
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal, uint32_t color);
 
     std::vector<Vertex> triangles_;
+    std::vector<Vertex> translucent_;
     std::vector<Vertex> lines_;
 };
 

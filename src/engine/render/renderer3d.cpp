@@ -90,20 +90,19 @@ std::unique_ptr<Renderer3D> Renderer3D::Create() {
     }
     r->viewProjLocation_ = gl::GetUniformLocation(r->program_, "uViewProj");
     r->lightLocation_ = gl::GetUniformLocation(r->program_, "uLight");
-    gl::GenVertexArrays(1, &r->vao_);
-    gl::GenVertexArrays(1, &r->lineVao_);
-    gl::GenBuffers(1, &r->triangleVbo_);
-    gl::GenBuffers(1, &r->lineVbo_);
-    DescribeVertices(r->vao_, r->triangleVbo_);
-    DescribeVertices(r->lineVao_, r->lineVbo_);
+    for (Stream* stream : {&r->opaque_, &r->lines_, &r->translucent_}) {
+        gl::GenVertexArrays(1, &stream->vao);
+        gl::GenBuffers(1, &stream->vbo);
+        DescribeVertices(stream->vao, stream->vbo);
+    }
     return r;
 }
 
 Renderer3D::~Renderer3D() {
-    if (triangleVbo_) gl::DeleteBuffers(1, &triangleVbo_);
-    if (lineVbo_) gl::DeleteBuffers(1, &lineVbo_);
-    if (vao_) gl::DeleteVertexArrays(1, &vao_);
-    if (lineVao_) gl::DeleteVertexArrays(1, &lineVao_);
+    for (Stream* stream : {&opaque_, &lines_, &translucent_}) {
+        if (stream->vbo) gl::DeleteBuffers(1, &stream->vbo);
+        if (stream->vao) gl::DeleteVertexArrays(1, &stream->vao);
+    }
     if (program_) gl::DeleteProgram(program_);
 }
 
@@ -126,37 +125,43 @@ void Renderer3D::Marker(Vector3 position, float radius, Color color) {
     batch_.Line(at, at + Vector3(0, radius, 0), color);
 }
 
-void Renderer3D::Upload(unsigned buffer, const std::vector<Vertex>& vertices) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+void Renderer3D::Draw(const Stream& stream, const std::vector<Vertex>& vertices, unsigned mode) {
+    if (vertices.empty()) return;
+    gl::BindBuffer(GL_ARRAY_BUFFER, stream.vbo);
     // A fresh store each frame lets the driver hand out new memory instead of waiting for the last draw.
     gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+    gl::BindVertexArray(stream.vao);
+    gl::DrawArrays(mode, 0, GLsizei(vertices.size()));
+    ++stats_.drawCalls;
 }
 
 void Renderer3D::End() {
-    stats_ = {batch_.Triangles().size() / 3, batch_.Lines().size() / 2, 0};
+    stats_ = {(batch_.Triangles().size() + batch_.TranslucentTriangles().size()) / 3, batch_.Lines().size() / 2, 0};
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
     gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_CULL_FACE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The world is left-handed (x right, y up, z forward), so a face wound as MeshBatch winds it (its
+    // normal along (b - a) x (c - a)) turns clockwise on the screen when seen from the front.
+    gl::Enable(GL_CULL_FACE);
+    gl::FrontFace(GL_CW);
+    gl::CullFace(GL_BACK);
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, viewProj_.m);
     gl::Uniform3f(lightLocation_, lightDirection.x, lightDirection.y, lightDirection.z);
-    if (!batch_.Triangles().empty()) {
-        Upload(triangleVbo_, batch_.Triangles());
-        gl::BindVertexArray(vao_);
-        gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.Triangles().size()));
-        ++stats_.drawCalls;
-    }
-    if (!batch_.Lines().empty()) {
-        Upload(lineVbo_, batch_.Lines());
-        gl::BindVertexArray(lineVao_);
-        gl::DrawArrays(GL_LINES, 0, GLsizei(batch_.Lines().size()));
-        ++stats_.drawCalls;
-    }
+
+    gl::Disable(GL_BLEND);
+    Draw(opaque_, batch_.Triangles(), GL_TRIANGLES);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    Draw(lines_, batch_.Lines(), GL_LINES);
+    // What shows through translucent faces is already drawn; they do not hide each other.
+    gl::DepthMask(GL_FALSE);
+    Draw(translucent_, batch_.TranslucentTriangles(), GL_TRIANGLES);
+    gl::DepthMask(GL_TRUE);
+
     gl::BindVertexArray(0);
     gl::UseProgram(0);
+    gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);
 }
 

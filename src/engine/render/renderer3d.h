@@ -1,8 +1,10 @@
 #pragma once
 // A simple and readable world view: flat-shaded boxes, prisms and capsules, coloured ground polygons,
 // lines and ground markers under a perspective camera and one light. Shapes are collected between
-// Begin() and End() and drawn at End() in one batch of triangles and one of lines, with one small shader.
-// Needs the window's OpenGL context current.
+// Begin() and End() and drawn at End() with one small shader: the opaque triangles in one call without
+// blending and with the faces seen from behind skipped (a software renderer pays for every pixel it
+// blends and for every triangle it sets up), then the lines, then the translucent triangles blended
+// over them. Needs the window's OpenGL context current.
 #include <memory>
 #include <span>
 
@@ -46,9 +48,15 @@ public:
 
 private:
     Renderer3D() = default;
-    void Upload(unsigned buffer, const std::vector<Vertex>& vertices);
 
-    unsigned program_ = 0, vao_ = 0, triangleVbo_ = 0, lineVbo_ = 0, lineVao_ = 0;
+    // One vertex array and buffer each for the opaque triangles, the lines and the translucent triangles.
+    struct Stream {
+        unsigned vao = 0, vbo = 0;
+    };
+    void Draw(const Stream& stream, const std::vector<Vertex>& vertices, unsigned mode);
+
+    unsigned program_ = 0;
+    Stream opaque_, lines_, translucent_;
     int viewProjLocation_ = -1, lightLocation_ = -1;
     Mat4 viewProj_;
     MeshBatch batch_;

@@ -20,8 +20,18 @@ float GroundArea(const std::vector<Vertex>& tris) {
     return area;
 }
 
+// Every triangle is wound so that it shows the side its normal points to (the renderer skips the others).
+void ExpectFacingTheirNormals(const std::vector<Vertex>& tris) {
+    ASSERT_EQ(tris.size() % 3, 0u);
+    for (size_t i = 0; i < tris.size(); i += 3) {
+        const Vector3 a = Pos(tris[i]), b = Pos(tris[i + 1]), c = Pos(tris[i + 2]);
+        EXPECT_GT(Dot(Cross(b - a, c - a), Normal(tris[i])), 0) << "triangle " << i / 3;
+    }
+}
+
 // Every triangle lies in the plane of its normal, and the normal has unit length.
 void ExpectFlatShaded(const std::vector<Vertex>& tris) {
+    ExpectFacingTheirNormals(tris);
     ASSERT_EQ(tris.size() % 3, 0u);
     for (size_t i = 0; i < tris.size(); i += 3) {
         const Vector3 n = Normal(tris[i]);
@@ -86,6 +96,7 @@ TEST_P(GroundTest, TrianglesCoverExactlyThePolygon) {
     EXPECT_EQ(batch.Triangles().size(), (GetParam().polygon.size() - 2) * 3);
     EXPECT_NEAR(GroundArea(batch.Triangles()), GetParam().area, 1e-3);
     for (const Vertex& v : batch.Triangles()) EXPECT_EQ(Normal(v), Vector3::Up());
+    ExpectFacingTheirNormals(batch.Triangles());  // seen from above, whichever way the outline turns
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,6 +122,7 @@ TEST(MeshBatchTest, GroundWithoutAreaIsRefused) {
 TEST(MeshBatchTest, RingsLieFlatBetweenTheirRadiiAndLinesAreUnlit) {
     MeshBatch batch;
     batch.Ring({2, 0.1f, 2}, 0.75f, 1, Color::Yellow(), 64);
+    ExpectFacingTheirNormals(batch.Triangles());
     const float expected = 3.14159265f * (1 - 0.75f * 0.75f);
     EXPECT_NEAR(GroundArea(batch.Triangles()), expected, 0.01f);
     for (const Vertex& v : batch.Triangles()) EXPECT_FLOAT_EQ(v.position[1], 0.1f);
@@ -120,6 +132,20 @@ TEST(MeshBatchTest, RingsLieFlatBetweenTheirRadiiAndLinesAreUnlit) {
     batch.Clear();
     EXPECT_TRUE(batch.Triangles().empty());
     EXPECT_TRUE(batch.Lines().empty());
+}
+
+TEST(MeshBatchTest, TranslucentColoursGoToTheirOwnList) {
+    MeshBatch batch;
+    batch.Box({0, 0, 0}, {1, 1, 1}, Quaternion::Identity(), Color::Red());
+    batch.Box({3, 0, 0}, {1, 1, 1}, Quaternion::Identity(), Color::Blue().WithAlpha(0.5f));
+    batch.Ring({0, 0, 0}, 1, 2, Color::Yellow().WithAlpha(0.99f), 8);
+    ASSERT_EQ(batch.Triangles().size(), 36u);
+    for (const Vertex& v : batch.Triangles()) EXPECT_EQ(v.color, Color::Red().ToAbgr8());
+    ASSERT_EQ(batch.TranslucentTriangles().size(), 36u + 8 * 6);
+    ExpectFacingTheirNormals(batch.TranslucentTriangles());
+    for (const Vertex& v : batch.TranslucentTriangles()) EXPECT_LT(v.color >> 24, 0xFFu);
+    batch.Clear();
+    EXPECT_TRUE(batch.TranslucentTriangles().empty());
 }
 
 }  // namespace
