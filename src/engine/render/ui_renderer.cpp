@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/label_atlas.h"
 #include "engine/ui/utf8_text.h"
 
 namespace dm {
@@ -144,6 +145,8 @@ bool StopsPointer(const Widget& w) {
 
 }  // namespace
 
+UiRenderer::UiRenderer(Window& window) : window_(window) {}
+
 std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
     std::unique_ptr<UiRenderer> r(new UiRenderer(window));
     IMGUI_CHECKVERSION();
@@ -171,6 +174,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::BindTexture(GL_TEXTURE_2D, 0);
+    if (io.Fonts->Fonts.Size > 0) r->labelAtlas_ = LabelAtlas::Create(*io.Fonts->Fonts[0]);
+    if (!r->labelAtlas_) log::Warning("render: no texture for the world labels; they are drawn glyph by glyph");
     return r;
 }
 
@@ -222,6 +227,7 @@ void UiRenderer::Draw(UiContext& ui, const InputState& input, const std::vector<
     hoverCandidate_.Reset();
     activeInput_.Reset();
     ui.Layout();
+    if (labelAtlas_) labelAtlas_->BeginFrame();
     DrawLabels(labels);
     for (const auto& child : ui.Root().Children()) DrawTopLevel(ui, *child);
     DrawTooltip(ui);
@@ -641,7 +647,20 @@ void UiRenderer::DrawJoystick(Joystick& stick) {
 
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    for (const auto& label : labels) AddTextCentered(list, label.position, label.text, label.color, label.scale);
+    for (const auto& label : labels) {
+        const LabelAtlas::Sprite* sprite = labelAtlas_ && labelPictures ? labelAtlas_->Find(label.text) : nullptr;
+        if (!sprite) {
+            AddTextCentered(list, label.position, label.text, label.color, label.scale);
+            continue;
+        }
+        // Placed as AddTextCentered places the text; the shadow's pixel sticks out right and down.
+        const float w = sprite->width * label.scale, h = sprite->height * label.scale;
+        const ImVec2 at(std::floor(label.position.x - (w - label.scale) * 0.5f),
+                        std::floor(label.position.y - (h - label.scale) * 0.5f));
+        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(labelAtlas_->Texture())), at, ImVec2(at.x + w, at.y + h),
+                       ImVec2(sprite->u0, sprite->v0), ImVec2(sprite->u1, sprite->v1), C(label.color));
+    }
+    if (labelAtlas_) labelAtlas_->Upload();
 }
 
 void UiRenderer::DrawTooltip(const UiContext& ui) {

@@ -7,7 +7,8 @@
 //
 // How the tree maps onto ImGui: every child of the root becomes one ImGui window, in the tree's order:
 // a widget that stops the pointer (a panel) gets a window of its rectangle, a plain container (the HUD)
-// one around everything visible below it. Everything below is drawn inside that window. Whether the
+// one around everything visible below it. Everything below is drawn inside that window. The world
+// labels are drawn first, each as one quad from a texture of whole texts (label_atlas.h). Whether the
 // pointer is over the interface stays the widgets' answer (UiContext::IsPointerOverUi), so the gaps of a
 // container's window still belong to the world; keep such containers before the panels in the tree, as
 // a window in front takes ImGui's pointer over its whole box.
@@ -31,6 +32,8 @@ struct ImGuiContext;
 
 namespace dm {
 
+class LabelAtlas;
+
 class UiRenderer {
 public:
     // Null, logged, when the ImGui back ends do not start.
@@ -51,8 +54,12 @@ public:
     bool SetIcon(const std::string& name, int width, int height, const uint8_t* rgba);
     bool HasIcon(const std::string& name) const { return icons_.count(name) != 0; }
 
+    // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
+    // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
+    bool labelPictures = true;
+
 private:
-    explicit UiRenderer(Window& window) : window_(window) {}
+    explicit UiRenderer(Window& window);
     void Report(std::function<void(ui::UiContext&)> action) { reports_.push_back(std::move(action)); }
 
     void DrawTopLevel(ui::UiContext& ui, ui::Widget& w);
@@ -82,6 +89,7 @@ private:
     Window& window_;
     ImGuiContext* context_ = nullptr;
     bool sdlBackend_ = false, glBackend_ = false;
+    std::unique_ptr<LabelAtlas> labelAtlas_;  // none: the world labels are drawn glyph by glyph
     std::map<std::string, Icon, std::less<>> icons_;
     std::vector<std::function<void(ui::UiContext&)>> reports_;
     ui::WidgetRef hoverCandidate_;

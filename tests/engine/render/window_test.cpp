@@ -219,6 +219,76 @@ TEST_F(SdlWindowTest, DrawsAFrameAndWritesItAsPng) {
     EXPECT_GT(world_->LastFrame().triangles, 40u);
 }
 
+// Faces seen from behind are skipped and opaque shapes are drawn without blending; a translucent shape
+// is blended over whatever lies behind it.
+TEST_F(SdlWindowTest, TranslucentShapesShowWhatIsBehindThem) {
+    const Vector3 redBox{0, 1, 0}, glassAt{4, 1, 0};
+    drawWorld_ = [&](Renderer3D& r) {
+        r.Box(redBox, {2, 2, 2}, Color::Red());
+        r.Box({0, 3, -3}, {4, 4, 0.2f}, Color::White().WithAlpha(0.5f));  // glass between it and the camera
+        r.Box(glassAt, {2, 2, 2}, Color::White().WithAlpha(0.5f));  // glass before the sky alone
+    };
+    Frames(2);
+    Frame(false);
+    const Pixels shot = ReadFramebuffer(window_->DrawableWidth(), window_->DrawableHeight());
+    window_->Swap();
+    const Vector2 viewport = window_->Size();
+    const Rgb behindGlass = At(shot, camera_.WorldToScreen(redBox, viewport)->position);
+    EXPECT_GT(behindGlass.r, 150);  // the red box shows through, lightened by the glass
+    EXPECT_GT(behindGlass.g, 50);
+    EXPECT_GT(behindGlass.r, behindGlass.g + 40);
+    const Rgb overSky = At(shot, camera_.WorldToScreen(glassAt, viewport)->position);
+    EXPECT_GT(overSky.r, 0x8F);  // the sky, lightened
+    EXPECT_LT(overSky.r, 250);
+    EXPECT_GT(overSky.b, overSky.r);
+}
+
+// The world labels come as pictures of whole texts; they look exactly like the text drawn glyph by
+// glyph, also when there are more texts than the pictures' texture holds.
+TEST_F(SdlWindowTest, LabelPicturesLookLikeTheTextDrawnGlyphByGlyph) {
+    drawWorld_ = [&](Renderer3D& r) {
+        const std::vector<Vector3> ground = {{-40, 0, -40}, {40, 0, -40}, {40, 0, 40}, {-40, 0, 40}};
+        r.Ground(ground, Color::Hex(0x5A8F3CFF));
+    };
+    const Color colours[] = {Color::White(), Color::Hex(0xFFB020FF), Color::Hex(0x9FD0FFFF), Color::Gray(0.8f)};
+    auto label = [&](int i) {
+        overlay_.Add({float(i % 40) * 0.5f - 10, 0, float(i / 40) * 0.6f - 8}, "Wolf " + std::to_string(i) + " é",
+                     colours[i % 4]);
+    };
+    auto picture = [&] {
+        Frame(false);
+        Pixels shot = ReadFramebuffer(window_->DrawableWidth(), window_->DrawableHeight());
+        window_->Swap();
+        return shot;
+    };
+    auto differing = [](const Pixels& a, const Pixels& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4) n += std::memcmp(&a.rgba[i], &b.rgba[i], 3) != 0;
+        return n;
+    };
+    overlay_.Add({0, 1, 0}, "Aria", Color::White());
+    const Pixels oneByGlyphs = [&] {
+        uiRenderer_->labelPictures = false;
+        Frames(2);
+        Pixels p = picture();
+        uiRenderer_->labelPictures = true;
+        return p;
+    }();
+    const Pixels one = picture();
+    EXPECT_EQ(differing(one, oneByGlyphs), 0);
+
+    // 1,000 different texts: more than the texture holds, so the last ones of a frame go glyph by
+    // glyph, and the next frame starts the texture over.
+    for (int i = 0; i < 1000; ++i) label(i);
+    uiRenderer_->labelPictures = false;
+    const Pixels crowdByGlyphs = picture();
+    uiRenderer_->labelPictures = true;
+    const Pixels crowd = picture(), crowdAgain = picture();
+    EXPECT_EQ(differing(crowd, crowdByGlyphs), 0);
+    EXPECT_EQ(differing(crowdAgain, crowdByGlyphs), 0);
+    EXPECT_GT(differing(crowd, one), 10000);  // the crowd was drawn
+}
+
 TEST_F(SdlWindowTest, AClickThroughImGuiRunsTheButtonOnce) {
     auto& panel = ui_.Root().Add<Panel>("Menu", "Menu");
     panel.position = {100, 100};

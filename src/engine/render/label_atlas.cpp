@@ -1,0 +1,159 @@
+#include "engine/render/label_atlas.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl_api.h"
+
+namespace dm {
+
+namespace {
+
+constexpr int kGap = 1;  // empty pixels between pictures, so that no sample reaches a neighbour
+constexpr float kShadowAlpha = 0.8f;
+
+uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+LabelAtlas::LabelAtlas(const ImFont& font) : font_(font) {}
+
+std::unique_ptr<LabelAtlas> LabelAtlas::Create(const ImFont& font) {
+    ImFontAtlas* fonts = font.ContainerAtlas;
+    if (!fonts) return nullptr;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (!pixels || width <= 0 || height <= 0) return nullptr;
+
+    std::unique_ptr<LabelAtlas> atlas(new LabelAtlas(font));
+    atlas->fontPixels_ = reinterpret_cast<const uint32_t*>(pixels);
+    atlas->fontWidth_ = width;
+    atlas->fontHeight_ = height;
+    atlas->rowHeight_ = int(std::ceil(font.FontSize)) + 1;  // the line and the shadow below it
+    atlas->pixels_.assign(size_t(kWidth) * kHeight, 0);
+    gl::GenTextures(1, &atlas->texture_);
+    if (!atlas->texture_) return nullptr;
+    gl::BindTexture(GL_TEXTURE_2D, atlas->texture_);
+    // The pictures are drawn at whole pixels like the font, so nearest sampling shows them the same.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas->pixels_.data());
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    return atlas;
+}
+
+LabelAtlas::~LabelAtlas() {
+    if (texture_) gl::DeleteTextures(1, &texture_);
+}
+
+void LabelAtlas::BeginFrame() {
+    if (!full_) return;
+    // Texts used in the last frame are drawn again as they come.
+    sprites_.clear();
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    dirtyTop_ = 0;
+    dirtyBottom_ = kHeight;
+    penX_ = penY_ = 0;
+    full_ = false;
+}
+
+const LabelAtlas::Sprite* LabelAtlas::Find(std::string_view text) {
+    if (auto it = sprites_.find(text); it != sprites_.end()) return &it->second;
+    if (full_ || text.empty() || text.find('\n') != std::string_view::npos) return nullptr;
+    Sprite sprite;
+    if (!Draw(text, sprite)) return nullptr;
+    return &sprites_.emplace(std::string(text), sprite).first->second;
+}
+
+bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
+    // The glyphs as ImGui lays them out at the font's own size: pen positions advance by AdvanceX.
+    float advance = 0;
+    const char* end = text.data() + text.size();
+    for (const char* s = text.data(); s < end;) {
+        unsigned int c = 0;
+        const int bytes = ImTextCharFromUtf8(&c, s, end);
+        s += bytes > 0 ? bytes : 1;
+        if (const ImFontGlyph* glyph = font_.FindGlyph(ImWchar(c))) advance += glyph->AdvanceX;
+    }
+    const int textWidth = int(std::ceil(advance));
+    const int width = textWidth + 1, height = rowHeight_;  // the shadow adds a pixel right and down
+    if (textWidth <= 0 || width + kGap > kWidth) return false;
+    if (penX_ + width > kWidth) {
+        penX_ = 0;
+        penY_ += rowHeight_ + kGap;
+    }
+    if (penY_ + height > kHeight) {
+        full_ = true;
+        return false;
+    }
+
+    coverage_.assign(size_t(width) * height, 0);
+    float pen = 0;
+    for (const char* s = text.data(); s < end;) {
+        unsigned int c = 0;
+        const int bytes = ImTextCharFromUtf8(&c, s, end);
+        s += bytes > 0 ? bytes : 1;
+        const ImFontGlyph* glyph = font_.FindGlyph(ImWchar(c));
+        if (!glyph) continue;
+        if (glyph->Visible) {
+            const int u0 = int(std::lround(glyph->U0 * fontWidth_)), v0 = int(std::lround(glyph->V0 * fontHeight_));
+            const int gw = int(std::lround((glyph->U1 - glyph->U0) * fontWidth_));
+            const int gh = int(std::lround((glyph->V1 - glyph->V0) * fontHeight_));
+            const int x0 = int(std::floor(pen + glyph->X0)), y0 = int(std::floor(glyph->Y0));
+            for (int y = 0; y < gh; ++y) {
+                const int ty = y0 + y;
+                if (ty < 0 || ty >= height - 1) continue;
+                for (int x = 0; x < gw; ++x) {
+                    const int tx = x0 + x;
+                    if (tx < 0 || tx >= width - 1 || u0 + x >= fontWidth_ || v0 + y >= fontHeight_) continue;
+                    const uint8_t a = uint8_t(fontPixels_[size_t(v0 + y) * fontWidth_ + size_t(u0 + x)] >> 24);
+                    uint8_t& to = coverage_[size_t(ty) * width + tx];
+                    to = std::max(to, a);
+                }
+            }
+        }
+        pen += glyph->AdvanceX;
+    }
+
+    // White text over its black shadow, as straight (not premultiplied) colour and alpha.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float t = float(coverage_[size_t(y) * width + x]) / 255;
+            const float s = x > 0 && y > 0 ? kShadowAlpha * float(coverage_[size_t(y - 1) * width + x - 1]) / 255 : 0;
+            const float alpha = t + s * (1 - t);
+            const uint8_t white = Byte(alpha > 0 ? t / alpha : 0);
+            pixels_[size_t(penY_ + y) * kWidth + size_t(penX_ + x)] =
+                uint32_t(white) | uint32_t(white) << 8 | uint32_t(white) << 16 | uint32_t(Byte(alpha)) << 24;
+        }
+
+    sprite.u0 = float(penX_) / kWidth;
+    sprite.v0 = float(penY_) / kHeight;
+    sprite.u1 = float(penX_ + width) / kWidth;
+    sprite.v1 = float(penY_ + height) / kHeight;
+    sprite.width = float(width);
+    sprite.height = float(height);
+    dirtyTop_ = std::min(dirtyTop_, penY_);
+    dirtyBottom_ = std::max(dirtyBottom_, penY_ + height);
+    penX_ += width + kGap;
+    return true;
+}
+
+void LabelAtlas::Upload() {
+    if (dirtyTop_ >= dirtyBottom_) return;
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, kWidth, dirtyBottom_ - dirtyTop_, GL_RGBA, GL_UNSIGNED_BYTE,
+                      pixels_.data() + size_t(dirtyTop_) * kWidth);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    dirtyTop_ = kHeight;
+    dirtyBottom_ = 0;
+}
+
+}  // namespace dm
