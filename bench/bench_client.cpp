@@ -73,19 +73,24 @@ void BM_GameClientFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) window->Frame(screen, 1.0 / 60, true);  // the first frames build caches
     screen.hud()->narrative().panel().Hide();  // the new character's welcome: read once, then play
 
-    double ui = 0, hud = 0, world = 0, update = 0;
+    // Wall-clock and calling-thread CPU time of each part (see FrameTimes).
+    double ui = 0, uiCpu = 0, hud = 0, world = 0, worldCpu = 0, update = 0;
     for (auto _ : state) {
         const FrameTimes t = window->Frame(screen, 1.0 / 60, true);
         window->window().Swap();
-        ui += t.interface + screen.lastHudSeconds();
+        ui += t.interface.wall + screen.lastHudSeconds();
+        uiCpu += t.interface.cpu + screen.lastHudSeconds();
         hud += screen.lastHudSeconds();
-        world += t.world;
-        update += t.update - screen.lastHudSeconds();
+        world += t.world.wall;
+        worldCpu += t.world.cpu;
+        update += t.update.wall - screen.lastHudSeconds();
     }
     const double n = double(state.iterations());
     state.counters["ui_ms"] = 1000 * ui / n;
+    state.counters["ui_cpu_ms"] = 1000 * uiCpu / n;
     state.counters["hud_refresh_ms"] = 1000 * hud / n;
     state.counters["world_ms"] = 1000 * world / n;
+    state.counters["world_cpu_ms"] = 1000 * worldCpu / n;
     state.counters["step_ms"] = 1000 * update / n;
     state.counters["entities"] = double(screen.view() ? screen.view()->VisibleEntities().size() : 0);
 }

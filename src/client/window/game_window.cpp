@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 
 #include "client/window/screen.h"
 #include "engine/core/log.h"
@@ -14,6 +16,27 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 double Since(WallClock::time_point t) { return std::chrono::duration<double>(WallClock::now() - t).count(); }
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times one part of the frame from its construction to Stop().
+class PartTimer {
+public:
+    explicit PartTimer(FrameTimes::Part& part) : part_(part) {}
+    void Stop() {
+        part_.wall = Since(wall_);
+        part_.cpu = ThreadCpuSeconds() - cpu_;
+    }
+
+private:
+    FrameTimes::Part& part_;
+    WallClock::time_point wall_ = WallClock::now();
+    double cpu_ = ThreadCpuSeconds();
+};
 
 // A frame that took longer (a stall, a debugger) counts as this long, so the world never jumps far.
 constexpr double kLongestFrame = 0.25;
@@ -43,24 +66,24 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
         TranslateEvent(e, input_, window_->Size());
     });
 
-    auto t = WallClock::now();
+    PartTimer update(times.update);
     screen.Update(ScreenFrame{ui_, input_, dt, window_->Size()});
-    times.update = Since(t);
+    update.Stop();
 
-    t = WallClock::now();
+    PartTimer world(times.world);
     overlay_.Clear();
     const std::optional<Camera> camera = screen.WorldCamera();
     renderer_->Begin(camera.value_or(Camera()), window_->DrawableWidth(), window_->DrawableHeight());
     if (camera) screen.DrawWorld(*renderer_, overlay_);
     renderer_->End();
     if (finish) window_->Finish();
-    times.world = Since(t);
+    world.Stop();
 
-    t = WallClock::now();
+    PartTimer interface(times.interface);
     ui_.Update(dt);
     uiRenderer_->Draw(ui_, input_, camera ? overlay_.Project(*camera, window_->Size()) : std::vector<ScreenLabel>());
     if (finish) window_->Finish();
-    times.interface = Since(t);
+    interface.Stop();
     return times;
 }
 
@@ -73,21 +96,29 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
     }
     screen.Open(gameWindow->ui());
 
+    // With a fixed frame time the screenshot waits for a number of frames instead of wall-clock time.
+    const std::optional<int> screenshotFrame =
+        options.fixedFrameTime && *options.fixedFrameTime > 0
+            ? std::optional<int>(std::max(1, int(std::lround(options.screenshotAfter / *options.fixedFrameTime))))
+            : std::nullopt;
     const auto start = WallClock::now();
     auto last = start;
     while (!gameWindow->window().ShouldClose() && !screen.Finished()) {
         const auto now = WallClock::now();
-        const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
+        const double dt = screenshotFrame ? *options.fixedFrameTime
+                                          : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
         last = now;
         gameWindow->Frame(screen, dt);
         ++result.frames;
         result.seconds = Since(start);
-        if (options.screenshot && result.seconds >= options.screenshotAfter && !screen.Starting()) {
+        const bool shotDue = screenshotFrame ? result.frames >= *screenshotFrame : result.seconds >= options.screenshotAfter;
+        if (options.screenshot && shotDue && !screen.Starting()) {
             if (!gameWindow->window().Screenshot(*options.screenshot)) {
                 result.exitCode = 1;
                 result.error = "the screenshot could not be written to " + options.screenshot->string();
                 log::Error("{}", result.error);
             } else {
+                result.screenshotWritten = true;
                 log::Info("screenshot written to {} after {} frames", options.screenshot->string(), result.frames);
             }
             return result;

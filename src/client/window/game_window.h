@@ -2,8 +2,8 @@
 // The windowed program's frame loop: the window (SDL2, OpenGL 3.3) with the world and interface
 // renderers, one Screen run until it finishes or the window closes, and a screenshot after a given time
 // that ends the run (every windowed mode has `--screenshot FILE --screenshot-after SECONDS`).
-// A frame: input, the screen's update, the interface's update, the world under the screen's camera,
-// the interface over it. GameWindow is one frame at a time (the benchmarks time its parts);
+// A frame: input, the screen's update, the world under the screen's camera, the interface's update and
+// the interface over the world. GameWindow is one frame at a time (the benchmarks time its parts);
 // RunGameWindow is the loop.
 #include <filesystem>
 #include <memory>
@@ -21,11 +21,17 @@ namespace dm {
 
 class Screen;
 
-// Where a frame's time went, in seconds.
+// Where a frame's time went, in seconds: wall-clock time, and the calling thread's CPU time, which
+// other processes on a busy machine do not inflate (all of a software renderer's work when it runs
+// on this thread, as Mesa's llvmpipe does with LP_NUM_THREADS=0).
 struct FrameTimes {
-    double update = 0;     // the screen: session step, HUD refresh, input, camera, sounds
-    double interface = 0;  // the interface: UiContext::Update and drawing the widgets and labels
-    double world = 0;      // drawing the world
+    struct Part {
+        double wall = 0;
+        double cpu = 0;
+    };
+    Part update;     // the screen: session step, HUD refresh, input, camera, sounds
+    Part interface;  // the interface: UiContext::Update and drawing the widgets and labels
+    Part world;      // drawing the world
 };
 
 class GameWindow {
@@ -55,6 +61,9 @@ struct GameWindowOptions {
     // Written once `screenshotAfter` seconds have passed and the screen is no longer starting.
     std::optional<std::filesystem::path> screenshot;
     double screenshotAfter = 0;
+    // Set: every frame is this many seconds long for the screen whatever the wall clock says, and the
+    // screenshot waits for that many frames' worth (at least one): the same frames on every machine.
+    std::optional<double> fixedFrameTime;
 };
 
 struct GameWindowResult {
@@ -62,6 +71,7 @@ struct GameWindowResult {
     std::string error;
     int frames = 0;
     double seconds = 0;  // wall-clock time the loop ran
+    bool screenshotWritten = false;
 };
 
 GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options);

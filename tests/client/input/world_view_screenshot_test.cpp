@@ -6,8 +6,8 @@
 #include <map>
 #include <set>
 
+#include "client/window/world_view_screenshot.h"
 #include "client/world_view.h"
-#include "client/world_view_screenshot.h"
 #include "engine/render/render.h"
 #include "shipped_content.h"
 #include "support/temp_dir.h"

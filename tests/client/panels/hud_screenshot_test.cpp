@@ -7,7 +7,7 @@
 
 #include "client/input/shipped_content.h"
 #include "client/panels/game_panels.h"
-#include "client/world_view_screenshot.h"
+#include "client/window/world_view_screenshot.h"
 #include "content/object_template.h"
 #include "engine/render/render.h"
 #include "support/screenshot_check.h"

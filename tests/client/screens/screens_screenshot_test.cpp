@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/input/shipped_content.h"
-#include "client/world_view_screenshot.h"
+#include "client/window/world_view_screenshot.h"
 #include "engine/render/render.h"
 #include "screens_fixture.h"
 #include "support/screenshot_check.h"

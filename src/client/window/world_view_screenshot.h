@@ -2,7 +2,8 @@
 // A picture of the world without a player at the keyboard: opens a window (on a private X server when
 // there is no DISPLAY), loads a scene into a host world (server and client in one process), puts a
 // character of a class at its start position as the local player, lets the world run for a while under
-// the follow camera and writes what the last frame showed as a PNG file.
+// the follow camera and writes what the last frame showed as a PNG file. The frames are the game
+// window's (RunGameWindow), each `frameTime` of world time long.
 //
 // The window tests use it, and so can the program: a `--screenshot FILE --screenshot-after SECONDS`
 // option registers the kinds (app::RegisterAllKinds), fills the options below from the command line
