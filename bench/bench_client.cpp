@@ -1,7 +1,8 @@
 // The game client's frame as the player runs it: the starter world with a Warrior as the local player
 // and 200 monsters in view, the real HUD (attack button and joystick, skillbar, shortcut bar), the world
 // step, the follow camera and the drawing of world and interface in a 1280 x 720 window under Xvfb with
-// Mesa's software renderer. Each frame waits for the drawing to finish, so the time is the work itself.
+// Mesa's software renderer, at the High graphics quality. Each frame waits for the drawing to finish, so
+// the time is the work itself.
 // Targets: the whole frame within 16.7 ms (60 frames a second); the interface's share (HUD refresh,
 // UiContext update and drawing the widgets and labels) under 2 ms.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 
 #include "bench_support.h"
 #include "app/commands.h"
+#include "client/flow/quality_buttons.h"
 #include "client/window/game_window.h"
 #include "client/window/scene_session.h"
 #include "client/window/world_screen.h"
@@ -59,6 +61,8 @@ void BM_GameClientFrame(benchmark::State& state) {
         ~RemovedAtEnd() { std::filesystem::remove(file); }
     } prefsFile{std::filesystem::temp_directory_path() / ("drossmoor-bench-prefs-" + std::to_string(getpid()) + ".json")};
     Preferences prefs(prefsFile.file);
+    // High quality: every entity and every name the camera sees is drawn, the heaviest frame.
+    prefs.SetInt(QualityButtons::kPreference, QualityButtons::kHigh);
     Audio audio;
     WorldScreen screen(session, prefs, audio);
     std::string error;
