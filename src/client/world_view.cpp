@@ -118,6 +118,20 @@ void WorldView::DrawGround(Renderer3D& renderer) const {
 
 void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const {
     const Vector3 at = entity.position();
+    const float height = entity.colliderHeight;
+    // The shape, its nose and its sparkle lie within this sphere; the name is left to the overlay, which
+    // keeps a label whose entity is just out of view.
+    if (renderer.InView(at + Vector3{0, height * 0.5f, 0}, std::max(entity.colliderRadius * 1.6f, height) + 1))
+        DrawShape(renderer, entity);
+    const Vector3 above = at + Vector3{0, height + 0.5f, 0};
+    if (nameOverlay_)
+        nameOverlay_(overlay, entity, above);
+    else if (!entity.name().empty())
+        overlay.Add(above, entity.name(), entity.health() <= 0 ? Color::Gray(0.8f) : Color::White());
+}
+
+void WorldView::DrawShape(Renderer3D& renderer, const Entity& entity) const {
+    const Vector3 at = entity.position();
     const float radius = entity.colliderRadius;
     const float height = entity.colliderHeight;
     const bool dead = entity.health() <= 0;
@@ -130,7 +144,11 @@ void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Ent
         // A corpse lies flat and grey-toned.
         renderer.Box(at + Vector3{0, radius * 0.4f, 0}, {radius * 2, radius * 0.8f, height}, Darker(color, 0.5f),
                      YawOf(forward));
-    } else if (dynamic_cast<const Player*>(&entity)) {
+        if (auto* monster = dynamic_cast<const Monster*>(&entity); monster && monster->HasLoot())
+            DrawSparkle(renderer, entity);
+        return;
+    }
+    if (dynamic_cast<const Player*>(&entity)) {
         renderer.Capsule(at, radius, height, color);
     } else if (dynamic_cast<const Monster*>(&entity)) {
         renderer.Box(at + Vector3{0, height * 0.35f, 0}, {radius * 1.8f, height * 0.7f, radius * 2.4f}, color,
@@ -138,19 +156,10 @@ void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Ent
     } else {
         renderer.Cylinder(at, radius, height, color);
     }
-    if (!dead) {
-        // The nose: a small block at head height on the side the entity faces.
-        const float noseHeight = dynamic_cast<const Monster*>(&entity) ? height * 0.5f : height * 0.75f;
-        renderer.Box(at + forward * (radius * 1.05f) + Vector3{0, noseHeight, 0}, Vector3{1, 1, 1} * (radius * 0.45f),
-                     Darker(color, 0.6f), YawOf(forward));
-    }
-    const Vector3 above = at + Vector3{0, height + 0.5f, 0};
-    if (nameOverlay_)
-        nameOverlay_(overlay, entity, above);
-    else if (!entity.name().empty())
-        overlay.Add(above, entity.name(), dead ? Color::Gray(0.8f) : Color::White());
-    if (auto* monster = dynamic_cast<const Monster*>(&entity); monster && dead && monster->HasLoot())
-        DrawSparkle(renderer, entity);
+    // The nose: a small block at head height on the side the entity faces.
+    const float noseHeight = dynamic_cast<const Monster*>(&entity) ? height * 0.5f : height * 0.75f;
+    renderer.Box(at + forward * (radius * 1.05f) + Vector3{0, noseHeight, 0}, Vector3{1, 1, 1} * (radius * 0.45f),
+                 Darker(color, 0.6f), YawOf(forward));
 }
 
 void WorldView::DrawSparkle(Renderer3D& renderer, const Entity& corpse) const {
@@ -198,7 +207,11 @@ void WorldView::TakeDamagePopups() {
 void WorldView::Draw(Renderer3D& renderer, TextOverlay& overlay) {
     CollectObstacles();
     DrawGround(renderer);
-    for (const ObstacleBox& box : obstacles_) renderer.Box(box.center, box.size, box.color, box.yaw);
+    // Most of a scene's obstacles lie outside the view, where the renderer would still transform and clip
+    // every corner of them.
+    for (const ObstacleBox& box : obstacles_)
+        if (renderer.InView(box.center, box.size.Magnitude() * 0.5f))
+            renderer.Box(box.center, box.size, box.color, box.yaw);
     for (const Entity* entity : VisibleEntities()) DrawEntity(renderer, overlay, *entity);
     DrawTargetMarker(renderer);
     TakeDamagePopups();

@@ -77,6 +77,7 @@ private:
     void CollectObstacles();
     void DrawGround(Renderer3D& renderer) const;
     void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const;
+    void DrawShape(Renderer3D& renderer, const Entity& entity) const;
     void DrawTargetMarker(Renderer3D& renderer) const;
     void DrawSparkle(Renderer3D& renderer, const Entity& corpse) const;
     void TakeDamagePopups();

@@ -19,6 +19,31 @@ void Mat4::Transform(Vector3 p, float out[4]) const {
     for (int row = 0; row < 4; ++row) out[row] = At(row, 0) * p.x + At(row, 1) * p.y + At(row, 2) * p.z + At(row, 3);
 }
 
+ViewFrustum::ViewFrustum(const Mat4& m) : everything_(false) {
+    // A point p is in view when -w <= x, y, z <= w for (x, y, z, w) = m p; each inequality is a plane
+    // made of the matrix's rows (w's row plus or minus the coordinate's).
+    int next = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f}) {
+            Vector3 n{m.At(3, 0) + side * m.At(axis, 0), m.At(3, 1) + side * m.At(axis, 1),
+                      m.At(3, 2) + side * m.At(axis, 2)};
+            float d = m.At(3, 3) + side * m.At(axis, 3);
+            const float length = n.Magnitude();
+            if (length > 0) {
+                n = n * (1 / length);
+                d /= length;
+            }
+            planes_[next++] = {n, d};
+        }
+}
+
+bool ViewFrustum::SeesSphere(Vector3 center, float radius) const {
+    if (everything_) return true;
+    for (const Plane& p : planes_)
+        if (Dot(p.normal, center) + p.offset < -radius) return false;
+    return true;
+}
+
 Camera Camera::LookingFrom(Vector3 position, Quaternion rotation, float fieldOfView) {
     Camera c;
     c.position = position;

@@ -54,4 +54,22 @@ struct Camera {
     CameraRay ScreenPointToRay(Vector2 screen, Vector2 viewport) const;
 };
 
+// The six planes bounding what a view-projection matrix shows, to leave out shapes that cannot appear.
+class ViewFrustum {
+public:
+    ViewFrustum() = default;  // sees everything
+    explicit ViewFrustum(const Mat4& viewProjection);
+    // False only for a sphere that lies wholly outside the view (beside it, behind the camera or beyond
+    // the far plane).
+    bool SeesSphere(Vector3 center, float radius) const;
+
+private:
+    struct Plane {
+        Vector3 normal;  // unit length, pointing into the view
+        float offset = 0;
+    };
+    Plane planes_[6];
+    bool everything_ = true;
+};
+
 }  // namespace dm

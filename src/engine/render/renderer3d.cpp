@@ -109,6 +109,7 @@ Renderer3D::~Renderer3D() {
 void Renderer3D::Begin(const Camera& camera, int viewportWidth, int viewportHeight, Color clear) {
     batch_.Clear();
     viewProj_ = camera.ViewProjection({float(viewportWidth), float(viewportHeight)});
+    frustum_ = ViewFrustum(viewProj_);
     gl::Viewport(0, 0, viewportWidth, viewportHeight);
     gl::ClearColor(clear.r, clear.g, clear.b, clear.a);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

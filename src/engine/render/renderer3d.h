@@ -37,6 +37,8 @@ public:
     void Capsule(Vector3 base, float radius, float height, Color color) { batch_.Capsule(base, radius, height, color); }
     bool Ground(std::span<const Vector3> polygon, Color color) { return batch_.Ground(polygon, color); }
     void Line(Vector3 a, Vector3 b, Color color) { batch_.Line(a, b, color); }
+    // Whether any of a sphere can show under this frame's camera: shapes that cannot need not be added.
+    bool InView(Vector3 center, float radius) const { return frustum_.SeesSphere(center, radius); }
     // A ring on the ground with a short post in its middle.
     void Marker(Vector3 position, float radius, Color color);
     // Draws what was collected.
@@ -59,6 +61,7 @@ private:
     Stream opaque_, lines_, translucent_;
     int viewProjLocation_ = -1, lightLocation_ = -1;
     Mat4 viewProj_;
+    ViewFrustum frustum_;
     MeshBatch batch_;
     FrameStats stats_;
 };

@@ -117,5 +117,37 @@ TEST(CameraTest, ViewProjectionMapsNearAndFarToTheClipRange) {
     EXPECT_NEAR(farClip[2] / farClip[3], 1, 1e-4);
 }
 
+// What the north-facing camera's frustum keeps: the 90 degree view spans x and y within +-z ahead.
+struct FrustumCase {
+    const char* name;
+    Vector3 center;
+    float radius;
+    bool seen;
+};
+
+class FrustumTest : public ::testing::TestWithParam<FrustumCase> {};
+
+TEST_P(FrustumTest, LeavesOutOnlySpheresWhollyOutsideTheView) {
+    const ViewFrustum frustum(NorthFacing().ViewProjection(kSquare));
+    EXPECT_EQ(frustum.SeesSphere(GetParam().center, GetParam().radius), GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spheres, FrustumTest,
+                         ::testing::Values(FrustumCase{"ahead", {0, 0, 10}, 1, true},
+                                           FrustumCase{"behind", {0, 0, -10}, 1, false},
+                                           FrustumCase{"behind_but_reaching_past_the_camera", {0, 0, -0.5f}, 1, true},
+                                           FrustumCase{"far_east", {30, 0, 10}, 1, false},
+                                           FrustumCase{"touching_the_east_edge", {11, 0, 10}, 1, true},
+                                           FrustumCase{"just_past_the_east_edge", {11.5f, 0, 10}, 0.3f, false},
+                                           FrustumCase{"below", {0, -30, 10}, 1, false},
+                                           FrustumCase{"above", {0, 30, 10}, 1, false},
+                                           FrustumCase{"beyond_the_far_plane", {0, 0, 1100}, 10, false},
+                                           FrustumCase{"around_the_camera", {0, 0, 0}, 0.5f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CameraTest, AFrustumOfNoCameraSeesEverything) {
+    EXPECT_TRUE(ViewFrustum().SeesSphere({0, 0, -1e6f}, 0));
+}
+
 }  // namespace
 }  // namespace dm
