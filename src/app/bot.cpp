@@ -126,9 +126,8 @@ void Bot::Play(Player& me, double now) {
             // instead, or a slow melee bot only ever arrives at corpses.
             if (engaged_ != monster->id() && monster->health() < monster->healthMax()) {
                 const float reach = Distance(me.position(), monster->position()) + kSwitchDetour;
-                const Hunters hunters = FindHunters(me);
-                if (Monster* other = ChooseMonster(me, hunters);
-                    other && !Taken(*other, hunters) && Distance(me.position(), other->position()) <= reach) {
+                if (Monster* other = ChooseMonster(me, FindHunters(me), true);
+                    other && Distance(me.position(), other->position()) <= reach) {
                     GoFor(me, *other);
                     return;
                 }
@@ -235,7 +234,7 @@ int Bot::Hunters::CountOn(const Entity& monster) const {
     return it == byPrey.end() ? 0 : it->second;
 }
 
-Monster* Bot::ChooseMonster(Player& me, const Hunters& hunters) {
+Monster* Bot::ChooseMonster(Player& me, const Hunters& hunters, bool freeOnly) {
     // A monster someone is hurting or another player targets is left to them while a free one is in
     // reach; among the rest, one fought by fewer players counts as nearer, so that bots arriving together
     // spread over the monsters instead of crowding one whose death leaves the slow ones nothing to hit.
@@ -246,6 +245,7 @@ Monster* Bot::ChooseMonster(Player& me, const Hunters& hunters) {
         const float distance = Distance(m->position(), me.position());
         if (distance > kHuntRange) break;
         const bool taken = Taken(*m, hunters);
+        if (taken && freeOnly) continue;
         const float score = distance + kCrowdPenalty * hunters.CountOn(*m) + random_.Range(0.0f, 5.0f);
         if (!best || (bestTaken && !taken) || (taken == bestTaken && score < bestScore)) {
             best = m;

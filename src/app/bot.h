@@ -83,8 +83,9 @@ private:
     Hunters FindHunters(Player& me);
     // Someone else has this monster: it is hurt, or another player targets it.
     static bool Taken(const Monster& monster, const Hunters& hunters);
-    // The living monster to go for within reach: one nobody nearer fights, near, and fought by few.
-    Monster* ChooseMonster(Player& me, const Hunters& hunters);
+    // The living monster to go for within reach: one nobody else has if any, near, and fought by few.
+    // With `freeOnly`, null when every monster in reach is taken.
+    Monster* ChooseMonster(Player& me, const Hunters& hunters, bool freeOnly = false);
     void GoFor(Player& me, Monster& monster);
     void WatchCasts(Player& me);
 
