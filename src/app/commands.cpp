@@ -5,6 +5,7 @@
 #include "areas/narrative.h"
 #include "client/ui/hud.h"
 #include "content/content_families.h"
+#include "server/net_settings_check.h"
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
 #include "world/monster_template.h"
@@ -26,6 +27,7 @@ void RegisterAllKinds() {
     RegisterSkillKinds();
     RegisterAreaKinds();
     RegisterClientHooks();
+    RegisterNetSettingsCheck();
 }
 
 std::string DefaultContentDir() {

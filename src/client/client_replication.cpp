@@ -2,18 +2,12 @@
 
 #include <exception>
 
-#include "content/object_template.h"
 #include "engine/core/log.h"
 #include "server/add_player.h"
 #include "world/entity.h"
 #include "world/player.h"
 
 namespace dm {
-
-const Prototype* ClientReplication::ContentTemplate(const std::string& name) {
-    const Registry<ObjectTemplate>* templates = ObjectTemplate::dict();
-    return templates ? templates->FindByName(name) : nullptr;
-}
 
 ClientReplication::ClientReplication(net::NetClient& client, GameWorld& world, TemplateLookup templates,
                                      const RemoteMethodTable& methods)
@@ -97,14 +91,17 @@ void ClientReplication::OnSpawn(net::Connection& server, const net::SpawnMsg& ms
         return;
     }
     if (!msg.name.empty()) copy->SetName(msg.name);
+    // The parts its template keeps for the owner are not sent to anyone else, spawn or delta.
+    const net::SyncFilter leftOut =
+        msg.owned ? net::SyncFilter{} : ResolveNetSettings(*netClass, prototype->Networking()).ownerOnly;
     net::NetReader state(msg.state);
-    ReadInitialState(*netClass, *copy, state, msg.owned);
+    ReadInitialState(*netClass, *copy, state, msg.owned, leftOut);
     if (!state.Ok() || !state.AtEnd()) {
         world_.objects().Destroy(copy->id());
         return Malformed(server, "the initial state", msg.netId, state);
     }
     if (netClass->prepareCopy) netClass->prepareCopy(world_, *copy);
-    copies_[msg.netId] = Copy{netClass};
+    copies_[msg.netId] = Copy{netClass, leftOut};
     if (msg.owned) owned_ = msg.netId;
 }
 
@@ -132,7 +129,7 @@ void ClientReplication::OnDeltas(net::Connection& server, const net::ObjectDelta
             continue;
         }
         net::NetReader delta(entry.delta);
-        ReadDeltaState(*it->second.netClass, *copy, delta, IsOwned(entry.netId));
+        ReadDeltaState(*it->second.netClass, *copy, delta, IsOwned(entry.netId), it->second.leftOut);
         if (!delta.Ok() || !delta.AtEnd()) return Malformed(server, "a delta", entry.netId, delta);
     }
     if (unknown > 0) log::Warning("replication: deltas of {} objects this client does not have; skipped", unknown);

@@ -29,14 +29,13 @@ namespace dm {
 
 class ClientReplication {
 public:
-    // The template a spawn names; nullptr when this client does not have it.
+    // The template a spawn names; nullptr when this client does not have it. It must be the server's (its
+    // networking settings say what only the owner is sent).
     using TemplateLookup = std::function<const Prototype*(const std::string& name)>;
-    // The content's object templates.
-    static const Prototype* ContentTemplate(const std::string& name);
 
     // Registers the spawn, destroy, delta and call handlers on `client`; they refer to this object, so keep
     // it alive while `client` is polled. `methods` must outlive it.
-    ClientReplication(net::NetClient& client, GameWorld& world, TemplateLookup templates = ContentTemplate,
+    ClientReplication(net::NetClient& client, GameWorld& world, TemplateLookup templates = FindContentTemplate,
                       const RemoteMethodTable& methods = GameRemoteMethods());
     ClientReplication(const ClientReplication&) = delete;
     ClientReplication& operator=(const ClientReplication&) = delete;
@@ -76,6 +75,7 @@ public:
 private:
     struct Copy {
         const NetClass* netClass;
+        net::SyncFilter leftOut;  // what the server does not send this client of the object
     };
 
     void OnSpawn(net::Connection& server, const net::SpawnMsg& msg);

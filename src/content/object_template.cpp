@@ -10,7 +10,17 @@ namespace dm {
 
 const Registry<ObjectTemplate>* ObjectTemplate::dict() { return CurrentContent().Get<ObjectTemplate>(); }
 
-void ObjectTemplate::Read(FieldReader& r) { r.Read("tag", tag); }
+void ObjectTemplate::Read(FieldReader& r) {
+    r.Read("tag", tag);
+    r.ReadObject("network", [this](FieldReader& n) {
+        n.Read("ownerOnly", networking.ownerOnly);
+        // A value of the wrong type is reported by the reader and leaves the marker.
+        double seconds = std::numeric_limits<double>::quiet_NaN();
+        n.Read("sendInterval", seconds);
+        if (seconds >= 0) networking.sendInterval = seconds;
+        else if (!std::isnan(seconds)) n.Fail("sendInterval", "must be 0 or more seconds");
+    });
+}
 
 std::unique_ptr<WorldObject> ObjectTemplate::Create() const {
     std::unique_ptr<WorldObject> object = NewObject();

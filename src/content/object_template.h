@@ -27,6 +27,8 @@ public:
 
     // Given to every object made from the template ("Monster", "Npc"); empty leaves the kind's own.
     std::string tag;
+    // "network": {"ownerOnly": [...], "sendInterval": s}, for the kinds whose objects travel.
+    PrototypeNetworking networking;
 
     virtual void Read(FieldReader& reader);
     // Objects of the kind belong to the server and reach clients only through its spawns: the kinds of
@@ -35,6 +37,7 @@ public:
     virtual bool IsNetworked() const { return false; }
 
     const std::string& Name() const override { return Definition::Name(); }
+    const PrototypeNetworking& Networking() const override { return networking; }
     // The kind's object with the shared values applied. Kinds implement NewObject instead, so that no
     // kind can forget the shared part.
     std::unique_ptr<WorldObject> Create() const final;

@@ -3,6 +3,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "content/object_template.h"
 #include "world/entity.h"
 #include "world/game_world.h"
 #include "world/monster.h"
@@ -149,17 +150,17 @@ const NetClass* FindNetClass(const WorldObject& object) {
 
 // ---- the state on the wire ----
 
-void WriteInitialState(const NetClass& c, WorldObject& o, net::NetWriter& w) {
-    c.layout->WriteInitial(o, w);
+void WriteInitialState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::SyncFilter leftOut) {
+    c.layout->WriteInitial(o, w, leftOut);
     if (c.movement) c.movement->write(o, w);
 }
 
-bool HasStateChanges(const NetClass& c, const WorldObject& o) {
-    return c.layout->HasChanges(o) || (c.movement && c.movement->isDirty(o));
+bool HasStateChanges(const NetClass& c, const WorldObject& o, net::SyncFilter leftOut) {
+    return c.layout->HasChanges(o, leftOut) || (c.movement && c.movement->isDirty(o));
 }
 
-void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w) {
-    c.layout->WriteDelta(o, w);
+void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::SyncFilter leftOut) {
+    c.layout->WriteDelta(o, w, leftOut);
     if (!c.movement) return;
     const bool moved = c.movement->isDirty(o);
     w.WriteBool(moved);
@@ -171,15 +172,25 @@ void ClearStateChanges(const NetClass& c, WorldObject& o) {
     if (c.movement) c.movement->clearDirty(o);
 }
 
-void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned) {
-    c.layout->ReadInitial(o, r);
+void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut) {
+    c.layout->ReadInitial(o, r, leftOut);
     if (c.movement && r.Ok()) c.movement->read(o, r, owned);
 }
 
-void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned) {
-    c.layout->ReadDelta(o, r);
+void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut) {
+    c.layout->ReadDelta(o, r, leftOut);
     if (!c.movement || !r.Ok()) return;
     if (r.ReadBool() && r.Ok()) c.movement->read(o, r, owned);
+}
+
+NetSettings ResolveNetSettings(const NetClass& c, const PrototypeNetworking& networking,
+                               std::vector<std::string>* unknown) {
+    return {c.layout->FilterOf(networking.ownerOnly, unknown), networking.sendInterval};
+}
+
+const Prototype* FindContentTemplate(const std::string& name) {
+    const Registry<ObjectTemplate>* templates = ObjectTemplate::dict();
+    return templates ? templates->FindByName(name) : nullptr;
 }
 
 }  // namespace dm

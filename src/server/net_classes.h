@@ -4,7 +4,12 @@
 // format. The tables in net_classes.cpp are the one description of the replicated state; both the
 // server's writer and the client's reader run from them, through the *State functions below.
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
+
+#include "engine/scene/prototype.h"
 
 #include "server/sync_fields.h"
 
@@ -42,13 +47,27 @@ struct NetClass {
 //   initial  the layout's initial state, then the movement component's state;
 //   delta    the layout's delta, then for a class with a movement component a bool "moved" and, when
 //            true, the component's state.
-void WriteInitialState(const NetClass& c, WorldObject& o, net::NetWriter& w);
-bool HasStateChanges(const NetClass& c, const WorldObject& o);
-void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w);
+// `leftOut` is what this reader is not sent (see NetSettings): the layout's filter; movement always goes.
+void WriteInitialState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::SyncFilter leftOut = {});
+bool HasStateChanges(const NetClass& c, const WorldObject& o, net::SyncFilter leftOut = {});
+void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::SyncFilter leftOut = {});
 // After a delta went out, or when nobody needed it.
 void ClearStateChanges(const NetClass& c, WorldObject& o);
-void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned);
-void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned);
+void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut = {});
+void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut = {});
+
+// What an object's template says about its replication, in terms of its class's layout. Server and
+// client read it from the same template, so both leave out the same parts.
+struct NetSettings {
+    // Left out for every observer but the owner's client (an object without an owner: for everyone).
+    net::SyncFilter ownerOnly;
+    std::optional<double> sendInterval;
+};
+// Names in `networking.ownerOnly` that the class does not synchronize go to `unknown` and are ignored.
+NetSettings ResolveNetSettings(const NetClass& c, const PrototypeNetworking& networking,
+                               std::vector<std::string>* unknown = nullptr);
+// The content's object template of that name, nullptr if none: where both ends find an object's template.
+const Prototype* FindContentTemplate(const std::string& name);
 
 // The most derived networked class of `object`; nullptr for what does not travel (scenery, markers,
 // aggro volumes). Both ends find the same class, because both make the object from the same template.

@@ -169,23 +169,30 @@ void ServerReplication::SendDeltas(double now) {
         if (now < r.lastSend + r.sendInterval && r.joining.empty()) continue;
         const NetClass& netClass = *r.netClass;
         if (!HasStateChanges(netClass, *r.object)) continue;
-        // Nobody holds a copy that needs the changes: the host's own client shares the object, and new
-        // observers get the whole state with the spawn.
-        if (std::none_of(r.observers.begin(), r.observers.end(), [this](Slot s) { return Remote(s); })) {
-            ClearStateChanges(netClass, *r.object);
-            r.lastSend = now;
-            continue;
-        }
-        state_.Clear();
-        WriteDeltaState(netClass, *r.object, state_);
-        const size_t begin = frameDeltas_.Size();
-        net::ObjectDeltasMsg::WriteEntry(frameDeltas_, r.id, state_.Bytes());
-        for (Slot s : r.observers)
-            if (Remote(s)) AppendDelta(s, begin, frameDeltas_.Size());
+        // Nobody may hold a copy that needs the changes (the host's own client shares the object, and new
+        // observers get the whole state with the spawn): then nothing is written.
+        AddDelta(r, {}, true);
+        if (!r.ownerOnly.Empty() && HasStateChanges(netClass, *r.object, r.ownerOnly)) AddDelta(r, r.ownerOnly, false);
         ClearStateChanges(netClass, *r.object);
         r.lastSend = now;
     }
     for (Slot s = 0; s < clients_.size(); ++s) FlushDeltas(s);
+}
+
+void ServerReplication::AddDelta(Record& r, net::SyncFilter leftOut, bool seesAll) {
+    size_t begin = 0;
+    bool written = false;
+    for (Slot s : r.observers) {
+        if (!Remote(s) || SeesAll(r, s) != seesAll) continue;
+        if (!written) {
+            state_.Clear();
+            WriteDeltaState(*r.netClass, *r.object, state_, leftOut);
+            begin = frameDeltas_.Size();
+            net::ObjectDeltasMsg::WriteEntry(frameDeltas_, r.id, state_.Bytes());
+            written = true;
+        }
+        AppendDelta(s, begin, frameDeltas_.Size());
+    }
 }
 
 void ServerReplication::AppendDelta(Slot s, size_t begin, size_t end) {
@@ -219,14 +226,22 @@ void ServerReplication::FlushDeltas(Slot s) {
 void ServerReplication::SendSpawns() {
     for (Record& r : records_) {
         if (r.joining.empty() || !r.object) continue;
-        state_.Clear();
-        WriteInitialState(*r.netClass, *r.object, state_);
         const Transform& t = r.object->transform();
-        net::SpawnMsg spawn{
-            r.id, r.object->prototypeName(), r.object->name(), t.position(), t.rotation(), false, state_.Bytes()};
+        net::SpawnMsg spawn{r.id, r.object->prototypeName(), r.object->name(), t.position(), t.rotation(), false, {}};
+        // The initial state with everything, and the one without what the owner alone is sent, each
+        // written when the first client that gets it joins.
+        bool writtenAll = false, writtenOthers = false;
         for (Slot s : r.joining) {
             net::Connection* connection = Remote(s) ? ConnectionOf(s) : nullptr;
             if (!connection) continue;
+            const bool all = SeesAll(r, s);
+            net::NetWriter& state = all ? ownerState_ : state_;
+            if (!(all ? writtenAll : writtenOthers)) {
+                state.Clear();
+                WriteInitialState(*r.netClass, *r.object, state, all ? net::SyncFilter{} : r.ownerOnly);
+                (all ? writtenAll : writtenOthers) = true;
+            }
+            spawn.state = state.Bytes();
             spawn.owned = clients_[s].id == r.owner;
             packet_.Clear();
             net::EncodeMessage(spawn, packet_);
@@ -385,6 +400,15 @@ void ServerReplication::OnObjectAdded(WorldObject& object) {
     r.object = &object;
     r.netClass = netClass;
     r.sendInterval = settings_.sendInterval;
+    if (const Prototype* prototype = settings_.templates ? settings_.templates(object.prototypeName()) : nullptr) {
+        std::vector<std::string> unknown;
+        const NetSettings net = ResolveNetSettings(*netClass, prototype->Networking(), &unknown);
+        for (const std::string& name : unknown)
+            log::Error("replication: template '{}' keeps '{}' for the owner, which {} does not synchronize",
+                       object.prototypeName(), name, netClass->name);
+        r.ownerOnly = net.ownerOnly;
+        if (net.sendInterval) r.sendInterval = *net.sendInterval;
+    }
     CountObservers(r);
 }
 

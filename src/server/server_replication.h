@@ -16,6 +16,8 @@
 //   4. deltas go to the current observers of every object that changed and whose send interval has passed
 //      (or that gains observers now), one message per client; an object's changes are then cleared;
 //   5. new observers get the spawn, with the initial state as it is after those deltas.
+// State that the object's template keeps for its owner (an inventory, say) is left out of what the other
+// observers get, spawn and delta alike: they are written once with it and once without.
 // Calls go out at once, to the clients the object is spawned on.
 // With interest management (the game's servers) ServerNetworking::Update runs this Update after it has
 // moved the players' connections on the grid: call that instead (server/server_networking.h).
@@ -41,7 +43,11 @@
 namespace dm {
 
 struct ReplicationSettings {
-    double sendInterval = 0.1;  // of every object until SetSendInterval says otherwise
+    // Of every object whose template gives none, until SetSendInterval says otherwise.
+    double sendInterval = 0.1;
+    // Where an object's template is found by the name it was made from: its networking settings say what
+    // only the owner is sent (net_classes.h). The clients must find the same templates.
+    std::function<const Prototype*(const std::string&)> templates = FindContentTemplate;
 };
 
 class ServerReplication final : public RemoteCalls, public WorldListener {
@@ -120,6 +126,7 @@ private:
         const NetClass* netClass = nullptr;
         net::ConnectionId owner = net::kNoConnection;
         double sendInterval = 0.1;
+        net::SyncFilter ownerOnly;  // left out for observers other than the owner
         double lastSend = -std::numeric_limits<double>::infinity();
         std::vector<Slot> observers;  // spawned on, ascending
         std::vector<Slot> joining;    // to spawn on in this Update, after the deltas; ascending
@@ -131,6 +138,8 @@ private:
     const Record* Find(ObjectId id) const;
     // Sent to: anything but the host's own client.
     bool Remote(Slot s) const { return clients_[s].id != localClient_; }
+    // Gets the state the owner alone is sent: the owner itself, or anyone when nothing is kept for it.
+    bool SeesAll(const Record& r, Slot s) const { return r.ownerOnly.Empty() || clients_[s].id == r.owner; }
     net::Connection* ConnectionOf(Slot s) const { return server_.Find(clients_[s].id); }
     void DropSlot(Slot s);
     void ForgetClosedConnections();
@@ -141,6 +150,9 @@ private:
     // policy says they observe it.
     void AddNewcomers(Record& record);
     void SendDeltas(double now);
+    // The delta of `r` without `leftOut`, to its remote observers for whom SeesAll is `seesAll`; written
+    // once, when the first of them needs it.
+    void AddDelta(Record& r, net::SyncFilter leftOut, bool seesAll);
     void AppendDelta(Slot s, size_t begin, size_t end);
     void FlushDeltas(Slot s);
     void SendSpawns();
@@ -175,6 +187,7 @@ private:
     // This Update's delta entries, each written once whoever observes it, after the ObjectDeltasMsg id.
     net::NetWriter frameDeltas_;
     net::NetWriter state_;
+    net::NetWriter ownerState_;
     net::NetWriter args_;
     net::NetWriter packet_;
     std::vector<net::ConnectionId> wanted_;

@@ -47,6 +47,29 @@ TEST(ContentCheckCommand, CleanFolderExitsWithZero) {
     EXPECT_EQ(run.output, dir.Path().string() + ": content is clean\n");
 }
 
+TEST(ContentCheckCommand, NetworkSettingsMustNameWhatTheTemplateSynchronizes) {
+    test::TempDir dir;
+    dir.Write("templates/Bat.json", R"({"kind": "Monster", "network": {"ownerOnly": ["gold", "wings"]}})");
+    dir.Write("templates/Rock.json", R"({"kind": "Prop", "network": {"ownerOnly": ["gold"]}})");
+    dir.Write("templates/Wolf.json", R"({"kind": "Monster", "network": {"sendInterval": 0.2}})");
+
+    test::ProgramRun run = Drossmoor("content check '" + dir.Path().string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(HasLine(run.output, "error: templates/Bat.json: field \"network.ownerOnly\": \"wings\" is no field "
+                                    "or list that Monster synchronizes"))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, "error: templates/Rock.json: field \"network\": objects of kind Prop do not travel"))
+        << run.output;
+    EXPECT_TRUE(HasLine(run.output, dir.Path().string() + ": 2 errors")) << run.output;
+
+    test::TempDir negative;
+    negative.Write("templates/Wolf.json", R"({"kind": "Monster", "network": {"sendInterval": -1}})");
+    run = Drossmoor("content check '" + negative.Path().string() + "'");
+    EXPECT_TRUE(HasLine(run.output, "error: templates/Wolf.json: field \"network.sendInterval\": must be 0 or more "
+                                    "seconds"))
+        << run.output;
+}
+
 TEST(ContentCheckCommand, MissingFolderIsAnError) {
     test::TempDir dir;
     std::string missing = (dir.Path() / "nothing-here").string();

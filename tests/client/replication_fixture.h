@@ -72,8 +72,10 @@ inline const RemoteMethodTable& TestMethods() {
 template <typename T>
 class TestTemplate final : public Prototype {
 public:
-    explicit TestTemplate(std::string name) : name_(std::move(name)) {}
+    explicit TestTemplate(std::string name, PrototypeNetworking networking = {})
+        : name_(std::move(name)), networking_(std::move(networking)) {}
     const std::string& Name() const override { return name_; }
+    const PrototypeNetworking& Networking() const override { return networking_; }
     std::unique_ptr<WorldObject> Create() const override {
         auto object = std::make_unique<T>();
         if constexpr (std::is_base_of_v<Entity, T>) object->_healthMax = {100, 0};
@@ -84,28 +86,31 @@ public:
 
 private:
     std::string name_;
+    PrototypeNetworking networking_;
 };
 
 inline const TestTemplate<TestPlayer> kWarrior{"Warrior"};
+// A player whose purse and bags only its owner's client is sent.
+inline const TestTemplate<TestPlayer> kKeeper{"Keeper", {.ownerOnly = {"gold", "inventory"}}};
 inline const TestTemplate<Creature> kCreature{"Creature"};
 inline const TestTemplate<Monster> kWolf{"Wolf"};
 inline const TestTemplate<BuffSkillEffect> kGlow{"Glow"};
 inline const TestTemplate<OneTimeTargetSkillEffect> kFlash{"Flash"};
 
 inline const Prototype* FindTestTemplate(const std::string& name) {
-    for (const Prototype* p : std::initializer_list<const Prototype*>{&kWarrior, &kCreature, &kWolf, &kGlow, &kFlash})
+    for (const Prototype* p : std::initializer_list<const Prototype*>{&kWarrior, &kKeeper, &kCreature, &kWolf, &kGlow, &kFlash})
         if (p->Name() == name) return p;
     return nullptr;
 }
 
-// The server: a login that lets everyone in, and an add-player handler that makes a Warrior named after
-// the character index.
+// The server: a login that lets everyone in, and an add-player handler that makes a player (a Warrior
+// unless `playerTemplate` says otherwise) named after the character index.
 struct ServerSide {
     explicit ServerSide(GameWorld::Roles roles = {true, false}) : world(objects, roles) {
         net.Messages().On<LoginMsg>([](net::Connection& c, const LoginMsg&) { c.SetAuthenticated(true); },
                                     LoginMsg::kNeedsLogin);
         replication.onAddPlayer = [this](net::Connection& c, int32_t index) {
-            auto* player = static_cast<TestPlayer*>(world.Instantiate(kWarrior, {float(index), 0, 0}));
+            auto* player = static_cast<TestPlayer*>(world.Instantiate(*playerTemplate, {float(index), 0, 0}));
             player->SetName("Hero" + std::to_string(index));
             replication.AddPlayer(c.Id(), *player);
             players[c.Id()] = player;
@@ -137,9 +142,10 @@ struct ServerSide {
     World objects{clock, random};
     GameWorld world;
     net::NetServer net;
-    ServerReplication replication{net, world, {}, TestMethods()};
+    ServerReplication replication{net, world, {.templates = FindTestTemplate}, TestMethods()};
     std::optional<ServerNetworking> networking;
     std::map<net::ConnectionId, TestPlayer*> players;
+    const TestTemplate<TestPlayer>* playerTemplate = &kWarrior;
 };
 
 // A client; its transport times connects by `netClock` (its own frame clock when none).

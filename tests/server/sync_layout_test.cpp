@@ -1,6 +1,6 @@
 // The replication tables: initial state and deltas byte for byte where the layout is fixed, copies that
-// reproduce the server's object, list changes replayed in order, a bit shared by two class levels, and the
-// refusals of the reader.
+// reproduce the server's object, list changes replayed in order, a bit shared by two class levels, the
+// state left out for a reader that is not the owner, and the refusals of the reader.
 #include <gtest/gtest.h>
 
 #include "server/net_classes.h"
@@ -319,6 +319,90 @@ TEST(SyncLayout, ATableRowAtTheWrongBitIsFound) {
     NetLayout wrong{{{"TestCreature", {Field<&TestCreature::level>(1, "level")}, {}}}, MaskOf<&TestCreature::sync>()};
     TestCreature sample;
     EXPECT_NE(wrong.CheckBits(sample), "");
+}
+
+// What a player's template keeps for the owner, as the starter classes do with their purse and bags.
+std::vector<std::string> kOwnerOnly{"gold", "inventory", "experience", "storage"};
+
+TEST(SyncLayout, AFilteredReaderGetsEverythingButWhatIsLeftOut) {
+    Player server, owner, other;
+    MakeRich(server);
+    server._gold = 70;
+    server._experience = 12;
+    const NetLayout& layout = LayoutOf(server);
+    std::vector<std::string> unknown;
+    const net::SyncFilter leftOut = layout.FilterOf(kOwnerOnly, &unknown);
+    EXPECT_TRUE(unknown.empty());
+
+    NetWriter full, filtered;
+    layout.WriteInitial(server, full);
+    layout.WriteInitial(server, filtered, leftOut);
+    EXPECT_LT(filtered.Size(), full.Size());
+    NetReader ownerReader(full.Bytes()), otherReader(filtered.Bytes());
+    layout.ReadInitial(owner, ownerReader);
+    layout.ReadInitial(other, otherReader, leftOut);
+    ASSERT_TRUE(ownerReader.Ok() && ownerReader.AtEnd());
+    ASSERT_TRUE(otherReader.Ok() && otherReader.AtEnd());
+    EXPECT_EQ(Initial(owner), Initial(server));
+    EXPECT_EQ(other.gold(), 0);
+    EXPECT_TRUE(other.inventory.empty());
+    EXPECT_TRUE(other.storage.empty());
+    EXPECT_EQ(other.guild.get().name, "Wolves");  // shared state arrives as for the owner
+    EXPECT_EQ(other.tradeOfferItems.Items(), server.tradeOfferItems.Items());
+    layout.ClearChanges(server);
+
+    // A change of only what is kept for the owner gives the others nothing to send.
+    server.inventory.Set(0, Stack(9));
+    server._gold = 71;
+    EXPECT_TRUE(layout.HasChanges(server));
+    EXPECT_FALSE(layout.HasChanges(server, leftOut));
+    // Mixed with shared state, the others get the shared part alone, and both copies stay in step.
+    server._health = 33;
+    server.quests.Add(Quest{});
+    NetWriter ownerDelta, otherDelta;
+    layout.WriteDelta(server, ownerDelta);
+    layout.WriteDelta(server, otherDelta, leftOut);
+    layout.ClearChanges(server);
+    NetReader a(ownerDelta.Bytes()), b(otherDelta.Bytes());
+    layout.ReadDelta(owner, a);
+    layout.ReadDelta(other, b, leftOut);
+    ASSERT_TRUE(a.Ok() && a.AtEnd());
+    ASSERT_TRUE(b.Ok() && b.AtEnd());
+    EXPECT_EQ(Initial(owner), Initial(server));
+    EXPECT_EQ(other.health(), 33);
+    EXPECT_EQ(other.quests.size(), server.quests.size());
+    EXPECT_EQ(other.gold(), 0);
+
+    // The owner's delta read as a filtered reader would is refused: it names what that reader is not sent.
+    server._gold = 72;
+    server.inventory.Set(0, Stack(8));
+    NetWriter gold;
+    layout.WriteDelta(server, gold);
+    NetReader refused(gold.Bytes());
+    layout.ReadDelta(other, refused, leftOut);
+    EXPECT_FALSE(refused.Ok());
+}
+
+TEST(SyncLayout, FilterNamesResolveToBitsAndLists) {
+    const NetLayout& layout = PetLayout();
+    std::vector<std::string> unknown;
+    const std::vector<std::string> names{"experience", "marks", "mana", "level"};
+    const net::SyncFilter filter = layout.FilterOf(names, &unknown);
+    // experience shares bit 1 with combatTime: the bit is left out at both levels.
+    EXPECT_EQ(filter.fields, (uint64_t{1} << 1) | (uint64_t{1} << 2));
+    EXPECT_EQ(filter.lists, 1u);
+    EXPECT_EQ(unknown, (std::vector<std::string>{"mana"}));
+
+    TestPet server, copy;
+    server.experience = 5;
+    server.state = "DEAD";
+    NetWriter w;
+    layout.WriteDelta(server, w, filter);
+    NetReader r(w.Bytes());
+    layout.ReadDelta(copy, r, filter);
+    ASSERT_TRUE(r.Ok() && r.AtEnd());
+    EXPECT_EQ(copy.state.get(), "DEAD");
+    EXPECT_EQ(copy.experience.get(), 0);
 }
 
 }  // namespace

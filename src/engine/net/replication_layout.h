@@ -13,9 +13,14 @@
 // field at two levels (a derived class reusing a base bit): a change of either field marks the bit, and
 // each level then writes its own field of the pair, which both ends decode alike.
 //
+// A filter leaves some fields and lists out of both sections, for a reader that is not to see them (an
+// observer that does not own the object): the writer and that reader use the same filter, so the section
+// simply has those parts missing, and a list or field mask never names them.
+//
 // `Object` is the type the descriptions are called with (the game uses its world object base); each
 // description casts to its own class. Nothing here knows a game type.
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -56,6 +61,14 @@ struct SyncLevelDesc {
     std::vector<SyncListDesc<Object>> lists;    // in registration order
 };
 
+// The parts of a layout's state left out: field bits and list numbers (registration order across levels).
+struct SyncFilter {
+    uint64_t fields = 0;
+    uint64_t lists = 0;
+    bool Empty() const { return fields == 0 && lists == 0; }
+    bool Lists(size_t i) const { return (lists >> i) & 1u; }
+};
+
 // Where the object keeps its dirty mask.
 template <typename Object>
 struct SyncMaskAccess {
@@ -93,27 +106,51 @@ public:
     // Every bit some field owns.
     uint64_t OwnedBits() const { return ownedBits_; }
 
-    void WriteInitial(const Object& o, NetWriter& w) const {
-        for (const auto* list : lists_) list->writeAll(o, w);
-        for (const auto& level : levels_)
-            for (const auto& field : level.fields) field.write(o, w);
+    // The filter that leaves out the fields and lists of these names. A name that no field or list of the
+    // layout has is put in `unknown` and skips; a field's bit is left out at every level that owns it.
+    SyncFilter FilterOf(std::span<const std::string> names, std::vector<std::string>* unknown = nullptr) const {
+        SyncFilter filter;
+        for (const std::string& name : names) {
+            bool found = false;
+            for (const auto& level : levels_)
+                for (const auto& field : level.fields)
+                    if (name == field.name) {
+                        filter.fields |= uint64_t{1} << field.bit;
+                        found = true;
+                    }
+            for (size_t i = 0; i < lists_.size(); ++i)
+                if (name == lists_[i]->name) {
+                    filter.lists |= uint64_t{1} << i;
+                    found = true;
+                }
+            if (!found && unknown) unknown->push_back(name);
+        }
+        return filter;
     }
 
-    bool HasChanges(const Object& o) const {
-        if (mask_.get(o) != 0) return true;
-        for (const auto* list : lists_)
-            if (list->hasChanges(o)) return true;
+    void WriteInitial(const Object& o, NetWriter& w, SyncFilter filter = {}) const {
+        for (size_t i = 0; i < lists_.size(); ++i)
+            if (!filter.Lists(i)) lists_[i]->writeAll(o, w);
+        for (const auto& level : levels_)
+            for (const auto& field : level.fields)
+                if (!((filter.fields >> field.bit) & 1u)) field.write(o, w);
+    }
+
+    bool HasChanges(const Object& o, SyncFilter filter = {}) const {
+        if ((mask_.get(o) & ~filter.fields) != 0) return true;
+        for (size_t i = 0; i < lists_.size(); ++i)
+            if (!filter.Lists(i) && lists_[i]->hasChanges(o)) return true;
         return false;
     }
 
-    void WriteDelta(const Object& o, NetWriter& w) const {
+    void WriteDelta(const Object& o, NetWriter& w, SyncFilter filter = {}) const {
         uint64_t changedLists = 0;
         for (size_t i = 0; i < lists_.size(); ++i)
-            if (lists_[i]->hasChanges(o)) changedLists |= uint64_t{1} << i;
+            if (!filter.Lists(i) && lists_[i]->hasChanges(o)) changedLists |= uint64_t{1} << i;
         w.WriteUInt64(changedLists);
         for (size_t i = 0; i < lists_.size(); ++i)
             if ((changedLists >> i) & 1u) lists_[i]->writeChanges(o, w);
-        const uint64_t mask = mask_.get(o);
+        const uint64_t mask = mask_.get(o) & ~filter.fields;
         for (const auto& level : levels_) {
             w.WriteUInt64(mask);
             for (const auto& field : level.fields)
@@ -127,24 +164,27 @@ public:
         for (const auto* list : lists_) list->clearChanges(o);
     }
 
-    void ReadInitial(Object& o, NetReader& r) const {
-        for (const auto* list : lists_) {
-            list->readAll(o, r);
+    void ReadInitial(Object& o, NetReader& r, SyncFilter filter = {}) const {
+        for (size_t i = 0; i < lists_.size(); ++i) {
+            if (filter.Lists(i)) continue;
+            lists_[i]->readAll(o, r);
             if (!r.Ok()) return;
         }
         for (const auto& level : levels_)
             for (const auto& field : level.fields) {
+                if ((filter.fields >> field.bit) & 1u) continue;
                 field.read(o, r);
                 if (!r.Ok()) return;
             }
     }
 
-    // A mask naming a list or bit this class does not have, or levels whose masks differ, fail the reader:
-    // the writer never sends them.
-    void ReadDelta(Object& o, NetReader& r) const {
+    // A mask naming a list or bit this class does not have or the filter leaves out, or levels whose masks
+    // differ, fail the reader: the writer never sends them.
+    void ReadDelta(Object& o, NetReader& r, SyncFilter filter = {}) const {
         const uint64_t changedLists = r.ReadUInt64();
         if (!r.Ok()) return;
         if (changedLists & ~allLists_) return r.Fail("list mask names a list this class does not have");
+        if (changedLists & filter.lists) return r.Fail("list mask names a list this client is not sent");
         for (size_t i = 0; i < lists_.size(); ++i) {
             if (!((changedLists >> i) & 1u)) continue;
             lists_[i]->readChanges(o, r);
@@ -156,6 +196,7 @@ public:
             if (!r.Ok()) return;
             if (k == 0) {
                 if (mask & ~ownedBits_) return r.Fail("dirty mask has a bit no field owns");
+                if (mask & filter.fields) return r.Fail("dirty mask has a bit this client is not sent");
                 first = mask;
             } else if (mask != first) {
                 return r.Fail("dirty mask differs between class levels");
