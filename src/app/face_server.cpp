@@ -22,6 +22,7 @@ struct ServerFaceOptions {
     std::string content;
     std::string passwordSalt;
     double fps = 60;
+    double sendInterval = 0.05;
     double statusSeconds = 10;
     std::string logLevel = "info";
 };
@@ -65,6 +66,7 @@ int RunServer(const ServerFaceOptions& o) {
     options.bindAddress = o.bind;
     options.contentDir = o.content.empty() ? DefaultContentDir() : o.content;
     options.databaseFile = o.db;
+    options.sendInterval = o.sendInterval;
     if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
     ServerSession session(options);
     if (std::string failed = session.Start(); !failed.empty()) {
@@ -115,6 +117,10 @@ Face AddServerFace(CLI::App& app) {
     cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");
     cmd->add_option("--password-salt", o->passwordSalt,
                     "the deployment's password salt; every client of this server must use the same");
+    cmd->add_option("--send-interval", o->sendInterval,
+                    "seconds between two sends to one client; 0 sends every frame's changes at once")
+        ->default_val(0.05)
+        ->check(CLI::Range(0.0, 1.0));
     cmd->add_option("--fps", o->fps, "frames per second at most")->default_val(60)->check(CLI::Range(1.0, 1000.0));
     cmd->add_option("--status-interval", o->statusSeconds, "seconds between two status lines; 0 for none")
         ->default_val(10)

@@ -81,6 +81,7 @@ std::string ServerSession::Start() {
         listen.bindAddress = options_.bindAddress;
         listen.port = *options_.port;
         listen.maxConnections = options_.maxConnections;
+        listen.sendInterval = options_.sendInterval;
         if (!net_.Start(listen)) {
             manager_->StopServer();
             database_->Close();

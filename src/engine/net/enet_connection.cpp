@@ -1,6 +1,7 @@
 #include "engine/net/enet_connection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/net/message_batch.h"
@@ -116,6 +117,18 @@ void EnetConnection::Pump() {
         } while (!waitingSizes_.empty() && handed + PlanPacket().bytes <= window);
     }
     FinishClose();
+}
+
+bool EnetConnection::CannotWait() const { return peer_ && (WaitingBytes() >= DatagramLimit() || closeAfterWaiting_); }
+
+bool EnetConnection::TakeSendTurn(double now, double interval) {
+    if (!peer_) return false;
+    const uint32_t spread = static_cast<uint32_t>(Id()) * 2654435761u;
+    const double offset = interval * static_cast<double>(spread >> 16) / 65536.0;
+    const auto turn = static_cast<int64_t>(std::floor((now + offset) / interval));
+    if (turn == lastSendTurn_) return CannotWait();
+    lastSendTurn_ = turn;
+    return true;
 }
 
 void EnetConnection::FinishClose() {

@@ -49,6 +49,12 @@ public:
     // Hands the waiting messages to ENet while the peer has room; then a close that waited for them.
     // Call it before every ENet service or flush of the host.
     void Pump();
+    // With sends every `interval` seconds: whether to Pump at `now` (seconds of a steady clock). True once
+    // per interval, at a moment of the interval fixed by the connection's id, so that the connections'
+    // turns spread out; and whenever it CannotWait.
+    bool TakeSendTurn(double now, double interval);
+    // A datagram's worth or a close waits: waiting for a turn would save no datagram.
+    bool CannotWait() const;
     // Messages queued here that ENet does not have yet.
     size_t WaitingMessages() const { return waitingSizes_.size(); }
     size_t WaitingBytes() const { return waitingData_.size() - waitingHead_; }
@@ -85,6 +91,7 @@ private:
     std::deque<uint32_t> waitingSizes_;
     std::vector<uint8_t> batch_;
     std::optional<DisconnectReason> closeAfterWaiting_;
+    int64_t lastSendTurn_ = -1;
 };
 
 }  // namespace dm::net

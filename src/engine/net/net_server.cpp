@@ -41,6 +41,7 @@ bool NetServer::Start(const ServerOptions& options) {
     host_->maximumWaitingData = kEnetMaximumWaitingData;
     enetAcquired_ = true;
     stopGraceSeconds_ = options.stopGraceSeconds;
+    sendInterval_ = std::max(0.0, options.sendInterval);
     log::Info("net: server listening on port {}", Port());
     return true;
 }
@@ -68,7 +69,7 @@ void NetServer::StopNow() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(stopGraceSeconds_);
         polling_ = true;
         while (hasEnetConnections() && std::chrono::steady_clock::now() < deadline) {
-            PumpConnections();
+            PumpConnections(Pumping::All);
             ENetEvent event;
             int r = enet_host_service(host_, &event, 10);
             if (r < 0) break;
@@ -100,7 +101,7 @@ void NetServer::Poll() {
     if (polling_) return;  // a handler polling again would nest event handling
     polling_ = true;
     if (host_) {
-        PumpConnections();
+        PumpConnections(Pumping::CannotWait);
         ServiceEnet();
         CollectWireTotals();
     }
@@ -111,7 +112,7 @@ void NetServer::Poll() {
 
 void NetServer::Flush() {
     if (!host_) return;
-    PumpConnections();
+    PumpConnections(Pumping::Turns);
     enet_host_flush(host_);
 }
 
@@ -126,9 +127,18 @@ void NetServer::ServiceEnet() {
     if (r < 0) log::Error("net: ENet failed to service port {}", Port());
 }
 
-void NetServer::PumpConnections() {
-    for (auto& [id, slot] : connections_)
-        if (!slot.local) static_cast<EnetConnection*>(slot.connection.get())->Pump();
+void NetServer::PumpConnections(Pumping which) {
+    if (sendInterval_ <= 0) which = Pumping::All;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    for (auto& [id, slot] : connections_) {
+        if (slot.local) continue;
+        auto* connection = static_cast<EnetConnection*>(slot.connection.get());
+        const bool pump = which == Pumping::All ||
+                          (which == Pumping::Turns ? connection->TakeSendTurn(now, sendInterval_)
+                                                   : connection->CannotWait());
+        if (pump) connection->Pump();
+    }
 }
 
 void NetServer::HandleEvent(ENetEvent& event) {

@@ -24,6 +24,11 @@ struct ServerOptions {
     size_t maxConnections = 256;
     // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
     double stopGraceSeconds = 1.0;
+    // Seconds between two turns of a connection to hand its queued messages to ENet, the connections'
+    // turns spread over the interval; a connection with a datagram's worth waiting (or a close) goes at
+    // once. Each datagram costs the sender a system call and, on one machine, the receiver's side too, so
+    // a busy server sends fewer, fuller ones. 0: everything queued goes at every Poll and Flush.
+    double sendInterval = 0;
 };
 
 class NetServer {
@@ -87,8 +92,11 @@ private:
     // Every event ENet has now; one service call receives many datagrams, the events they made are
     // taken without sending to every peer again for each.
     void ServiceEnet();
-    // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump).
-    void PumpConnections();
+    // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump). With a send
+    // interval: those whose turn it is (Flush, after the frame's replication), only those that cannot wait
+    // (Poll), or all of them (stopping).
+    enum class Pumping { Turns, CannotWait, All };
+    void PumpConnections(Pumping which);
     void PollLocal();
     void Remove(ConnectionId id, DisconnectReason reason);
     void CollectWireTotals();
@@ -98,6 +106,7 @@ private:
     ENetHost* host_ = nullptr;
     bool enetAcquired_ = false;
     double stopGraceSeconds_ = 1.0;
+    double sendInterval_ = 0;
     std::map<ConnectionId, Slot> connections_;
     ConnectionId nextId_ = 1;
     size_t localCount_ = 0;

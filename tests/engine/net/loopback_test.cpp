@@ -2,7 +2,10 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/net/enet_connection.h"
@@ -334,6 +337,60 @@ TEST_F(LoopbackTest, ABatchFromAPeerIsDeliveredMessageByMessage) {
             EXPECT_FALSE(raw.disconnectData.has_value());
         }
     }
+}
+
+// With a send interval a connection hands ENet its messages once per turn; what cannot wait (a datagram's
+// worth, a close) goes at once, and a message queued just after a turn still goes at the next one.
+TEST(LoopbackSendInterval, MessagesWaitForTheTurnAndNoneIsLeftBehind) {
+    log::LogCapture logs;
+    NetServer server;
+    ServerOptions options;
+    options.bindAddress = "127.0.0.1";
+    options.sendInterval = 0.05;
+    options.stopGraceSeconds = 0.1;
+    ASSERT_TRUE(server.Start(options));
+    std::optional<ConnectionId> id;
+    server.onConnected = [&](Connection& c) { id = c.Id(); };
+    MonotonicClock clock;
+    NetClient client(clock);
+    std::vector<std::string> heard;
+    client.Messages().On<HelloMsg>([&](Connection&, const HelloMsg& m) { heard.push_back(*m.name); },
+                                   NeedsLogin::No);
+    // The server's frame as the game runs it: poll, then flush after the frame's work.
+    auto framesUntil = [&](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            server.Poll();
+            server.Flush();
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    };
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
+    ASSERT_TRUE(framesUntil([&] { return id && client.IsConnected(); }));
+    auto* connection = static_cast<EnetConnection*>(server.Find(*id));
+    ASSERT_NE(connection, nullptr);
+
+    // A tenth of a second of 1 ms frames holds two or three turns of 0.05 s, whatever the connection's offset.
+    const double t0 = 5000;
+    int turns = 0;
+    for (int i = 0; i < 100; ++i) turns += connection->TakeSendTurn(t0 + i * 0.001, 0.05) ? 1 : 0;
+    EXPECT_GE(turns, 2);
+    EXPECT_LE(turns, 3);
+    EXPECT_FALSE(connection->TakeSendTurn(t0 + 0.099, 0.05)) << "the turn was taken";
+    ASSERT_TRUE(connection->Send(HelloMsg{std::string(3000, 'x'), 0}));
+    EXPECT_TRUE(connection->TakeSendTurn(t0 + 0.099, 0.05)) << "a datagram's worth does not wait";
+    ASSERT_TRUE(framesUntil([&] { return heard.size() == 1; }));
+
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(connection->Send(HelloMsg{"m" + std::to_string(i), i}));
+        server.Poll();
+        server.Flush();
+    }
+    ASSERT_TRUE(framesUntil([&] { return heard.size() == 11; }));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(heard[static_cast<size_t>(i) + 1], "m" + std::to_string(i));
 }
 
 TEST(LoopbackConnect, NoAnswerWithinTheTimeoutIsReportedAsAFailure) {
