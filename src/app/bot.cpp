@@ -32,6 +32,10 @@ constexpr float kSpreadMinX = 130, kSpreadMaxX = 285, kSpreadMinZ = 30, kSpreadM
 constexpr float kArrivalDistance = 10;
 constexpr float kPlainsMin = 80, kPlainsMax = 580;
 constexpr double kRespawnDelay = 3;
+// After this many monsters lost to others without a cast of its own, a bot no longer leaves monsters to
+// whoever hits them first: where players outnumber monsters, a slow melee bot that always yields never
+// fights at all.
+constexpr uint32_t kPatience = 3;
 }  // namespace
 
 Bot::Bot(BotSettings settings)
@@ -87,7 +91,10 @@ void Bot::Frame() {
 
 void Bot::WatchCasts(Player& me) {
     const bool casting = me.state() == "CASTING";
-    if (casting && !wasCasting_) ++report_.castsStarted;
+    if (casting && !wasCasting_) {
+        ++report_.castsStarted;
+        targetsSinceCast_ = 0;
+    }
     wasCasting_ = casting;
     const bool dead = me.health() <= 0 || me.state() == "DEAD";
     if (dead && !wasDead_) {
@@ -124,7 +131,7 @@ void Bot::Play(Player& me, double now) {
         if (monster->health() > 0) {
             // A monster someone else hits before we do is theirs: on the way to it, take a free one
             // instead, or a slow melee bot only ever arrives at corpses.
-            if (engaged_ != monster->id() && monster->health() < monster->healthMax()) {
+            if (Yields() && engaged_ != monster->id() && monster->health() < monster->healthMax()) {
                 const float reach = Distance(me.position(), monster->position()) + kSwitchDetour;
                 if (Monster* other = ChooseMonster(me, FindHunters(me), true);
                     other && Distance(me.position(), other->position()) <= reach) {
@@ -152,7 +159,10 @@ void Bot::Play(Player& me, double now) {
 
 void Bot::GoFor(Player& me, Monster& monster) {
     session_.replication().Command<&Player::CmdSetTarget>(me, monster.id());
-    if (fighting_ != monster.id()) ++report_.targetsChosen;
+    if (fighting_ != monster.id()) {
+        ++report_.targetsChosen;
+        ++targetsSinceCast_;
+    }
     fighting_ = monster.id();
     fightingSeenAlive_ = false;
     hasWaypoint_ = false;
@@ -225,6 +235,8 @@ Bot::Hunters Bot::FindHunters(Player& me) {
     return hunters;
 }
 
+bool Bot::Yields() const { return targetsSinceCast_ < kPatience; }
+
 bool Bot::Taken(const Monster& monster, const Hunters& hunters) {
     return monster.health() < monster.healthMax() || hunters.CountOn(monster) > 0;
 }
@@ -244,7 +256,7 @@ Monster* Bot::ChooseMonster(Player& me, const Hunters& hunters, bool freeOnly) {
     for (Monster* m : LivingMonstersByDistance(session_.world(), me.position())) {
         const float distance = Distance(m->position(), me.position());
         if (distance > kHuntRange) break;
-        const bool taken = Taken(*m, hunters);
+        const bool taken = Yields() && Taken(*m, hunters);
         if (taken && freeOnly) continue;
         const float score = distance + kCrowdPenalty * hunters.CountOn(*m) + random_.Range(0.0f, 5.0f);
         if (!best || (bestTaken && !taken) || (taken == bestTaken && score < bestScore)) {

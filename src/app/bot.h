@@ -83,6 +83,8 @@ private:
     Hunters FindHunters(Player& me);
     // Someone else has this monster: it is hurt, or another player targets it.
     static bool Taken(const Monster& monster, const Hunters& hunters);
+    // Leaves monsters that others hurt or target to them; not once it lost too many (kPatience).
+    bool Yields() const;
     // The living monster to go for within reach: one nobody else has if any, near, and fought by few.
     // With `freeOnly`, null when every monster in reach is taken.
     Monster* ChooseMonster(Player& me, const Hunters& hunters, bool freeOnly = false);
@@ -107,6 +109,7 @@ private:
     ObjectId fighting_ = kNoObject;
     bool fightingSeenAlive_ = false;  // a kill counts only for a target we saw alive
     ObjectId engaged_ = kNoObject;    // the monster we sent a skill at: ours to finish and to loot
+    uint32_t targetsSinceCast_ = 0;   // monsters gone for since the last cast started
     std::unordered_set<ObjectId> looted_;
     int32_t lastSkill_ = -1;
     bool wasCasting_ = false;
