@@ -1,10 +1,11 @@
 // The game client's frame as the player runs it: the starter world with a Warrior as the local player
-// and 200 monsters in view, the real HUD (attack button and joystick, skillbar, shortcut bar), the world
-// step, the follow camera and the drawing of world and interface in a 1280 x 720 window under Xvfb with
-// Mesa's software renderer, at the High graphics quality. Each frame waits for the drawing to finish, so
-// the time is the work itself.
-// Targets: the whole frame within 16.7 ms (60 frames a second); the interface's share (HUD refresh,
-// UiContext update and drawing the widgets and labels) under 2 ms.
+// and wolves around it in view, the real HUD (attack button and joystick, skillbar, shortcut bar), the
+// world step, the follow camera and the drawing of world and interface in a 1280 x 720 window under Xvfb
+// with Mesa's software renderer, at the High graphics quality (every entity and every name drawn). Each
+// frame waits for the drawing to finish, so the time is the work itself. Two cases:
+// - 200 visible: what a client connected to a server holds (the entities in the hero's interest cells,
+//   as the server's proximity grid sends them), topped up with wolves to 200 entities in all.
+// - crowd: every entity of the starter world and 200 wolves around the hero, the heaviest frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "bench_support.h"
 #include "app/commands.h"
 #include "client/flow/quality_buttons.h"
+#include "client/world_view.h"
 #include "client/window/game_window.h"
 #include "client/window/scene_session.h"
 #include "client/window/world_screen.h"
@@ -24,6 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/virtual_display.h"
+#include "server/interest_checker.h"
 #include "world/game_world.h"
 #include "world/player.h"
 
@@ -31,9 +34,31 @@ namespace {
 
 using namespace dm;
 
-constexpr int kMonsters = 200;
+enum class Case { Visible200, Crowd };
 
-void BM_GameClientFrame(benchmark::State& state) {
+constexpr int kVisibleEntities = 200;
+constexpr int kCrowdWolves = 200;
+
+// With `asClient`, the session as a client connected to a server sees it: only the entities its player's
+// interest cells hold (the server's proximity grid at its default range). Else every entity, as a host
+// or a game alone sees them.
+class BenchSession : public SceneSession {
+public:
+    explicit BenchSession(bool asClient) : SceneSession("Drossmoor"), asClient_(asClient) {}
+    std::function<bool(const Entity&)> visibility() override {
+        if (!asClient_) return {};
+        return [this](const Entity& entity) {
+            const Player* hero = localPlayer();
+            return !hero || grid_.OnCheckObserver(entity, hero->position());
+        };
+    }
+
+private:
+    bool asClient_;
+    NetworkProximityGridChecker grid_;
+};
+
+void BM_GameClientFrame(benchmark::State& state, Case shown) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     log::SetLevel(spdlog::level::warn);
     app::RegisterAllKinds();
@@ -43,16 +68,23 @@ void BM_GameClientFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    SceneSession session("Drossmoor");
+    BenchSession session(shown == Case::Visible200);
     Player* hero = session.AddLocalPlayer("Warrior", "Hero");
     const ObjectTemplate* wolf = ObjectTemplate::dict()->FindByName("PlainsWolf");
     if (!hero || !wolf) {
         state.SkipWithError("no starter world");
         return;
     }
-    // A square of monsters around the hero, all inside the follow camera's view.
+    int wolves = kCrowdWolves;
+    if (shown == Case::Visible200) {
+        // The entities the client sees before the wolves, counted as the screen's view counts them.
+        WorldView seen(*session.world(), session.scene());
+        seen.SetVisibility(session.visibility());
+        wolves = kVisibleEntities - int(seen.VisibleEntities().size());
+    }
+    // A square of wolves around the hero (20 a row), all inside the follow camera's view.
     const Vector3 at = hero->position();
-    for (int i = 0; i < kMonsters; ++i)
+    for (int i = 0; i < wolves; ++i)
         session.world()->Instantiate(*wolf, at + Vector3{float(i % 20) * 1.6f - 15, 0, float(i / 20) * 2.4f - 10});
 
     // Preferences of their own, removed at the end (after the screen's end saved the skillbar).
@@ -97,8 +129,15 @@ void BM_GameClientFrame(benchmark::State& state) {
     state.counters["world_cpu_ms"] = 1000 * worldCpu / n;
     state.counters["step_ms"] = 1000 * update / n;
     state.counters["entities"] = double(screen.view() ? screen.view()->VisibleEntities().size() : 0);
+    // The texts drawn over the world in the last frame (names and damage numbers on screen).
+    if (const auto camera = screen.WorldCamera())
+        state.counters["labels"] = double(window->overlay().Project(*camera, window->window().Size()).size());
 }
-BENCHMARK(BM_GameClientFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Targets: the whole frame within 16.7 ms (60 frames a second); the interface's share (ui_ms: HUD refresh,
+// UiContext update and drawing the widgets and labels) under 2 ms.
+BENCHMARK_CAPTURE(BM_GameClientFrame, visible200, Case::Visible200)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The heaviest frame, for comparison; target: the whole frame within 16.7 ms.
+BENCHMARK_CAPTURE(BM_GameClientFrame, crowd, Case::Crowd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

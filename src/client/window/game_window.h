@@ -41,6 +41,8 @@ public:
 
     ui::UiContext& ui() { return ui_; }
     Window& window() { return *window_; }
+    // The texts the last frame placed over the world, before they were projected and drawn.
+    const TextOverlay& overlay() const { return overlay_; }
     // Events, the screen's update and the drawing of one frame of `dt` seconds, without the swap. With
     // `finish`, waits for the drawing to end before taking each time (for benchmarks).
     FrameTimes Frame(Screen& screen, double dt, bool finish = false);
