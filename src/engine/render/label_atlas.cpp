@@ -85,14 +85,6 @@ bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
     const int textWidth = int(std::ceil(advance));
     const int width = textWidth + 1, height = rowHeight_;  // the shadow adds a pixel right and down
     if (textWidth <= 0 || width + kGap > kWidth) return false;
-    if (penX_ + width > kWidth) {
-        penX_ = 0;
-        penY_ += rowHeight_ + kGap;
-    }
-    if (penY_ + height > kHeight) {
-        full_ = true;
-        return false;
-    }
 
     coverage_.assign(size_t(width) * height, 0);
     float pen = 0;
@@ -122,26 +114,53 @@ bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
         pen += glyph->AdvanceX;
     }
 
-    // White text over its black shadow, as straight (not premultiplied) colour and alpha.
+    // White text over its black shadow, as straight (not premultiplied) colour and alpha; and the
+    // rectangle of the pixels that are not fully transparent.
+    box_.assign(size_t(width) * height, 0);
+    int left = width, top = height, right = 0, bottom = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float t = float(coverage_[size_t(y) * width + x]) / 255;
             const float s = x > 0 && y > 0 ? kShadowAlpha * float(coverage_[size_t(y - 1) * width + x - 1]) / 255 : 0;
             const float alpha = t + s * (1 - t);
             const uint8_t white = Byte(alpha > 0 ? t / alpha : 0);
-            pixels_[size_t(penY_ + y) * kWidth + size_t(penX_ + x)] =
-                uint32_t(white) | uint32_t(white) << 8 | uint32_t(white) << 16 | uint32_t(Byte(alpha)) << 24;
+            const uint8_t opacity = Byte(alpha);
+            box_[size_t(y) * width + x] =
+                uint32_t(white) | uint32_t(white) << 8 | uint32_t(white) << 16 | uint32_t(opacity) << 24;
+            if (opacity == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
         }
-
-    sprite.u0 = float(penX_) / kWidth;
-    sprite.v0 = float(penY_) / kHeight;
-    sprite.u1 = float(penX_ + width) / kWidth;
-    sprite.v1 = float(penY_ + height) / kHeight;
     sprite.width = float(width);
     sprite.height = float(height);
+    if (left >= right) return true;  // nothing to see (spaces): a box without a picture
+
+    const int inkWidth = right - left, inkHeight = bottom - top;
+    if (penX_ + inkWidth > kWidth) {
+        penX_ = 0;
+        penY_ += rowHeight_ + kGap;
+    }
+    if (penY_ + inkHeight > kHeight) {
+        full_ = true;
+        return false;
+    }
+    for (int y = 0; y < inkHeight; ++y)
+        std::copy_n(box_.begin() + std::ptrdiff_t(size_t(top + y) * width + size_t(left)), inkWidth,
+                    pixels_.begin() + std::ptrdiff_t(size_t(penY_ + y) * kWidth + size_t(penX_)));
+
+    sprite.x = float(left);
+    sprite.y = float(top);
+    sprite.w = float(inkWidth);
+    sprite.h = float(inkHeight);
+    sprite.u0 = float(penX_) / kWidth;
+    sprite.v0 = float(penY_) / kHeight;
+    sprite.u1 = float(penX_ + inkWidth) / kWidth;
+    sprite.v1 = float(penY_ + inkHeight) / kHeight;
     dirtyTop_ = std::min(dirtyTop_, penY_);
-    dirtyBottom_ = std::max(dirtyBottom_, penY_ + height);
-    penX_ += width + kGap;
+    dirtyBottom_ = std::max(dirtyBottom_, penY_ + inkHeight);
+    penX_ += inkWidth + kGap;
     return true;
 }
 

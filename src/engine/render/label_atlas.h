@@ -23,10 +23,13 @@ namespace dm {
 
 class LabelAtlas {
 public:
-    // Where a text's picture lies in the texture (0..1) and its size in pixels, shadow included.
+    // A text's box in pixels, shadow included (where the text is placed), and its picture: only the
+    // pixels with ink in them, the rest of the box is transparent and not drawn. A software renderer
+    // pays for every pixel of a quad, and a name's box is about 30 % empty rows and columns.
     struct Sprite {
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        float width = 0, height = 0;
+        float width = 0, height = 0;  // the box
+        float x = 0, y = 0, w = 0, h = 0;  // the picture within the box; w and h 0 for a text without ink
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // where the picture lies in the texture (0..1)
     };
 
     static constexpr int kWidth = 1024;
@@ -40,8 +43,9 @@ public:
 
     // Starts a frame: when the last one ran out of room, every text is forgotten and drawn again on use.
     void BeginFrame();
-    // The picture of `text`, drawn now when it is new; null for a text that cannot be one (empty, several
-    // lines, wider than the texture, or no room left in this frame).
+    // The picture of `text`, drawn now when it is new (with no picture, w 0, for a text of white space
+    // alone); null for a text that cannot be one (empty, several lines, wider than the texture, or no
+    // room left in this frame).
     const Sprite* Find(std::string_view text);
     // Sends what was drawn since the last call to the texture.
     void Upload();
@@ -69,6 +73,7 @@ private:
     bool full_ = false;        // a text found no room this frame
     int dirtyTop_ = kHeight, dirtyBottom_ = 0;
     std::vector<uint8_t> coverage_;  // scratch: the text's glyph coverage
+    std::vector<uint32_t> box_;      // scratch: the box's pixels
 };
 
 }  // namespace dm

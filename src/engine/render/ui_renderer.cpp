@@ -653,12 +653,16 @@ void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
             AddTextCentered(list, label.position, label.text, label.color, label.scale);
             continue;
         }
-        // Placed as AddTextCentered places the text; the shadow's pixel sticks out right and down.
-        const float w = sprite->width * label.scale, h = sprite->height * label.scale;
-        const ImVec2 at(std::floor(label.position.x - (w - label.scale) * 0.5f),
-                        std::floor(label.position.y - (h - label.scale) * 0.5f));
-        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(labelAtlas_->Texture())), at, ImVec2(at.x + w, at.y + h),
-                       ImVec2(sprite->u0, sprite->v0), ImVec2(sprite->u1, sprite->v1), C(label.color));
+        if (sprite->w <= 0) continue;
+        // The box placed as AddTextCentered places the text (the shadow's pixel sticks out right and
+        // down); the quad covers only the picture of its ink.
+        const float s = label.scale;
+        const ImVec2 box(std::floor(label.position.x - (sprite->width - 1) * s * 0.5f),
+                         std::floor(label.position.y - (sprite->height - 1) * s * 0.5f));
+        const ImVec2 at(box.x + sprite->x * s, box.y + sprite->y * s);
+        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(labelAtlas_->Texture())), at,
+                       ImVec2(at.x + sprite->w * s, at.y + sprite->h * s), ImVec2(sprite->u0, sprite->v0),
+                       ImVec2(sprite->u1, sprite->v1), C(label.color));
     }
     if (labelAtlas_) labelAtlas_->Upload();
 }

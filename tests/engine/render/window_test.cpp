@@ -278,7 +278,10 @@ TEST_F(SdlWindowTest, LabelPicturesLookLikeTheTextDrawnGlyphByGlyph) {
     EXPECT_EQ(differing(one, oneByGlyphs), 0);
 
     // 1,000 different texts: more than the texture holds, so the last ones of a frame go glyph by
-    // glyph, and the next frame starts the texture over.
+    // glyph, and the next frame starts the texture over. Among them texts with ink from the top to
+    // below the line and one of spaces alone, which has no picture at all.
+    overlay_.Add({-4, 1, 4}, "Ågjpq|", Color::White());
+    overlay_.Add({4, 1, 4}, "   ", Color::White());
     for (int i = 0; i < 1000; ++i) label(i);
     uiRenderer_->labelPictures = false;
     const Pixels crowdByGlyphs = picture();
