@@ -33,7 +33,7 @@ std::unique_ptr<LabelAtlas> LabelAtlas::Create(const ImFont& font) {
     atlas->fontPixels_ = reinterpret_cast<const uint32_t*>(pixels);
     atlas->fontWidth_ = width;
     atlas->fontHeight_ = height;
-    atlas->rowHeight_ = int(std::ceil(font.FontSize)) + 1;  // the line and the shadow below it
+    atlas->lineHeight_ = int(std::ceil(font.FontSize)) + 1;  // the line and the shadow below it
     atlas->pixels_.assign(size_t(kWidth) * kHeight, 0);
     gl::GenTextures(1, &atlas->texture_);
     if (!atlas->texture_) return nullptr;
@@ -60,7 +60,7 @@ void LabelAtlas::BeginFrame() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     dirtyTop_ = 0;
     dirtyBottom_ = kHeight;
-    penX_ = penY_ = 0;
+    penX_ = penY_ = rowTallest_ = 0;
     full_ = false;
 }
 
@@ -72,22 +72,23 @@ const LabelAtlas::Sprite* LabelAtlas::Find(std::string_view text) {
     return &sprites_.emplace(std::string(text), sprite).first->second;
 }
 
-bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
-    // The glyphs as ImGui lays them out at the font's own size: pen positions advance by AdvanceX.
-    float advance = 0;
-    const char* end = text.data() + text.size();
-    for (const char* s = text.data(); s < end;) {
-        unsigned int c = 0;
-        const int bytes = ImTextCharFromUtf8(&c, s, end);
-        s += bytes > 0 ? bytes : 1;
-        if (const ImFontGlyph* glyph = font_.FindGlyph(ImWchar(c))) advance += glyph->AdvanceX;
-    }
-    const int textWidth = int(std::ceil(advance));
-    const int width = textWidth + 1, height = rowHeight_;  // the shadow adds a pixel right and down
-    if (textWidth <= 0 || width + kGap > kWidth) return false;
+namespace {
 
-    coverage_.assign(size_t(width) * height, 0);
-    float pen = 0;
+// A glyph's pixels in the font texture and where they go, relative to the text's top left corner.
+struct GlyphPixels {
+    int u0, v0, width, height;  // in the font texture
+    int x, y;                   // in the text
+};
+
+}  // namespace
+
+bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
+    // The glyphs as ImGui lays them out at the font's own size: pen positions advance by AdvanceX, and a
+    // glyph's pixels may reach past the line (a descender) or the advance.
+    std::vector<GlyphPixels> glyphs;
+    float advance = 0;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;  // the pixels of every glyph, line box included below
+    const char* end = text.data() + text.size();
     for (const char* s = text.data(); s < end;) {
         unsigned int c = 0;
         const int bytes = ImTextCharFromUtf8(&c, s, end);
@@ -95,37 +96,51 @@ bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
         const ImFontGlyph* glyph = font_.FindGlyph(ImWchar(c));
         if (!glyph) continue;
         if (glyph->Visible) {
-            const int u0 = int(std::lround(glyph->U0 * fontWidth_)), v0 = int(std::lround(glyph->V0 * fontHeight_));
-            const int gw = int(std::lround((glyph->U1 - glyph->U0) * fontWidth_));
-            const int gh = int(std::lround((glyph->V1 - glyph->V0) * fontHeight_));
-            const int x0 = int(std::floor(pen + glyph->X0)), y0 = int(std::floor(glyph->Y0));
-            for (int y = 0; y < gh; ++y) {
-                const int ty = y0 + y;
-                if (ty < 0 || ty >= height - 1) continue;
-                for (int x = 0; x < gw; ++x) {
-                    const int tx = x0 + x;
-                    if (tx < 0 || tx >= width - 1 || u0 + x >= fontWidth_ || v0 + y >= fontHeight_) continue;
-                    const uint8_t a = uint8_t(fontPixels_[size_t(v0 + y) * fontWidth_ + size_t(u0 + x)] >> 24);
-                    uint8_t& to = coverage_[size_t(ty) * width + tx];
-                    to = std::max(to, a);
-                }
-            }
+            GlyphPixels g{int(std::lround(glyph->U0 * fontWidth_)), int(std::lround(glyph->V0 * fontHeight_)),
+                          int(std::lround((glyph->U1 - glyph->U0) * fontWidth_)),
+                          int(std::lround((glyph->V1 - glyph->V0) * fontHeight_)), int(std::floor(advance + glyph->X0)),
+                          int(std::floor(glyph->Y0))};
+            g.width = std::clamp(g.width, 0, fontWidth_ - std::clamp(g.u0, 0, fontWidth_));
+            g.height = std::clamp(g.height, 0, fontHeight_ - std::clamp(g.v0, 0, fontHeight_));
+            minX = std::min(minX, g.x);
+            minY = std::min(minY, g.y);
+            maxX = std::max(maxX, g.x + g.width);
+            maxY = std::max(maxY, g.y + g.height);
+            glyphs.push_back(g);
         }
-        pen += glyph->AdvanceX;
+        advance += glyph->AdvanceX;
     }
+    const int textWidth = int(std::ceil(advance));
+    const int width = textWidth + 1, height = lineHeight_;  // the line box; the shadow adds a pixel right and down
+    if (textWidth <= 0 || width + kGap > kWidth) return false;
+
+    // The glyphs' coverage over everything they touch, the line box included, and one more pixel right
+    // and down for the shadow.
+    maxX = std::max(maxX, width - 1);
+    maxY = std::max(maxY, height - 1);
+    const int areaWidth = maxX - minX + 1, areaHeight = maxY - minY + 1;
+    coverage_.assign(size_t(areaWidth) * areaHeight, 0);
+    for (const GlyphPixels& g : glyphs)
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                const uint8_t a = uint8_t(fontPixels_[size_t(g.v0 + y) * fontWidth_ + size_t(g.u0 + x)] >> 24);
+                uint8_t& to = coverage_[size_t(g.y + y - minY) * areaWidth + size_t(g.x + x - minX)];
+                to = std::max(to, a);
+            }
 
     // White text over its black shadow, as straight (not premultiplied) colour and alpha; and the
     // rectangle of the pixels that are not fully transparent.
-    box_.assign(size_t(width) * height, 0);
-    int left = width, top = height, right = 0, bottom = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float t = float(coverage_[size_t(y) * width + x]) / 255;
-            const float s = x > 0 && y > 0 ? kShadowAlpha * float(coverage_[size_t(y - 1) * width + x - 1]) / 255 : 0;
+    box_.assign(size_t(areaWidth) * areaHeight, 0);
+    int left = areaWidth, top = areaHeight, right = 0, bottom = 0;
+    for (int y = 0; y < areaHeight; ++y)
+        for (int x = 0; x < areaWidth; ++x) {
+            const float t = float(coverage_[size_t(y) * areaWidth + x]) / 255;
+            const float s =
+                x > 0 && y > 0 ? kShadowAlpha * float(coverage_[size_t(y - 1) * areaWidth + x - 1]) / 255 : 0;
             const float alpha = t + s * (1 - t);
             const uint8_t white = Byte(alpha > 0 ? t / alpha : 0);
             const uint8_t opacity = Byte(alpha);
-            box_[size_t(y) * width + x] =
+            box_[size_t(y) * areaWidth + x] =
                 uint32_t(white) | uint32_t(white) << 8 | uint32_t(white) << 16 | uint32_t(opacity) << 24;
             if (opacity == 0) continue;
             left = std::min(left, x);
@@ -138,20 +153,22 @@ bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
     if (left >= right) return true;  // nothing to see (spaces): a box without a picture
 
     const int inkWidth = right - left, inkHeight = bottom - top;
+    if (inkWidth + kGap > kWidth) return false;
     if (penX_ + inkWidth > kWidth) {
         penX_ = 0;
-        penY_ += rowHeight_ + kGap;
+        penY_ += rowTallest_ + kGap;
+        rowTallest_ = 0;
     }
     if (penY_ + inkHeight > kHeight) {
         full_ = true;
         return false;
     }
     for (int y = 0; y < inkHeight; ++y)
-        std::copy_n(box_.begin() + std::ptrdiff_t(size_t(top + y) * width + size_t(left)), inkWidth,
+        std::copy_n(box_.begin() + std::ptrdiff_t(size_t(top + y) * areaWidth + size_t(left)), inkWidth,
                     pixels_.begin() + std::ptrdiff_t(size_t(penY_ + y) * kWidth + size_t(penX_)));
 
-    sprite.x = float(left);
-    sprite.y = float(top);
+    sprite.x = float(left + minX);
+    sprite.y = float(top + minY);
     sprite.w = float(inkWidth);
     sprite.h = float(inkHeight);
     sprite.u0 = float(penX_) / kWidth;
@@ -161,6 +178,7 @@ bool LabelAtlas::Draw(std::string_view text, Sprite& sprite) {
     dirtyTop_ = std::min(dirtyTop_, penY_);
     dirtyBottom_ = std::max(dirtyBottom_, penY_ + inkHeight);
     penX_ += inkWidth + kGap;
+    rowTallest_ = std::max(rowTallest_, inkHeight);
     return true;
 }
 

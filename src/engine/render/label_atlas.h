@@ -6,8 +6,9 @@
 // font's glyphs: white over its black shadow one pixel down and right, so one picture serves every
 // colour (the quad's colour tints the white and leaves the shadow black, its alpha fades both).
 //
-// The texture holds rows one line high. When it is full, the texts that did not fit are left to the
-// caller for the rest of the frame (drawn glyph by glyph), and the next frame starts the texture over.
+// The texture holds rows of pictures, each row as tall as its tallest. When it is full, the texts that
+// did not fit are left to the caller for the rest of the frame (drawn glyph by glyph), and the next
+// frame starts the texture over.
 // Internal to engine/render: needs the window's OpenGL context current and Dear ImGui's font built.
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,9 @@ public:
     // pays for every pixel of a quad, and a name's box is about 30 % empty rows and columns.
     struct Sprite {
         float width = 0, height = 0;  // the box
-        float x = 0, y = 0, w = 0, h = 0;  // the picture within the box; w and h 0 for a text without ink
+        // The picture relative to the box's top left corner (a descender may reach below the box); w and
+        // h 0 for a text without ink.
+        float x = 0, y = 0, w = 0, h = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // where the picture lies in the texture (0..1)
     };
 
@@ -65,11 +68,12 @@ private:
     const ImFont& font_;
     const uint32_t* fontPixels_ = nullptr;  // the font texture's RGBA pixels
     int fontWidth_ = 0, fontHeight_ = 0;
-    int rowHeight_ = 0;
+    int lineHeight_ = 0;
     unsigned texture_ = 0;
     std::vector<uint32_t> pixels_;  // the texture's RGBA pixels, row 0 at the top
     std::unordered_map<std::string, Sprite, Hash, std::equal_to<>> sprites_;
     int penX_ = 0, penY_ = 0;  // where the next text goes
+    int rowTallest_ = 0;       // the tallest picture in the row at penY_
     bool full_ = false;        // a text found no room this frame
     int dirtyTop_ = kHeight, dirtyBottom_ = 0;
     std::vector<uint8_t> coverage_;  // scratch: the text's glyph coverage
