@@ -129,6 +129,7 @@ void BM_GameClientFrame(benchmark::State& state, Case shown) {
     state.counters["world_cpu_ms"] = 1000 * worldCpu / n;
     state.counters["step_ms"] = 1000 * update / n;
     state.counters["entities"] = double(screen.view() ? screen.view()->VisibleEntities().size() : 0);
+    state.counters["wolves"] = double(wolves);
     // The texts drawn over the world in the last frame (names and damage numbers on screen).
     if (const auto camera = screen.WorldCamera())
         state.counters["labels"] = double(window->overlay().Project(*camera, window->window().Size()).size());
