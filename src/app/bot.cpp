@@ -217,6 +217,9 @@ void Bot::Wander(Player& me, double /*now*/) {
                    ? Vector3{random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)}
                    : Vector3{random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
         firstWalk_ = false;
+    } else if (settings_.spreadOut) {
+        // Where the monsters are: the whole plains have stretches without any, a long walk from the next.
+        goal = {random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)};
     } else {
         goal = {random_.Range(kPlainsMin, kPlainsMax), 0, random_.Range(kPlainsMin, kPlainsMax)};
     }
