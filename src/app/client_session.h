@@ -93,6 +93,8 @@ public:
     net::NetClient& net() { return net_; }
     const net::ServerTimeEstimate& time() const { return time_; }
     bool IsHostClient() const { return host_ != nullptr; }
+    // The host whose world this client shares; null for a pure client.
+    ServerSession* host() const { return host_; }
     // The classes the server's lobby offers, in the order of their class index.
     static const std::vector<std::string>& ClassNames();
 

@@ -3,6 +3,7 @@
 #include "app/server_session.h"
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
+#include "server/server_networking.h"
 
 namespace dm::app {
 
@@ -21,6 +22,12 @@ void ClientGameSession::Step(double) {
 const SceneDefinition* ClientGameSession::scene() const {
     const auto* scenes = SceneDefinition::dict();
     return scenes ? scenes->FindByName(kWorldScene) : nullptr;
+}
+
+std::function<bool(const Entity&)> ClientGameSession::visibility() {
+    ServerSession* host = client_.host();
+    if (!host) return {};
+    return [&networking = host->networking()](const Entity& e) { return networking.IsRenderedOnHost(e.id()); };
 }
 
 ClientReplication* ClientGameSession::replication() {

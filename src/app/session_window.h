@@ -22,6 +22,9 @@ public:
     GameWorld* world() override { return &client_.world(); }
     Player* localPlayer() override { return client_.localPlayer(); }
     const SceneDefinition* scene() const override;
+    // On a host, what the host's player does not observe stays in the shared world but is not shown, as a
+    // pure client would not have it; a pure client holds only what it observes.
+    std::function<bool(const Entity&)> visibility() override;
     ClientReplication* replication() override;
     // The transport's round trip to the server; 0 on a host, whose client is in the server's process.
     double latency() const override { return client_.IsHostClient() ? 0 : client_.time().RoundTripTime(); }

@@ -5,6 +5,7 @@
 // dedicated server started and stopped from the login screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -12,12 +13,14 @@
 
 #include "app/commands.h"
 #include "app/login_flow_screen.h"
+#include "client/flow/quality_buttons.h"
 #include "client/window/game_window.h"
 #include "client/world_view.h"
 #include "client/ui/hud.h"
 #include "engine/audio/audio.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/virtual_display.h"
+#include "server/server_networking.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 #include "world/player.h"
@@ -156,6 +159,8 @@ protected:
 };
 
 TEST_F(LoginFlowTest, TheHostButtonStartsAHostAndTheNewCharacterPlaysInIt) {
+    // Everything in view is drawn, however far: what the host leaves out is left out by interest alone.
+    prefs.SetInt(QualityButtons::kPreference, QualityButtons::kHigh);
     Open({});
     EXPECT_EQ(screen->host(), nullptr);
     LogIn("HostButton");
@@ -168,6 +173,22 @@ TEST_F(LoginFlowTest, TheHostButtonStartsAHostAndTheNewCharacterPlaysInIt) {
 
     CreateChooseAndEnter();
     EXPECT_EQ(screen->host()->server().PlayersOnline(), 1u);
+
+    // The monsters beyond the host's player's view stay in the shared world but are not drawn, as a pure
+    // client would not have them; those around it are.
+    for (int i = 0; i < 10; ++i) Frame();
+    const ServerNetworking& interest = screen->host()->server().networking();
+    const WorldView& view = *screen->worldScreen()->view();
+    const auto visible = view.VisibleEntities();
+    const auto shown = [&](const WorldObject* o) { return std::find(visible.begin(), visible.end(), o) != visible.end(); };
+    size_t unseen = 0;
+    for (WorldObject* monster : screen->host()->server().world().objects().FindAllWithTag("Monster")) {
+        if (interest.IsRenderedOnHost(monster->id())) continue;
+        ++unseen;
+        EXPECT_FALSE(shown(monster)) << monster->name();
+    }
+    EXPECT_GT(unseen, 0u) << "the canyon's monsters are far from the town";
+    EXPECT_TRUE(shown(&screen->worldScreen()->local()->player()));
     QuitToLogin();
     EXPECT_EQ(screen->host(), nullptr) << "the host stops when its player quits";
 }
