@@ -212,17 +212,16 @@ void Bot::Loot(Player& me, Entity& corpse, double /*now*/) {
 void Bot::Wander(Player& me, double /*now*/) {
     if (hasWaypoint_ && Distance(me.position(), waypoint_) > 3 && me.agent.hasPath()) return;
     Vector3 goal;
-    if (firstWalk_) {
-        goal = settings_.spreadOut
-                   ? Vector3{random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)}
-                   : Vector3{random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
-        firstWalk_ = false;
-    } else if (settings_.spreadOut) {
-        // Where the monsters are: the whole plains have stretches without any, a long walk from the next.
+    if (settings_.spreadOut) {
+        // Every walk, the first and those in search of monsters, stays where the monsters are: the whole
+        // plains have stretches without any, a long walk from the next.
         goal = {random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)};
+    } else if (firstWalk_) {
+        goal = {random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
     } else {
         goal = {random_.Range(kPlainsMin, kPlainsMax), 0, random_.Range(kPlainsMin, kPlainsMax)};
     }
+    firstWalk_ = false;
     const auto& mesh = session_.world().navMesh();
     waypoint_ = mesh ? mesh->NearestValidDestination(me.position(), 1000, goal) : goal;
     hasWaypoint_ = true;

@@ -99,10 +99,7 @@ void NetworkProximityGridChecker::CollectObservers(const WorldObject& object, st
     // replication layer ignores any connection it no longer has.
     RebuildObservers(object, out);
     if (localClient_ == net::kNoConnection) return;
-    if (std::find(out.begin(), out.end(), localClient_) != out.end())
-        hiddenOnHost_.erase(object.id());
-    else
-        hiddenOnHost_.insert(object.id());
+    NoteSeenOnHost(object.id(), std::find(out.begin(), out.end(), localClient_) != out.end());
 }
 
 std::optional<bool> NetworkProximityGridChecker::Observes(const WorldObject& object, net::ConnectionId connection) {
@@ -112,13 +109,13 @@ std::optional<bool> NetworkProximityGridChecker::Observes(const WorldObject& obj
     // The nine cells RebuildObservers unites, in 64 bits so that cells near the ends of the range do not wrap.
     const bool near = !IsHiddenEntity(object) && std::abs(static_cast<int64_t>(at.x) - cell.x) <= 1 &&
                       std::abs(static_cast<int64_t>(at.y) - cell.y) <= 1;
-    if (connection == localClient_) {
-        if (near)
-            hiddenOnHost_.erase(object.id());
-        else
-            hiddenOnHost_.insert(object.id());
-    }
+    if (connection == localClient_) NoteSeenOnHost(object.id(), near);
     return near;
+}
+
+void NetworkProximityGridChecker::NoteSeenOnHost(ObjectId id, bool seen) {
+    if (seen) hiddenOnHost_.erase(id);
+    else hiddenOnHost_.insert(id);
 }
 
 }  // namespace dm

@@ -88,6 +88,9 @@ public:
     void OnObjectDestroyed(ObjectId id) override { Forget(id); }
 
 private:
+    // What a rebuild or a newcomer's question found about the host's player and `id`.
+    void NoteSeenOnHost(ObjectId id, bool seen);
+
     Settings settings_;
     int32_t resolution_;
     Grid2D<net::ConnectionId> grid_;

@@ -228,20 +228,20 @@ void ServerReplication::SendSpawns() {
         if (r.joining.empty() || !r.object) continue;
         const Transform& t = r.object->transform();
         net::SpawnMsg spawn{r.id, r.object->prototypeName(), r.object->name(), t.position(), t.rotation(), false, {}};
-        // The initial state with everything, and the one without what the owner alone is sent, each
+        // The initial state without what the owner alone is sent [0] and with everything [1], each
         // written when the first client that gets it joins.
-        bool writtenAll = false, writtenOthers = false;
+        net::NetWriter* const states[2] = {&state_, &ownerState_};
+        bool written[2] = {false, false};
         for (Slot s : r.joining) {
             net::Connection* connection = Remote(s) ? ConnectionOf(s) : nullptr;
             if (!connection) continue;
-            const bool all = SeesAll(r, s);
-            net::NetWriter& state = all ? ownerState_ : state_;
-            if (!(all ? writtenAll : writtenOthers)) {
-                state.Clear();
-                WriteInitialState(*r.netClass, *r.object, state, all ? net::SyncFilter{} : r.ownerOnly);
-                (all ? writtenAll : writtenOthers) = true;
+            const int all = SeesAll(r, s) ? 1 : 0;
+            if (!written[all]) {
+                states[all]->Clear();
+                WriteInitialState(*r.netClass, *r.object, *states[all], all ? net::SyncFilter{} : r.ownerOnly);
+                written[all] = true;
             }
-            spawn.state = state.Bytes();
+            spawn.state = states[all]->Bytes();
             spawn.owned = clients_[s].id == r.owner;
             packet_.Clear();
             net::EncodeMessage(spawn, packet_);

@@ -64,9 +64,9 @@ bool EnetConnection::Transmit(std::span<const uint8_t> packet) {
     return true;
 }
 
-ENetPacket* EnetConnection::TakePacket() {
+ENetPacket* EnetConnection::TakePacket(const NextPacket& next) {
     const uint8_t* front = waitingData_.data() + waitingHead_;
-    const size_t count = PlanPacket().messages;
+    const size_t count = next.messages;
     ENetPacket* p;
     size_t taken = 0;
     if (count == 1) {
@@ -101,11 +101,12 @@ void EnetConnection::Pump() {
     if (!waitingSizes_.empty() && enet_list_empty(&peer_->outgoingCommands)) {
         const size_t window = SendWindow(*peer_);
         size_t handed = peer_->reliableDataInTransit;
+        NextPacket next = PlanPacket();
         // A message larger than the window goes once nothing else is in flight: the window is no limit on
         // a message's size.
-        if (handed > 0 && handed + PlanPacket().bytes > window) return FinishClose();
-        do {
-            ENetPacket* p = TakePacket();
+        if (handed > 0 && handed + next.bytes > window) return FinishClose();
+        for (;;) {
+            ENetPacket* p = TakePacket(next);
             if (!p || enet_peer_send(peer_, kChannel, p) < 0) {
                 // Out of memory, or the peer is going (its disconnect event follows): nothing after this
                 // would arrive in order.
@@ -114,7 +115,10 @@ void EnetConnection::Pump() {
                 break;
             }
             handed += p->dataLength;
-        } while (!waitingSizes_.empty() && handed + PlanPacket().bytes <= window);
+            if (waitingSizes_.empty()) break;
+            next = PlanPacket();
+            if (handed + next.bytes > window) break;
+        }
     }
     FinishClose();
 }

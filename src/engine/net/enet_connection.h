@@ -69,15 +69,15 @@ protected:
 
 private:
     void DropWaiting();
-    // The next ENet packet from the front of the queue: a batch of the messages that fit in one
-    // datagram, or the first message alone.
-    ENetPacket* TakePacket();
-    // What TakePacket would take now: how many messages, and the packet's size. The queue is not empty.
+    // What the next ENet packet takes from the front of the queue: a batch of the messages that fit in
+    // one datagram, or the first message alone; how many, and the packet's size. The queue is not empty.
     struct NextPacket {
         size_t messages;
         size_t bytes;
     };
     NextPacket PlanPacket() const;
+    // That packet, taken off the queue.
+    ENetPacket* TakePacket(const NextPacket& next);
     // What ENet sends without cutting it into fragments, with room for its headers.
     size_t DatagramLimit() const;
     // A close that waited for the queue goes to ENet once the queue is out.
