@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "engine/core/log.h"
 #include "world/game_world.h"
 #include "world/player_numbers.h"
@@ -67,16 +68,32 @@ int32_t AttributePercent(int32_t points, int32_t base) {
 
 }  // namespace
 
+const Player::EquipmentTotals& Player::Equipped() const {
+    const uint64_t generation = ContentGeneration();
+    if (generation != equippedGeneration_ || equipment.Revision() != equippedRevision_) {
+        // In list order, as the reads summed them before: the float totals come out the same.
+        EquipmentTotals t;
+        ForEachEquipped(equipment, [&](const ItemSlot&, const auto& b) {
+            t.healthMax = WrapAdd(t.healthMax, b.healthBonus);
+            t.manaMax = WrapAdd(t.manaMax, b.manaBonus);
+            t.blockChance += b.blockChanceBonus;
+            t.criticalChance += b.criticalChanceBonus;
+        });
+        equipped_ = t;
+        equippedRevision_ = equipment.Revision();
+        equippedGeneration_ = generation;
+    }
+    return equipped_;
+}
+
 int32_t Player::healthMax() const {
-    int32_t equipped = 0;
-    ForEachEquipped(equipment, [&](const ItemSlot&, const auto& b) { equipped = WrapAdd(equipped, b.healthBonus); });
-    return WrapAdd(WrapAdd(equipped, AttributePercent(strength, _healthMax.Get(level))), Entity::healthMax());
+    return WrapAdd(WrapAdd(Equipped().healthMax, AttributePercent(strength, _healthMax.Get(level))),
+                   Entity::healthMax());
 }
 
 int32_t Player::manaMax() const {
-    int32_t equipped = 0;
-    ForEachEquipped(equipment, [&](const ItemSlot&, const auto& b) { equipped = WrapAdd(equipped, b.manaBonus); });
-    return WrapAdd(WrapAdd(equipped, AttributePercent(intelligence, _manaMax.Get(level))), Entity::manaMax());
+    return WrapAdd(WrapAdd(Equipped().manaMax, AttributePercent(intelligence, _manaMax.Get(level))),
+                   Entity::manaMax());
 }
 
 int32_t Player::damage() const {
@@ -95,17 +112,9 @@ int32_t Player::defense() const {
     return total;
 }
 
-float Player::blockChance() const {
-    float equipped = 0;
-    ForEachEquipped(equipment, [&](const ItemSlot&, const auto& b) { equipped += b.blockChanceBonus; });
-    return equipped + Entity::blockChance();
-}
+float Player::blockChance() const { return Equipped().blockChance + Entity::blockChance(); }
 
-float Player::criticalChance() const {
-    float equipped = 0;
-    ForEachEquipped(equipment, [&](const ItemSlot&, const auto& b) { equipped += b.criticalChanceBonus; });
-    return equipped + Entity::criticalChance();
-}
+float Player::criticalChance() const { return Equipped().criticalChance + Entity::criticalChance(); }
 
 float Player::speed() const {
     if (IsMounted()) return activeMount()->speed();

@@ -363,6 +363,18 @@ protected:
     static const std::string kTrading, kCrafting;
 
 private:
+    // What the equipped items add that does not depend on their upgrades, summed once per change of the
+    // equipment or the content instead of on every read: health is read by every state check.
+    struct EquipmentTotals {
+        int32_t healthMax = 0;
+        int32_t manaMax = 0;
+        float blockChance = 0;
+        float criticalChance = 0;
+    };
+    const EquipmentTotals& Equipped() const;
+    mutable EquipmentTotals equipped_;
+    mutable uint64_t equippedRevision_ = 0, equippedGeneration_ = 0;  // generation 0: never summed
+
     // The casting rows of IDLE and MOVING: all three checks of the requested skill.
     bool CastChecksPass();
     // Hit consequences by victim class.

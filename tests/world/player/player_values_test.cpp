@@ -89,6 +89,28 @@ TEST_F(PlayerTest, EquipmentBonusesAddToEveryValue) {
     EXPECT_FLOAT_EQ(p.criticalChance(), 0.3f);
 }
 
+TEST_F(PlayerTest, EquipmentBonusesFollowEveryChangeOfTheEquipment) {
+    // The totals are summed once per change of the list: each change must show at the next read.
+    Player& p = SpawnPlayer("Ayla");
+    const int32_t bare = p.healthMax();
+    const float bareBlock = p.blockChance();
+    p.equipment.Add(Equipped("Helmet"));
+    EXPECT_EQ(p.healthMax(), bare + 20);
+    EXPECT_FLOAT_EQ(p.blockChance(), bareBlock + 0.05f);
+    p.equipment.Set(0, ItemSlot());
+    EXPECT_EQ(p.healthMax(), bare);
+    p.equipment.Insert(0, Equipped("Helmet"));
+    EXPECT_EQ(p.manaMax(), SpawnPlayer("Bo").manaMax() + 10);
+    p.equipment.RemoveAt(0);
+    EXPECT_EQ(p.healthMax(), bare);
+    p.equipment.Add(Equipped("Helmet"));
+    p.equipment.Add(Equipped("Helmet"));
+    EXPECT_EQ(p.healthMax(), bare + 40);
+    p.equipment.Clear();
+    EXPECT_EQ(p.healthMax(), bare);
+    EXPECT_FLOAT_EQ(p.criticalChance(), SpawnPlayer("Cy").criticalChance());
+}
+
 class UpgradeBonusTest : public PlayerTest {
 protected:
     // 10 % on damage, 25 % on defense once a slot is upgraded.
