@@ -118,7 +118,7 @@ Face AddServerFace(CLI::App& app) {
     cmd->add_option("--password-salt", o->passwordSalt,
                     "the deployment's password salt; every client of this server must use the same");
     cmd->add_option("--send-interval", o->sendInterval,
-                    "seconds between two sends to one client; 0 sends every frame's changes at once")
+                    "seconds what a client is sent may wait to share a datagram; 0 sends every frame's changes at once")
         ->default_val(0.05)
         ->check(CLI::Range(0.0, 1.0));
     cmd->add_option("--fps", o->fps, "frames per second at most")->default_val(60)->check(CLI::Range(1.0, 1000.0));

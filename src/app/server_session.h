@@ -45,8 +45,8 @@ struct ServerSessionOptions {
     std::optional<uint16_t> port;          // none: no socket; 0: any free port (read it from Port())
     std::string bindAddress;               // empty: every interface
     size_t maxConnections = 4000;
-    // Seconds between two sends to one client (net::ServerOptions::sendInterval): a frame's changes wait
-    // at most this long, for a third of the datagrams at 60 frames a second.
+    // Seconds what a client is sent may wait (net::ServerOptions::sendInterval), so that the changes of
+    // several frames share a datagram.
     double sendInterval = 0.05;
     GameWorld::Roles roles{true, false};  // a host is {true, true}
     LobbySettings lobby;

@@ -21,6 +21,15 @@ void EraseSorted(std::vector<uint32_t>& sorted, uint32_t value) {
     if (it != sorted.end() && *it == value) sorted.erase(it);
 }
 
+// The next time of something done every `interval` that was due at `due` and is done at `now`: one interval
+// after it was due, not after it was done, so that a late frame does not move it to the frame after and
+// gather there everything else that was due in between (a frame that does all of it is late again). What
+// is more than an interval late starts afresh from now.
+double NextTime(double due, double interval, double now) {
+    const double next = due + interval;
+    return next > now ? next : now + interval;
+}
+
 }  // namespace
 
 ServerReplication::ServerReplication(net::NetServer& server, GameWorld& world, Settings settings,
@@ -62,6 +71,8 @@ void ServerReplication::Update() {
 }
 
 void ServerReplication::ForgetClosedConnections() {
+    if (server_.Removals() == removalsSeen_) return;
+    removalsSeen_ = server_.Removals();
     std::vector<Slot> closed;
     for (const auto& [id, slot] : slotOf_)
         if (!server_.Find(id)) closed.push_back(slot);
@@ -116,7 +127,7 @@ void ServerReplication::UpdateObservers(double now) {
             r.nextRebuild = now + interval * ((spread >> 16) + 1) / 65536.0;
         } else if (now >= r.nextRebuild) {
             UpdateObservers(r);
-            r.nextRebuild = now + interval;
+            r.nextRebuild = NextTime(r.nextRebuild, interval, now);
         } else if (!placedNewcomers_.empty()) {
             AddNewcomers(r);
         }
@@ -174,7 +185,9 @@ void ServerReplication::SendDeltas(double now) {
         AddDelta(r, {}, true);
         if (!r.ownerOnly.Empty() && HasStateChanges(netClass, *r.object, r.ownerOnly)) AddDelta(r, r.ownerOnly, false);
         ClearStateChanges(netClass, *r.object);
-        r.lastSend = now;
+        // A send before it was due (for new observers) keeps the time the next one is due.
+        if (const double due = r.lastSend + r.sendInterval; due <= now)
+            r.lastSend = NextTime(due, r.sendInterval, now) - r.sendInterval;
     }
     for (Slot s = 0; s < clients_.size(); ++s) FlushDeltas(s);
 }
@@ -284,6 +297,7 @@ void ServerReplication::EnterWorld(net::ConnectionId id) {
         clients_.emplace_back();
     }
     clients_[s].id = id;
+    clients_[s].connection = server_.Find(id);
     clients_[s].ranges.clear();
     clients_[s].pendingBytes = 0;
     slotOf_[id] = s;
@@ -314,6 +328,7 @@ void ServerReplication::DropSlot(Slot s) {
     slotOf_.erase(id);
     inWorld_.erase(std::remove(inWorld_.begin(), inWorld_.end(), id), inWorld_.end());
     clients_[s].id = net::kNoConnection;
+    clients_[s].connection = nullptr;
     clients_[s].ranges.clear();
     clients_[s].pendingBytes = 0;
     freeSlots_.push_back(s);

@@ -117,6 +117,7 @@ private:
     // make one range, so a client that observes everything has a single range to send.
     struct Client {
         net::ConnectionId id = net::kNoConnection;  // kNoConnection: a free slot
+        net::Connection* connection = nullptr;      // valid while the server's Removals() is removalsSeen_
         std::vector<std::pair<size_t, size_t>> ranges;
         size_t pendingBytes = 0;
     };
@@ -140,7 +141,11 @@ private:
     bool Remote(Slot s) const { return clients_[s].id != localClient_; }
     // Gets the state the owner alone is sent: the owner itself, or anyone when nothing is kept for it.
     bool SeesAll(const Record& r, Slot s) const { return r.ownerOnly.Empty() || clients_[s].id == r.owner; }
-    net::Connection* ConnectionOf(Slot s) const { return server_.Find(clients_[s].id); }
+    // The slot's connection; null once it closed. Looked up again only after the server removed some
+    // connection since this layer last forgot the closed ones.
+    net::Connection* ConnectionOf(Slot s) const {
+        return server_.Removals() == removalsSeen_ ? clients_[s].connection : server_.Find(clients_[s].id);
+    }
     void DropSlot(Slot s);
     void ForgetClosedConnections();
     void RemoveDestroyed();
@@ -174,6 +179,7 @@ private:
     std::vector<Slot> newcomers_;
     std::vector<Slot> placedNewcomers_;
     net::ConnectionId localClient_ = net::kNoConnection;
+    uint64_t removalsSeen_ = 0;
 
     std::vector<Client> clients_;
     std::vector<Slot> freeSlots_;

@@ -97,6 +97,38 @@ TEST_F(ClientReplicationTest, DeltasGoOutAtTheSendInterval) {
     EXPECT_EQ(copy->health(), 60);
 }
 
+TEST_F(ClientReplicationTest, ALateFrameKeepsTheSendSchedule) {
+    // The next send falls due one interval after the last was due, not after the late frame that made it:
+    // otherwise everything due during a long frame would send together in every later frame.
+    auto frame = [&](double dt) {
+        server.net.Poll();
+        server.Frame(dt);
+        client.net.Poll();
+        client.Frame(dt);
+    };
+    Creature& c = Spawned(kCreature);
+    auto* copy = client.Copy<Creature>(c.id());
+    c._health = 90;
+    frame(0.02);  // the first change goes at once, at t; the next send is due at t + 0.1
+    ASSERT_EQ(copy->health(), 90);
+    c._health = 80;
+    for (int i = 0; i < 4; ++i) frame(0.02);
+    EXPECT_EQ(copy->health(), 90);
+    frame(0.035);  // t + 0.115: 0.015 s late
+    EXPECT_EQ(copy->health(), 80);
+    c._health = 70;
+    frame(0.09);  // t + 0.205: due at t + 0.2, not at t + 0.215
+    EXPECT_EQ(copy->health(), 70);
+
+    // Far behind: the schedule starts afresh from the late send instead of sending every frame.
+    c._health = 60;
+    frame(0.5);
+    EXPECT_EQ(copy->health(), 60);
+    c._health = 50;
+    frame(0.02);
+    EXPECT_EQ(copy->health(), 60);
+}
+
 TEST_F(ClientReplicationTest, ListChangesReachTheCopyInOrder) {
     Creature& c = Spawned(kCreature);
     auto* copy = client.Copy<Creature>(c.id());

@@ -1,12 +1,17 @@
 #include "engine/net/enet_connection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/net/message_batch.h"
 
 namespace dm::net {
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 namespace {
 int enetUsers = 0;
@@ -38,8 +43,8 @@ std::string FormatAddress(const ENetAddress& address) {
     return std::string(ip) + ":" + std::to_string(address.port);
 }
 
-EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer)
-    : Connection(id), peer_(peer), address_(FormatAddress(peer->address)) {}
+EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock)
+    : Connection(id), peer_(peer), address_(FormatAddress(peer->address)), queueClock_(queueClock) {}
 
 EnetConnection::~EnetConnection() = default;
 
@@ -55,12 +60,14 @@ void EnetConnection::DropWaiting() {
     waitingData_.clear();
     waitingHead_ = 0;
     waitingSizes_.clear();
+    waitingSince_.clear();
 }
 
 bool EnetConnection::Transmit(std::span<const uint8_t> packet) {
     if (!peer_) return false;
     waitingData_.insert(waitingData_.end(), packet.begin(), packet.end());
     waitingSizes_.push_back(static_cast<uint32_t>(packet.size()));
+    waitingSince_.push_back(queueClock_ ? *queueClock_ : 0.0);
     return true;
 }
 
@@ -81,6 +88,7 @@ ENetPacket* EnetConnection::TakePacket(const NextPacket& next) {
         p = enet_packet_create(batch_.data(), batch_.size(), ENET_PACKET_FLAG_RELIABLE);
     }
     waitingSizes_.erase(waitingSizes_.begin(), waitingSizes_.begin() + static_cast<std::ptrdiff_t>(count));
+    waitingSince_.erase(waitingSince_.begin(), waitingSince_.begin() + static_cast<std::ptrdiff_t>(count));
     waitingHead_ += taken;
     if (waitingSizes_.empty()) {
         waitingData_.clear();
@@ -93,8 +101,9 @@ ENetPacket* EnetConnection::TakePacket(const NextPacket& next) {
     return p;
 }
 
-void EnetConnection::Pump() {
+void EnetConnection::Pump(Packets which) {
     if (!peer_) return;
+    if (closeAfterWaiting_) which = Packets::All;
     // Anything ENet could not put on the wire yet (a window that filled, a resend) goes first, and then
     // only what ENet can put on the wire now: whatever it holds beyond that it walks through at every send
     // of every service call, and a window throttled down by a slow client is small.
@@ -118,6 +127,8 @@ void EnetConnection::Pump() {
             if (waitingSizes_.empty()) break;
             next = PlanPacket();
             if (handed + next.bytes > window) break;
+            // The last, partly filled packet waits for more to fill it, or until it is due.
+            if (which == Packets::Full && next.messages == waitingSizes_.size() && next.bytes < DatagramLimit()) break;
         }
     }
     FinishClose();
@@ -125,14 +136,8 @@ void EnetConnection::Pump() {
 
 bool EnetConnection::CannotWait() const { return peer_ && (WaitingBytes() >= DatagramLimit() || closeAfterWaiting_); }
 
-bool EnetConnection::TakeSendTurn(double now, double interval) {
-    if (!peer_) return false;
-    const uint32_t spread = static_cast<uint32_t>(Id()) * 2654435761u;
-    const double offset = interval * static_cast<double>(spread >> 16) / 65536.0;
-    const auto turn = static_cast<int64_t>(std::floor((now + offset) / interval));
-    if (turn == lastSendTurn_) return CannotWait();
-    lastSendTurn_ = turn;
-    return true;
+bool EnetConnection::Due(double now, double interval) const {
+    return peer_ && !waitingSince_.empty() && (closeAfterWaiting_ || now - waitingSince_.front() >= interval);
 }
 
 void EnetConnection::FinishClose() {

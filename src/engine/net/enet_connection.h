@@ -30,6 +30,9 @@ void ReleaseEnet();
 
 std::string FormatAddress(const ENetAddress& address);
 
+// Seconds of the steady clock: the time base of the connections' send waits.
+double SteadySeconds();
+
 // Sending: messages wait in the connection and are handed to ENet only as far as the peer's reliable
 // window has room for them now (Pump). ENet walks every command it holds for a peer whenever it sends, so a
 // client that reads slower than the server writes would otherwise make each send cost as much as its
@@ -39,7 +42,8 @@ std::string FormatAddress(const ENetAddress& address);
 // Receiving: Receive takes a packet as ENet delivered it, a message or a batch of them.
 class EnetConnection final : public Connection {
 public:
-    EnetConnection(ConnectionId id, ENetPeer* peer);
+    // `queueClock` (SteadySeconds, kept by the owner) stamps each queued message for Due; none: 0.
+    EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock = nullptr);
     ~EnetConnection() override;
     std::string Address() const override { return address_; }
     ENetPeer* Peer() const { return peer_; }
@@ -47,13 +51,14 @@ public:
     void Detach(DisconnectReason reason);
 
     // Hands the waiting messages to ENet while the peer has room; then a close that waited for them.
-    // Call it before every ENet service or flush of the host.
-    void Pump();
-    // With sends every `interval` seconds: whether to Pump at `now` (seconds of a steady clock). True once
-    // per interval, at a moment of the interval fixed by the connection's id, so that the connections'
-    // turns spread out; and whenever it CannotWait.
-    bool TakeSendTurn(double now, double interval);
-    // A datagram's worth or a close waits: waiting for a turn would save no datagram.
+    // Call it before every ENet service or flush of the host. With Packets::Full a last packet that would
+    // not fill its datagram keeps waiting (unless a close waits behind it).
+    enum class Packets { All, Full };
+    void Pump(Packets which = Packets::All);
+    // With sends that may wait `interval` seconds: the oldest waiting message has waited that long, or a
+    // close waits behind them. `now` in SteadySeconds.
+    bool Due(double now, double interval) const;
+    // A datagram's worth or a close waits: waiting longer would save no datagram.
     bool CannotWait() const;
     // Messages queued here that ENet does not have yet.
     size_t WaitingMessages() const { return waitingSizes_.size(); }
@@ -89,9 +94,10 @@ private:
     std::vector<uint8_t> waitingData_;
     size_t waitingHead_ = 0;
     std::deque<uint32_t> waitingSizes_;
+    std::deque<double> waitingSince_;  // when each was queued, by queueClock_
+    const double* queueClock_;
     std::vector<uint8_t> batch_;
     std::optional<DisconnectReason> closeAfterWaiting_;
-    int64_t lastSendTurn_ = -1;
 };
 
 }  // namespace dm::net

@@ -101,7 +101,9 @@ void NetServer::Poll() {
     if (polling_) return;  // a handler polling again would nest event handling
     polling_ = true;
     if (host_) {
-        PumpConnections(Pumping::CannotWait);
+        queueClock_ = SteadySeconds();
+        // With a send interval, Flush hands ENet what is due; what was queued since then waits for it.
+        if (sendInterval_ <= 0) PumpConnections(Pumping::All);
         ServiceEnet();
         CollectWireTotals();
     }
@@ -112,7 +114,8 @@ void NetServer::Poll() {
 
 void NetServer::Flush() {
     if (!host_) return;
-    PumpConnections(Pumping::Turns);
+    queueClock_ = SteadySeconds();
+    PumpConnections(Pumping::Due);
     enet_host_flush(host_);
 }
 
@@ -129,15 +132,14 @@ void NetServer::ServiceEnet() {
 
 void NetServer::PumpConnections(Pumping which) {
     if (sendInterval_ <= 0) which = Pumping::All;
-    const double now =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = queueClock_;
     for (auto& [id, slot] : connections_) {
         if (slot.local) continue;
         auto* connection = static_cast<EnetConnection*>(slot.connection.get());
-        const bool pump = which == Pumping::All ||
-                          (which == Pumping::Turns ? connection->TakeSendTurn(now, sendInterval_)
-                                                   : connection->CannotWait());
-        if (pump) connection->Pump();
+        if (which == Pumping::All || connection->Due(now, sendInterval_))
+            connection->Pump();
+        else if (connection->CannotWait())
+            connection->Pump(EnetConnection::Packets::Full);
     }
 }
 
@@ -150,7 +152,7 @@ void NetServer::HandleEvent(ENetEvent& event) {
                 break;
             }
             ConnectionId id = nextId_++;
-            auto owned = std::make_unique<EnetConnection>(id, event.peer);
+            auto owned = std::make_unique<EnetConnection>(id, event.peer, &queueClock_);
             event.peer->data = owned.get();
             Slot& slot = connections_[id];
             slot.connection = std::move(owned);
@@ -202,6 +204,7 @@ void NetServer::Remove(ConnectionId id, DisconnectReason reason) {
     pastTraffic_ += slot.connection->Traffic();
     if (slot.local) --localCount_;
     connections_.erase(id);
+    ++removals_;
 }
 
 void NetServer::CollectWireTotals() {

@@ -24,10 +24,10 @@ struct ServerOptions {
     size_t maxConnections = 256;
     // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
     double stopGraceSeconds = 1.0;
-    // Seconds between two turns of a connection to hand its queued messages to ENet, the connections'
-    // turns spread over the interval; a connection with a datagram's worth waiting (or a close) goes at
-    // once. Each datagram costs the sender a system call and, on one machine, the receiver's side too, so
-    // a busy server sends fewer, fuller ones. 0: everything queued goes at every Poll and Flush.
+    // Seconds a queued message may wait in its connection before Flush hands it to ENet, so that those of
+    // several frames share a datagram; full datagrams' worth and a close go at once. Each datagram costs
+    // the sender a system call and, on one machine, the receiver's side too, so a busy server sends
+    // fewer, fuller ones. 0: everything queued goes at every Poll and Flush.
     double sendInterval = 0;
 };
 
@@ -62,6 +62,9 @@ public:
 
     Connection* Find(ConnectionId id);
     size_t ConnectionCount() const { return connections_.size(); }
+    // How many connections were removed so far: while it stays the same, a Connection* that Find gave
+    // stays valid.
+    uint64_t Removals() const { return removals_; }
     std::vector<ConnectionId> ConnectionIds() const;
 
     template <NetMessage M>
@@ -93,9 +96,9 @@ private:
     // taken without sending to every peer again for each.
     void ServiceEnet();
     // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump). With a send
-    // interval: those whose turn it is (Flush, after the frame's replication), only those that cannot wait
-    // (Poll), or all of them (stopping).
-    enum class Pumping { Turns, CannotWait, All };
+    // interval: those whose oldest message is due, and the full packets of those with a datagram's worth
+    // waiting (Flush, after the frame's replication); or all of them (stopping, or without an interval).
+    enum class Pumping { Due, All };
     void PumpConnections(Pumping which);
     void PollLocal();
     void Remove(ConnectionId id, DisconnectReason reason);
@@ -110,6 +113,10 @@ private:
     std::map<ConnectionId, Slot> connections_;
     ConnectionId nextId_ = 1;
     size_t localCount_ = 0;
+    uint64_t removals_ = 0;
+    // SteadySeconds at the start of the last Poll or Flush: the time the connections' queued messages
+    // are stamped with, and the one their waits are measured against.
+    double queueClock_ = 0;
     TrafficStats pastTraffic_;
     uint64_t wireSent_ = 0;
     uint64_t wireReceived_ = 0;

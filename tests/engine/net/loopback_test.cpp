@@ -339,25 +339,27 @@ TEST_F(LoopbackTest, ABatchFromAPeerIsDeliveredMessageByMessage) {
     }
 }
 
-// With a send interval a connection hands ENet its messages once per turn; what cannot wait (a datagram's
-// worth, a close) goes at once, and a message queued just after a turn still goes at the next one.
-TEST(LoopbackSendInterval, MessagesWaitForTheTurnAndNoneIsLeftBehind) {
-    log::LogCapture logs;
-    NetServer server;
-    ServerOptions options;
-    options.bindAddress = "127.0.0.1";
-    options.sendInterval = 0.05;
-    options.stopGraceSeconds = 0.1;
-    ASSERT_TRUE(server.Start(options));
-    std::optional<ConnectionId> id;
-    server.onConnected = [&](Connection& c) { id = c.Id(); };
-    MonotonicClock clock;
-    NetClient client(clock);
-    std::vector<std::string> heard;
-    client.Messages().On<HelloMsg>([&](Connection&, const HelloMsg& m) { heard.push_back(*m.name); },
-                                   NeedsLogin::No);
+// With a send interval a message waits in its connection until it has waited that long, unless a
+// datagram's worth waits (the full packets go at once, the last partial one keeps waiting) or a close
+// follows it. None is left behind, and the order holds.
+class LoopbackSendInterval : public testing::Test {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.bindAddress = "127.0.0.1";
+        options.sendInterval = kInterval;
+        options.stopGraceSeconds = 0.1;
+        ASSERT_TRUE(server.Start(options));
+        server.onConnected = [&](Connection& c) { id = c.Id(); };
+        client.Messages().On<HelloMsg>([&](Connection&, const HelloMsg& m) { heard.push_back(*m.name); },
+                                       NeedsLogin::No);
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
+        ASSERT_TRUE(FramesUntil([&] { return id && client.IsConnected(); }));
+        connection = static_cast<EnetConnection*>(server.Find(*id));
+        ASSERT_NE(connection, nullptr);
+    }
     // The server's frame as the game runs it: poll, then flush after the frame's work.
-    auto framesUntil = [&](const std::function<bool()>& done) {
+    bool FramesUntil(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -367,30 +369,62 @@ TEST(LoopbackSendInterval, MessagesWaitForTheTurnAndNoneIsLeftBehind) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
-    };
-    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(framesUntil([&] { return id && client.IsConnected(); }));
-    auto* connection = static_cast<EnetConnection*>(server.Find(*id));
-    ASSERT_NE(connection, nullptr);
-
-    // A tenth of a second of 1 ms frames holds two or three turns of 0.05 s, whatever the connection's offset.
-    const double t0 = 5000;
-    int turns = 0;
-    for (int i = 0; i < 100; ++i) turns += connection->TakeSendTurn(t0 + i * 0.001, 0.05) ? 1 : 0;
-    EXPECT_GE(turns, 2);
-    EXPECT_LE(turns, 3);
-    EXPECT_FALSE(connection->TakeSendTurn(t0 + 0.099, 0.05)) << "the turn was taken";
-    ASSERT_TRUE(connection->Send(HelloMsg{std::string(3000, 'x'), 0}));
-    EXPECT_TRUE(connection->TakeSendTurn(t0 + 0.099, 0.05)) << "a datagram's worth does not wait";
-    ASSERT_TRUE(framesUntil([&] { return heard.size() == 1; }));
-
-    for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(connection->Send(HelloMsg{"m" + std::to_string(i), i}));
-        server.Poll();
-        server.Flush();
     }
-    ASSERT_TRUE(framesUntil([&] { return heard.size() == 11; }));
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(heard[static_cast<size_t>(i) + 1], "m" + std::to_string(i));
+
+    // Long enough that nothing falls due by itself while a step of a test runs.
+    static constexpr double kInterval = 30;
+    log::LogCapture logs;
+    NetServer server;
+    MonotonicClock clock;
+    NetClient client{clock};
+    std::optional<ConnectionId> id;
+    EnetConnection* connection = nullptr;
+    std::vector<std::string> heard;
+};
+
+TEST_F(LoopbackSendInterval, AMessageWaitsUntilItHasWaitedTheInterval) {
+    ASSERT_TRUE(connection->Send(HelloMsg{"first", 0}));
+    const double now = SteadySeconds();
+    EXPECT_FALSE(connection->Due(now, kInterval));
+    EXPECT_FALSE(connection->CannotWait());
+    EXPECT_TRUE(connection->Due(now + kInterval, kInterval));
+    server.Poll();
+    server.Flush();
+    EXPECT_EQ(connection->WaitingMessages(), 1u) << "not due yet";
+    // With no interval everything goes at every flush.
+    EXPECT_TRUE(connection->Due(now, 0));
+}
+
+TEST_F(LoopbackSendInterval, FullPacketsGoAtOnceAndThePartialOneWaits) {
+    // Three messages of a bit under half a datagram each: the first two fill one packet, the third waits.
+    const size_t half = static_cast<size_t>(connection->Peer()->mtu) / 2 - 60;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(connection->Send(HelloMsg{std::to_string(i) + std::string(half, 'x'), i}));
+    EXPECT_TRUE(connection->CannotWait());
+    server.Poll();
+    server.Flush();
+    EXPECT_EQ(connection->WaitingMessages(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard[0][0], '0');
+    EXPECT_EQ(heard[1][0], '1');
+    EXPECT_EQ(connection->WaitingMessages(), 1u) << "a partial packet waits for its time";
+
+    // A message larger than a datagram does not wait either.
+    ASSERT_TRUE(connection->Send(HelloMsg{"3" + std::string(3000, 'x'), 3}));
+    ASSERT_TRUE(FramesUntil([&] { return heard.size() == 4; }));
+    EXPECT_EQ(heard[2][0], '2');
+    EXPECT_EQ(heard[3][0], '3');
+    EXPECT_EQ(connection->WaitingMessages(), 0u);
+}
+
+TEST_F(LoopbackSendInterval, ACloseTakesWhatWaitsWithIt) {
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(connection->Send(HelloMsg{"m" + std::to_string(i), i}));
+    server.Poll();
+    server.Flush();
+    ASSERT_EQ(connection->WaitingMessages(), 10u);
+    connection->Disconnect(DisconnectReason::Closed);
+    ASSERT_TRUE(FramesUntil([&] { return !client.IsConnected(); }));
+    ASSERT_EQ(heard.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(heard[static_cast<size_t>(i)], "m" + std::to_string(i));
 }
 
 TEST(LoopbackConnect, NoAnswerWithinTheTimeoutIsReportedAsAFailure) {
