@@ -162,7 +162,13 @@ void NetServer::HandleEvent(ENetEvent& event) {
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE:
-            if (connection) connection->Receive(messages_, {event.packet->data, event.packet->dataLength});
+            if (connection) {
+                const size_t waiting = connection->WaitingMessages();
+                connection->Receive(messages_, {event.packet->data, event.packet->dataLength});
+                // An answer to what the peer sent (a login, a ping, a character list) does not wait for
+                // its time: it goes at the next send, with whatever waits before it.
+                if (sendInterval_ > 0 && connection->WaitingMessages() > waiting) connection->Pump();
+            }
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT: {

@@ -25,7 +25,8 @@ struct ServerOptions {
     // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
     double stopGraceSeconds = 1.0;
     // Seconds a queued message may wait in its connection before Flush hands it to ENet, so that those of
-    // several frames share a datagram; full datagrams' worth and a close go at once. Each datagram costs
+    // several frames share a datagram; full datagrams' worth, a close and the answers a received packet
+    // made go at once. Each datagram costs
     // the sender a system call and, on one machine, the receiver's side too, so a busy server sends
     // fewer, fuller ones. 0: everything queued goes at every Poll and Flush.
     double sendInterval = 0;

@@ -340,8 +340,8 @@ TEST_F(LoopbackTest, ABatchFromAPeerIsDeliveredMessageByMessage) {
 }
 
 // With a send interval a message waits in its connection until it has waited that long, unless a
-// datagram's worth waits (the full packets go at once, the last partial one keeps waiting) or a close
-// follows it. None is left behind, and the order holds.
+// datagram's worth waits (the full packets go at once, the last partial one keeps waiting), a received
+// packet made an answer, or a close follows it. None is left behind, and the order holds.
 class LoopbackSendInterval : public testing::Test {
 protected:
     void SetUp() override {
@@ -353,6 +353,13 @@ protected:
         server.onConnected = [&](Connection& c) { id = c.Id(); };
         client.Messages().On<HelloMsg>([&](Connection&, const HelloMsg& m) { heard.push_back(*m.name); },
                                        NeedsLogin::No);
+        // The server answers a hello of level 1; any other it only counts.
+        server.Messages().On<HelloMsg>(
+            [&](Connection& c, const HelloMsg& m) {
+                ++serverHeard;
+                if (m.level == 1) c.Send(HelloMsg{"answer", 0});
+            },
+            NeedsLogin::No);
         ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
         ASSERT_TRUE(FramesUntil([&] { return id && client.IsConnected(); }));
         connection = static_cast<EnetConnection*>(server.Find(*id));
@@ -380,6 +387,7 @@ protected:
     std::optional<ConnectionId> id;
     EnetConnection* connection = nullptr;
     std::vector<std::string> heard;
+    int serverHeard = 0;
 };
 
 TEST_F(LoopbackSendInterval, AMessageWaitsUntilItHasWaitedTheInterval) {
@@ -414,6 +422,21 @@ TEST_F(LoopbackSendInterval, FullPacketsGoAtOnceAndThePartialOneWaits) {
     EXPECT_EQ(heard[2][0], '2');
     EXPECT_EQ(heard[3][0], '3');
     EXPECT_EQ(connection->WaitingMessages(), 0u);
+}
+
+TEST_F(LoopbackSendInterval, AnAnswerGoesAtOnceWithWhatWaitsBeforeIt) {
+    ASSERT_TRUE(connection->Send(HelloMsg{"waiting", 0}));
+    server.Poll();
+    server.Flush();
+    // A packet that makes no answer leaves the queue waiting for its time.
+    ASSERT_TRUE(client.Send(HelloMsg{"no answer", 0}));
+    ASSERT_TRUE(FramesUntil([&] { return serverHeard == 1; }));
+    EXPECT_EQ(connection->WaitingMessages(), 1u);
+    // One that does sends the answer at once (the interval is far longer than the test's deadline).
+    ASSERT_TRUE(client.Send(HelloMsg{"question", 1}));
+    ASSERT_TRUE(FramesUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard[0], "waiting");
+    EXPECT_EQ(heard[1], "answer");
 }
 
 TEST_F(LoopbackSendInterval, ACloseTakesWhatWaitsWithIt) {
