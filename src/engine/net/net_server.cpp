@@ -102,8 +102,7 @@ void NetServer::Poll() {
     polling_ = true;
     if (host_) {
         queueClock_ = SteadySeconds();
-        // With a send interval, Flush hands ENet what is due; what was queued since then waits for it.
-        if (sendInterval_ <= 0) PumpConnections(Pumping::All);
+        PumpConnections(Pumping::Due);
         ServiceEnet();
         CollectWireTotals();
     }
@@ -163,11 +162,10 @@ void NetServer::HandleEvent(ENetEvent& event) {
         }
         case ENET_EVENT_TYPE_RECEIVE:
             if (connection) {
-                const size_t waiting = connection->WaitingMessages();
                 connection->Receive(messages_, {event.packet->data, event.packet->dataLength});
-                // An answer to what the peer sent (a login, a ping, a character list) does not wait for
-                // its time: it goes at the next send, with whatever waits before it.
-                if (sendInterval_ > 0 && connection->WaitingMessages() > waiting) connection->Pump();
+                // What waits for a peer that just sent something goes at the next send, an answer to it
+                // (a login result, a pong, a character list) included: the peer is listening now.
+                if (sendInterval_ > 0) connection->Pump();
             }
             enet_packet_destroy(event.packet);
             break;

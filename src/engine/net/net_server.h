@@ -25,8 +25,8 @@ struct ServerOptions {
     // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
     double stopGraceSeconds = 1.0;
     // Seconds a queued message may wait in its connection before Flush hands it to ENet, so that those of
-    // several frames share a datagram; full datagrams' worth, a close and the answers a received packet
-    // made go at once. Each datagram costs
+    // several frames share a datagram; full datagrams' worth, a close and what waits for a peer that just
+    // sent something go at once. Each datagram costs
     // the sender a system call and, on one machine, the receiver's side too, so a busy server sends
     // fewer, fuller ones. 0: everything queued goes at every Poll and Flush.
     double sendInterval = 0;
@@ -98,7 +98,8 @@ private:
     void ServiceEnet();
     // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump). With a send
     // interval: those whose oldest message is due, and the full packets of those with a datagram's worth
-    // waiting (Flush, after the frame's replication); or all of them (stopping, or without an interval).
+    // waiting (Poll, and Flush after the frame's replication); or all of them (stopping, or without an
+    // interval).
     enum class Pumping { Due, All };
     void PumpConnections(Pumping which);
     void PollLocal();

@@ -340,8 +340,8 @@ TEST_F(LoopbackTest, ABatchFromAPeerIsDeliveredMessageByMessage) {
 }
 
 // With a send interval a message waits in its connection until it has waited that long, unless a
-// datagram's worth waits (the full packets go at once, the last partial one keeps waiting), a received
-// packet made an answer, or a close follows it. None is left behind, and the order holds.
+// datagram's worth waits (the full packets go at once, the last partial one keeps waiting), the peer
+// sends something, or a close follows it. None is left behind, and the order holds.
 class LoopbackSendInterval : public testing::Test {
 protected:
     void SetUp() override {
@@ -424,17 +424,15 @@ TEST_F(LoopbackSendInterval, FullPacketsGoAtOnceAndThePartialOneWaits) {
     EXPECT_EQ(connection->WaitingMessages(), 0u);
 }
 
-TEST_F(LoopbackSendInterval, AnAnswerGoesAtOnceWithWhatWaitsBeforeIt) {
+TEST_F(LoopbackSendInterval, WhatWaitsGoesWhenThePeerSendsSomething) {
     ASSERT_TRUE(connection->Send(HelloMsg{"waiting", 0}));
     server.Poll();
     server.Flush();
-    // A packet that makes no answer leaves the queue waiting for its time.
-    ASSERT_TRUE(client.Send(HelloMsg{"no answer", 0}));
-    ASSERT_TRUE(FramesUntil([&] { return serverHeard == 1; }));
-    EXPECT_EQ(connection->WaitingMessages(), 1u);
-    // One that does sends the answer at once (the interval is far longer than the test's deadline).
+    ASSERT_EQ(connection->WaitingMessages(), 1u);
+    // The interval is far longer than the test's deadline: only the client's packet sends these.
     ASSERT_TRUE(client.Send(HelloMsg{"question", 1}));
     ASSERT_TRUE(FramesUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(serverHeard, 1);
     EXPECT_EQ(heard[0], "waiting");
     EXPECT_EQ(heard[1], "answer");
 }
