@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/net/message_batch.h"

@@ -24,11 +24,11 @@ struct ServerOptions {
     size_t maxConnections = 256;
     // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
     double stopGraceSeconds = 1.0;
-    // Seconds a queued message may wait in its connection before Flush hands it to ENet, so that those of
+    // Seconds a queued message may wait in its connection before it is handed to ENet, so that those of
     // several frames share a datagram; full datagrams' worth, a close and what waits for a peer that just
-    // sent something go at once. Each datagram costs
-    // the sender a system call and, on one machine, the receiver's side too, so a busy server sends
-    // fewer, fuller ones. 0: everything queued goes at every Poll and Flush.
+    // sent something go at once. Each datagram costs the sender a system call and, on one machine, the
+    // receiver's side too, so a busy server sends fewer, fuller ones. 0: everything queued goes at every
+    // Poll and Flush.
     double sendInterval = 0;
 };
 
