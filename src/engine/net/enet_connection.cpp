@@ -42,8 +42,50 @@ std::string FormatAddress(const ENetAddress& address) {
     return std::string(ip) + ":" + std::to_string(address.port);
 }
 
-EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock)
-    : Connection(id), peer_(peer), address_(FormatAddress(peer->address)), queueClock_(queueClock) {}
+namespace {
+// The first 16 bits of every datagram: the peer's id with the header's flags and the session.
+uint16_t DatagramPeerField(const ENetHost& host) {
+    return static_cast<uint16_t>(host.receivedData[0] << 8 | host.receivedData[1]);
+}
+}  // namespace
+
+EnetConnection* SenderOfReceivedDatagram(const ENetHost& host) {
+    if (host.receivedDataLength < sizeof(enet_uint16)) return nullptr;
+    const uint16_t field = DatagramPeerField(host);
+    const size_t peerId = field & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    const unsigned session = (field & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT;
+    if (peerId >= host.peerCount) return nullptr;  // a connect, or nobody
+    const ENetPeer& peer = host.peers[peerId];
+    if (peer.state != ENET_PEER_STATE_CONNECTED || peer.address.host != host.receivedAddress.host ||
+        peer.address.port != host.receivedAddress.port)
+        return nullptr;
+    if (peer.outgoingPeerID < ENET_PROTOCOL_MAXIMUM_PEER_ID && session != peer.incomingSessionID) return nullptr;
+    return static_cast<EnetConnection*>(peer.data);
+}
+
+bool AsksForAcknowledgement(const ENetHost& host) {
+    const size_t size = host.receivedDataLength;
+    if (size < sizeof(enet_uint16)) return false;
+    const uint16_t flags = DatagramPeerField(host) & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    if (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return false;  // not ours: we never compress
+    size_t offset = (flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+    if (host.checksum) offset += sizeof(enet_uint32);
+    // Acknowledgements come first and have no payload; the first command after them tells.
+    while (offset + sizeof(ENetProtocolCommandHeader) <= size) {
+        const uint8_t command = host.receivedData[offset];
+        if (command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) return true;
+        if ((command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_ACKNOWLEDGE) return false;
+        offset += sizeof(ENetProtocolAcknowledge);
+    }
+    return false;
+}
+
+EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock, double sendInterval)
+    : Connection(id),
+      peer_(peer),
+      address_(FormatAddress(peer->address)),
+      queueClock_(queueClock),
+      sendInterval_(sendInterval) {}
 
 EnetConnection::~EnetConnection() = default;
 
@@ -103,6 +145,9 @@ ENetPacket* EnetConnection::TakePacket(const NextPacket& next) {
 void EnetConnection::Pump(Packets which) {
     if (!peer_) return;
     if (closeAfterWaiting_) which = Packets::All;
+    const double now = queueClock_ ? *queueClock_ : 0.0;
+    // Most connections have nothing due most of the time: that costs no planning.
+    if (which == Packets::Due && !Due(now, sendInterval_) && !CannotWait()) return;
     // Anything ENet could not put on the wire yet (a window that filled, a resend) goes first, and then
     // only what ENet can put on the wire now: whatever it holds beyond that it walks through at every send
     // of every service call, and a window throttled down by a slow client is small.
@@ -113,7 +158,11 @@ void EnetConnection::Pump(Packets which) {
         // A message larger than the window goes once nothing else is in flight: the window is no limit on
         // a message's size.
         if (handed > 0 && handed + next.bytes > window) return FinishClose();
-        for (;;) {
+        for (bool first = true;; first = false) {
+            const bool fills = next.messages < waitingSizes_.size() || next.bytes >= DatagramLimit();
+            const bool goes = which == Packets::All || (which == Packets::Riding && first) || fills ||
+                              now - waitingSince_.front() >= sendInterval_;
+            if (!goes) break;
             ENetPacket* p = TakePacket(next);
             if (!p || enet_peer_send(peer_, kChannel, p) < 0) {
                 // Out of memory, or the peer is going (its disconnect event follows): nothing after this
@@ -126,8 +175,6 @@ void EnetConnection::Pump(Packets which) {
             if (waitingSizes_.empty()) break;
             next = PlanPacket();
             if (handed + next.bytes > window) break;
-            // The last, partly filled packet waits for more to fill it, or until it is due.
-            if (which == Packets::Full && next.messages == waitingSizes_.size() && next.bytes < DatagramLimit()) break;
         }
     }
     FinishClose();

@@ -40,10 +40,18 @@ double SteadySeconds();
 // that wait together go as one batch of about a datagram (engine/net/message_batch.h). The order stays:
 // the queue goes out first in first out, and a close waits until the queue is out.
 // Receiving: Receive takes a packet as ENet delivered it, a message or a batch of them.
+// The connection of the peer whose datagram ENet has just received (host.receivedData, as an intercept
+// callback sees it), when ENet will read it as that connected peer's: the checks ENet makes itself.
+class EnetConnection;
+EnetConnection* SenderOfReceivedDatagram(const ENetHost& host);
+// The received datagram carries a command that ENet acknowledges, in the send of the same service call.
+bool AsksForAcknowledgement(const ENetHost& host);
+
 class EnetConnection final : public Connection {
 public:
-    // `queueClock` (SteadySeconds, kept by the owner) stamps each queued message for Due; none: 0.
-    EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock = nullptr);
+    // `queueClock` (SteadySeconds, kept by the owner) stamps each queued message and tells Packets::Due
+    // the time; none: 0. `sendInterval`: how long a message may wait (Packets::Due).
+    EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock = nullptr, double sendInterval = 0);
     ~EnetConnection() override;
     std::string Address() const override { return address_; }
     ENetPeer* Peer() const { return peer_; }
@@ -51,9 +59,15 @@ public:
     void Detach(DisconnectReason reason);
 
     // Hands the waiting messages to ENet while the peer has room; then a close that waited for them.
-    // Call it before every ENet service or flush of the host. With Packets::Full a last packet that would
-    // not fill its datagram keeps waiting (unless a close waits behind it).
-    enum class Packets { All, Full };
+    // Call it before every ENet service or flush of the host. Which packets go:
+    //   All     every one;
+    //   Due     those that fill their datagram (more waits behind them), and one that would not only once
+    //           its first message has waited the send interval: each message goes by its own time, and a
+    //           datagram goes part empty only when a message would otherwise wait too long;
+    //   Riding  the first one whatever it holds, as it rides in a datagram that goes anyway (ENet's
+    //           acknowledgement), and the others as Due.
+    // A close waiting behind the queue makes it All.
+    enum class Packets { All, Due, Riding };
     void Pump(Packets which = Packets::All);
     // With sends that may wait `interval` seconds: the oldest waiting message has waited that long, or a
     // close waits behind them. `now` in SteadySeconds.
@@ -63,6 +77,8 @@ public:
     // Messages queued here that ENet does not have yet.
     size_t WaitingMessages() const { return waitingSizes_.size(); }
     size_t WaitingBytes() const { return waitingData_.size() - waitingHead_; }
+    // A close waits for the queue to go out.
+    bool Closing() const { return closeAfterWaiting_.has_value(); }
 
     // A packet from the peer: every message in it is delivered in order; a malformed batch closes the
     // connection (Malformed) after the messages before the bad entry.
@@ -96,6 +112,7 @@ private:
     std::deque<uint32_t> waitingSizes_;
     std::deque<double> waitingSince_;  // when each was queued, by queueClock_
     const double* queueClock_;
+    double sendInterval_;
     std::vector<uint8_t> batch_;
     std::optional<DisconnectReason> closeAfterWaiting_;
 };

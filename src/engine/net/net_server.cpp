@@ -8,6 +8,18 @@
 
 namespace dm::net {
 
+namespace {
+// ENet calls this for every datagram it receives, before it reads it. A datagram with a reliable command
+// is acknowledged in the send that follows within the same service call; what waits for that peer is
+// handed to ENet now, so that it rides in the acknowledgement's datagram instead of one of its own.
+int SendWithTheAcknowledgement(ENetHost* host, ENetEvent*) {
+    EnetConnection* sender = SenderOfReceivedDatagram(*host);
+    if (sender && sender->WaitingMessages() > 0 && !sender->Closing() && AsksForAcknowledgement(*host))
+        sender->Pump(EnetConnection::Packets::Riding);
+    return 0;  // ENet reads the datagram as usual
+}
+}  // namespace
+
 NetServer::NetServer() = default;
 
 NetServer::~NetServer() {
@@ -42,6 +54,7 @@ bool NetServer::Start(const ServerOptions& options) {
     enetAcquired_ = true;
     stopGraceSeconds_ = options.stopGraceSeconds;
     sendInterval_ = std::max(0.0, options.sendInterval);
+    if (sendInterval_ > 0) host_->intercept = &SendWithTheAcknowledgement;
     log::Info("net: server listening on port {}", Port());
     return true;
 }
@@ -131,14 +144,11 @@ void NetServer::ServiceEnet() {
 
 void NetServer::PumpConnections(Pumping which) {
     if (sendInterval_ <= 0) which = Pumping::All;
-    const double now = queueClock_;
     for (auto& [id, slot] : connections_) {
         if (slot.local) continue;
         auto* connection = static_cast<EnetConnection*>(slot.connection.get());
-        if (which == Pumping::All || connection->Due(now, sendInterval_))
-            connection->Pump();
-        else if (connection->CannotWait())
-            connection->Pump(EnetConnection::Packets::Full);
+        if (which == Pumping::All) connection->Pump();
+        else if (connection->WaitingMessages() > 0) connection->Pump(EnetConnection::Packets::Due);
     }
 }
 
@@ -151,7 +161,7 @@ void NetServer::HandleEvent(ENetEvent& event) {
                 break;
             }
             ConnectionId id = nextId_++;
-            auto owned = std::make_unique<EnetConnection>(id, event.peer, &queueClock_);
+            auto owned = std::make_unique<EnetConnection>(id, event.peer, &queueClock_, sendInterval_);
             event.peer->data = owned.get();
             Slot& slot = connections_[id];
             slot.connection = std::move(owned);
@@ -162,10 +172,11 @@ void NetServer::HandleEvent(ENetEvent& event) {
         }
         case ENET_EVENT_TYPE_RECEIVE:
             if (connection) {
+                const size_t waiting = connection->WaitingMessages();
                 connection->Receive(messages_, {event.packet->data, event.packet->dataLength});
-                // What waits for a peer that just sent something goes at the next send, an answer to it
-                // (a login result, a pong, a character list) included: the peer is listening now.
-                if (sendInterval_ > 0) connection->Pump();
+                // An answer (a login result, a pong, a character list) goes at the next send, with what
+                // waits before it: the peer is listening now.
+                if (sendInterval_ > 0 && connection->WaitingMessages() > waiting) connection->Pump();
             }
             enet_packet_destroy(event.packet);
             break;
@@ -215,7 +226,9 @@ void NetServer::CollectWireTotals() {
     // ENet's counters are 32-bit and meant to be reset by the user.
     wireSent_ += host_->totalSentData;
     wireReceived_ += host_->totalReceivedData;
+    wireDatagramsSent_ += host_->totalSentPackets;
     host_->totalSentData = 0;
+    host_->totalSentPackets = 0;
     host_->totalReceivedData = 0;
 }
 

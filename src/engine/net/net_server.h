@@ -84,6 +84,8 @@ public:
     // What ENet put on and took off the wire, protocol overhead included.
     uint64_t WireBytesSent() const { return wireSent_; }
     uint64_t WireBytesReceived() const { return wireReceived_; }
+    // UDP datagrams sent, counted at each Poll.
+    uint64_t WireDatagramsSent() const { return wireDatagramsSent_; }
 
 private:
     struct Slot {
@@ -97,9 +99,8 @@ private:
     // taken without sending to every peer again for each.
     void ServiceEnet();
     // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump). With a send
-    // interval: those whose oldest message is due, and the full packets of those with a datagram's worth
-    // waiting (Poll, and Flush after the frame's replication); or all of them (stopping, or without an
-    // interval).
+    // interval: the packets that fill their datagram or hold a message that has waited the interval
+    // (Poll, and Flush after the frame's replication); or all of them (stopping, or without an interval).
     enum class Pumping { Due, All };
     void PumpConnections(Pumping which);
     void PollLocal();
@@ -120,6 +121,7 @@ private:
     // are stamped with, and the one their waits are measured against.
     double queueClock_ = 0;
     TrafficStats pastTraffic_;
+    uint64_t wireDatagramsSent_ = 0;
     uint64_t wireSent_ = 0;
     uint64_t wireReceived_ = 0;
     bool polling_ = false;

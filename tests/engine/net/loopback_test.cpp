@@ -437,6 +437,49 @@ TEST_F(LoopbackSendInterval, WhatWaitsGoesWhenThePeerSendsSomething) {
     EXPECT_EQ(heard[1], "answer");
 }
 
+TEST_F(LoopbackSendInterval, WhatWaitsRidesInTheDatagramThatAcknowledgesThePeer) {
+    // No pings in between: the server's datagrams below are the acknowledgement and the message.
+    enet_peer_ping_interval(connection->Peer(), 60000);
+    ASSERT_TRUE(connection->Send(HelloMsg{"waiting", 0}));
+    server.Poll();
+    server.Flush();
+    ASSERT_EQ(connection->WaitingMessages(), 1u);
+    const uint64_t before = server.WireDatagramsSent();
+    ASSERT_TRUE(client.Send(HelloMsg{"counted", 2}));
+    ASSERT_TRUE(FramesUntil([&] { return serverHeard == 1 && heard.size() == 1; }));
+    server.Poll();  // counts what the last flush sent
+    EXPECT_EQ(heard[0], "waiting");
+    EXPECT_EQ(server.WireDatagramsSent() - before, 1u) << "one datagram acknowledges the peer and carries the message";
+
+}
+
+TEST_F(LoopbackSendInterval, EachMessageGoesByItsOwnTime) {
+    // A second connection object on the same peer, with a clock of its own: the rule without waiting.
+    double now = 100;
+    EnetConnection probe(connection->Id(), connection->Peer(), &now, kInterval);
+    const size_t third = static_cast<size_t>(connection->Peer()->mtu) / 3;
+    // Two messages that do not fit one datagram together, and a third, small, that fits with the second.
+    ASSERT_TRUE(probe.Send(HelloMsg{"a" + std::string(2 * third, 'x'), 0}));
+    now = 105;
+    ASSERT_TRUE(probe.Send(HelloMsg{"b" + std::string(2 * third, 'x'), 0}));
+    now = 110;
+    ASSERT_TRUE(probe.Send(HelloMsg{"c", 0}));
+    now = 100 + kInterval;
+    probe.Pump(EnetConnection::Packets::Due);
+    server.Flush();  // ENet takes more from a connection once it has put what it holds on the wire
+    EXPECT_EQ(probe.WaitingMessages(), 2u) << "the first is due; the second waited only since 105";
+    now = 105 + kInterval - 1;
+    probe.Pump(EnetConnection::Packets::Due);
+    EXPECT_EQ(probe.WaitingMessages(), 2u);
+    now = 105 + kInterval;
+    probe.Pump(EnetConnection::Packets::Due);
+    EXPECT_EQ(probe.WaitingMessages(), 0u) << "the second is due, and the third shares its packet";
+    ASSERT_TRUE(FramesUntil([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard[0][0], 'a');
+    EXPECT_EQ(heard[1][0], 'b');
+    EXPECT_EQ(heard[2], "c");
+}
+
 TEST_F(LoopbackSendInterval, ACloseTakesWhatWaitsWithIt) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(connection->Send(HelloMsg{"m" + std::to_string(i), i}));
     server.Poll();
