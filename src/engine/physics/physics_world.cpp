@@ -106,13 +106,16 @@ void PhysicsWorld::SetPose(ObjectId owner, Vector3 position, Quaternion rotation
     }
     Owner& record = owners_[owner];
     record.pose = {position, rotation};
-    for (uint32_t slot : record.slots) Place(slot);
+    for (uint32_t slot : record.slots) Place(slot, record.pose);
 }
 
 void PhysicsWorld::Place(uint32_t slot) {
+    const ObjectId owner = slots_[slot].desc.owner;
+    Place(slot, owner != kNoObject ? owners_[owner].pose : Pose{});
+}
+
+void PhysicsWorld::Place(uint32_t slot, const Pose& pose) {
     Slot& s = slots_[slot];
-    Pose pose;
-    if (s.desc.owner != kNoObject) pose = owners_[s.desc.owner].pose;
     shapes_[slot] = PlaceShape(s.desc, pose);
     s.bounds = ShapeBounds(shapes_[slot]);
     Vector3 slack{kBoundsSlack, kBoundsSlack, kBoundsSlack};

@@ -112,6 +112,7 @@ private:
 
     const Slot* Lookup(ColliderId id, const char* action) const;
     void Place(uint32_t slot);
+    void Place(uint32_t slot, const Pose& pose);
     void UpdateFlags(uint32_t slot);
     // Fills candidates_ with each slot listed near `range` once.
     void CollectCandidates(const CellRange& range) const;
