@@ -15,6 +15,10 @@ double SteadySeconds() {
 namespace {
 int enetUsers = 0;
 
+// A batch is at most this many datagrams' worth: ENet walks a packet's fragments at every send until all
+// are acknowledged.
+constexpr size_t kMaxBatchDatagrams = 16;
+
 // The bytes ENet may have in flight to the peer now: its reliable window as throttled, at least one
 // datagram (ENet's own rule when it decides what to put on the wire).
 size_t SendWindow(const ENetPeer& peer) {
@@ -151,33 +155,42 @@ void EnetConnection::Pump(Packets which) {
     // Anything ENet could not put on the wire yet (a window that filled, a resend) goes first, and then
     // only what ENet can put on the wire now: whatever it holds beyond that it walks through at every send
     // of every service call, and a window throttled down by a slow client is small.
-    if (!waitingSizes_.empty() && enet_list_empty(&peer_->outgoingCommands)) {
-        const size_t window = SendWindow(*peer_);
-        size_t handed = peer_->reliableDataInTransit;
-        NextPacket next = PlanPacket();
+    if (waitingSizes_.empty() || !enet_list_empty(&peer_->outgoingCommands)) return FinishClose();
+    const size_t window = SendWindow(*peer_);
+    size_t handed = peer_->reliableDataInTransit;
+    for (bool first = true; !waitingSizes_.empty(); first = false) {
+        const size_t room = handed < window ? window - handed : 0;
+        const size_t limit = BatchLimit(which, first, now, room);
+        if (limit == 0) break;
+        const NextPacket next = PlanPacket(limit);
         // A message larger than the window goes once nothing else is in flight: the window is no limit on
         // a message's size.
-        if (handed > 0 && handed + next.bytes > window) return FinishClose();
-        for (bool first = true;; first = false) {
-            const bool fills = next.messages < waitingSizes_.size() || next.bytes >= DatagramLimit();
-            const bool goes = which == Packets::All || (which == Packets::Riding && first) || fills ||
-                              now - waitingSince_.front() >= sendInterval_;
-            if (!goes) break;
-            ENetPacket* p = TakePacket(next);
-            if (!p || enet_peer_send(peer_, kChannel, p) < 0) {
-                // Out of memory, or the peer is going (its disconnect event follows): nothing after this
-                // would arrive in order.
-                if (p) enet_packet_destroy(p);
-                DropWaiting();
-                break;
-            }
-            handed += p->dataLength;
-            if (waitingSizes_.empty()) break;
-            next = PlanPacket();
-            if (handed + next.bytes > window) break;
+        if (handed > 0 && next.bytes > room) break;
+        ENetPacket* p = TakePacket(next);
+        if (!p || enet_peer_send(peer_, kChannel, p) < 0) {
+            // Out of memory, or the peer is going (its disconnect event follows): nothing after this
+            // would arrive in order.
+            if (p) enet_packet_destroy(p);
+            DropWaiting();
+            break;
         }
+        handed += p->dataLength;
     }
     FinishClose();
+}
+
+size_t EnetConnection::BatchLimit(Packets which, bool first, double now, size_t room) const {
+    const size_t fragment = FragmentSize();
+    // ENet cuts a larger packet into datagrams of `fragment` bytes each: a batch of whole datagrams'
+    // worth fills every one of them but the last, which lacks less than a message.
+    const size_t most = std::min(kMaxBatchDatagrams * fragment, std::max(room, fragment));
+    if (which == Packets::All) return most;
+    // The first packet of a ride shares the acknowledgement's datagram, which a fragment would not fit.
+    if (which == Packets::Riding && first) return DatagramLimit();
+    const size_t whole = std::min(most, WaitingBytes() / fragment * fragment);
+    if (whole > 0) return whole;
+    // Less than a datagram: it goes part empty, so only once its first message has waited long enough.
+    return now - waitingSince_.front() >= sendInterval_ ? DatagramLimit() : 0;
 }
 
 bool EnetConnection::CannotWait() const { return peer_ && (WaitingBytes() >= DatagramLimit() || closeAfterWaiting_); }
@@ -193,11 +206,10 @@ void EnetConnection::FinishClose() {
     }
 }
 
-EnetConnection::NextPacket EnetConnection::PlanPacket() const {
-    const size_t datagram = DatagramLimit();
+EnetConnection::NextPacket EnetConnection::PlanPacket(size_t limit) const {
     NextPacket next{0, kMessageHeaderSize};
     for (auto it = waitingSizes_.begin(); it != waitingSizes_.end(); ++it, ++next.messages) {
-        if (next.bytes + BatchEntrySize(*it) > datagram) break;
+        if (next.bytes + BatchEntrySize(*it) > limit) break;
         next.bytes += BatchEntrySize(*it);
     }
     if (next.messages <= 1) next = {1, waitingSizes_.front()};
@@ -205,6 +217,13 @@ EnetConnection::NextPacket EnetConnection::PlanPacket() const {
 }
 
 size_t EnetConnection::DatagramLimit() const { return peer_->mtu > 128 ? peer_->mtu - 64 : 64; }
+
+size_t EnetConnection::FragmentSize() const {
+    // ENet's own rule (enet_peer_send): what a datagram holds besides its header and the fragment's.
+    const size_t headers = sizeof(ENetProtocolHeader) + sizeof(ENetProtocolSendFragment) +
+                           (peer_->host->checksum ? sizeof(enet_uint32) : 0);
+    return peer_->mtu > headers + 64 ? peer_->mtu - headers : 64;
+}
 
 void EnetConnection::Receive(const MessageRegistry& registry, std::span<const uint8_t> packet) {
     if (!IsBatch(packet)) return Deliver(registry, packet);

@@ -33,13 +33,6 @@ std::string FormatAddress(const ENetAddress& address);
 // Seconds of the steady clock: the time base of the connections' send waits.
 double SteadySeconds();
 
-// Sending: messages wait in the connection and are handed to ENet only as far as the peer's reliable
-// window has room for them now (Pump). ENet walks every command it holds for a peer whenever it sends, so a
-// client that reads slower than the server writes would otherwise make each send cost as much as its
-// whole backlog; here the backlog waits in a queue that costs nothing until its turn. Small messages
-// that wait together go as one batch of about a datagram (engine/net/message_batch.h). The order stays:
-// the queue goes out first in first out, and a close waits until the queue is out.
-// Receiving: Receive takes a packet as ENet delivered it, a message or a batch of them.
 // The connection of the peer whose datagram ENet has just received (host.receivedData, as an intercept
 // callback sees it), when ENet will read it as that connected peer's: the checks ENet makes itself.
 class EnetConnection;
@@ -47,6 +40,13 @@ EnetConnection* SenderOfReceivedDatagram(const ENetHost& host);
 // The received datagram carries a command that ENet acknowledges, in the send of the same service call.
 bool AsksForAcknowledgement(const ENetHost& host);
 
+// Sending: messages wait in the connection and are handed to ENet only as far as the peer's reliable
+// window has room for them now (Pump). ENet walks every command it holds for a peer whenever it sends, so a
+// client that reads slower than the server writes would otherwise make each send cost as much as its
+// whole backlog; here the backlog waits in a queue that costs nothing until its turn. Messages that
+// wait together go as one batch (engine/net/message_batch.h). The order stays:
+// the queue goes out first in first out, and a close waits until the queue is out.
+// Receiving: Receive takes a packet as ENet delivered it, a message or a batch of them.
 class EnetConnection final : public Connection {
 public:
     // `queueClock` (SteadySeconds, kept by the owner) stamps each queued message and tells Packets::Due
@@ -59,13 +59,13 @@ public:
     void Detach(DisconnectReason reason);
 
     // Hands the waiting messages to ENet while the peer has room; then a close that waited for them.
-    // Call it before every ENet service or flush of the host. Which packets go:
+    // Call it before every ENet service or flush of the host. Messages go in batches (one ENet packet
+    // each) of whole datagrams' worth, which ENet cuts into full datagrams. Which go:
     //   All     every one;
-    //   Due     those that fill their datagram (more waits behind them), and one that would not only once
-    //           its first message has waited the send interval: each message goes by its own time, and a
-    //           datagram goes part empty only when a message would otherwise wait too long;
-    //   Riding  the first one whatever it holds, as it rides in a datagram that goes anyway (ENet's
-    //           acknowledgement), and the others as Due.
+    //   Due     whole datagrams' worth; less than that, which would go part empty, only once its first
+    //           message has waited the send interval: each message goes by its own time at the latest;
+    //   Riding  first a datagram's worth or less, as it rides in a datagram that goes anyway (ENet's
+    //           acknowledgement), then as Due.
     // A close waiting behind the queue makes it All.
     enum class Packets { All, Due, Riding };
     void Pump(Packets which = Packets::All);
@@ -91,16 +91,20 @@ protected:
 private:
     void DropWaiting();
     // What the next ENet packet takes from the front of the queue: a batch of the messages that fit in
-    // one datagram, or the first message alone; how many, and the packet's size. The queue is not empty.
+    // `limit` bytes, or the first message alone; how many, and the packet's size. The queue is not empty.
     struct NextPacket {
         size_t messages;
         size_t bytes;
     };
-    NextPacket PlanPacket() const;
+    NextPacket PlanPacket(size_t limit) const;
+    // How large the next packet of a pump may be (0: it waits), with `room` bytes left in the window.
+    size_t BatchLimit(Packets which, bool first, double now, size_t room) const;
     // That packet, taken off the queue.
     ENetPacket* TakePacket(const NextPacket& next);
-    // What ENet sends without cutting it into fragments, with room for its headers.
+    // What ENet sends without cutting it into fragments, with room for its headers and acknowledgements.
     size_t DatagramLimit() const;
+    // What each datagram of a packet that ENet cuts into fragments carries of it.
+    size_t FragmentSize() const;
     // A close that waited for the queue goes to ENet once the queue is out.
     void FinishClose();
 

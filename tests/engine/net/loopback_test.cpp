@@ -424,6 +424,21 @@ TEST_F(LoopbackSendInterval, FullPacketsGoAtOnceAndThePartialOneWaits) {
     EXPECT_EQ(connection->WaitingMessages(), 0u);
 }
 
+TEST_F(LoopbackSendInterval, WhatWaitsGoesInFullDatagrams) {
+    // No pings in between: the server's datagrams below are the messages'.
+    enet_peer_ping_interval(connection->Peer(), 60000);
+    const size_t twoFifths = static_cast<size_t>(connection->Peer()->mtu) * 2 / 5;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(connection->Send(HelloMsg{std::to_string(i) + std::string(twoFifths, 'x'), i}));
+    const uint64_t before = server.WireDatagramsSent();
+    server.Poll();
+    server.Flush();
+    server.Poll();  // counts what the flush sent
+    EXPECT_EQ(connection->WaitingMessages(), 1u) << "the tenth would go part empty and is not due";
+    EXPECT_EQ(server.WireDatagramsSent() - before, 4u) << "nine messages of two fifths of a datagram fill four, not one per two";
+    ASSERT_TRUE(FramesUntil([&] { return heard.size() == 9; }));
+    for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i][0], static_cast<char>('0' + i));
+}
+
 TEST_F(LoopbackSendInterval, WhatWaitsGoesWhenThePeerSendsSomething) {
     ASSERT_TRUE(connection->Send(HelloMsg{"waiting", 0}));
     server.Poll();
