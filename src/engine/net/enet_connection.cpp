@@ -25,6 +25,11 @@ size_t SendWindow(const ENetPeer& peer) {
     const size_t window = static_cast<size_t>(peer.packetThrottle) * peer.windowSize / ENET_PEER_PACKET_THROTTLE_SCALE;
     return std::max<size_t>(window, peer.mtu);
 }
+
+// The first 16 bits of every datagram: the peer's id with the header's flags and the session.
+uint16_t DatagramPeerField(const ENetHost& host) {
+    return static_cast<uint16_t>(host.receivedData[0] << 8 | host.receivedData[1]);
+}
 }  // namespace
 
 bool AcquireEnet() {
@@ -45,13 +50,6 @@ std::string FormatAddress(const ENetAddress& address) {
     enet_address_get_host_ip(&address, ip, sizeof ip);
     return std::string(ip) + ":" + std::to_string(address.port);
 }
-
-namespace {
-// The first 16 bits of every datagram: the peer's id with the header's flags and the session.
-uint16_t DatagramPeerField(const ENetHost& host) {
-    return static_cast<uint16_t>(host.receivedData[0] << 8 | host.receivedData[1]);
-}
-}  // namespace
 
 EnetConnection* SenderOfReceivedDatagram(const ENetHost& host) {
     if (host.receivedDataLength < sizeof(enet_uint16)) return nullptr;
@@ -183,7 +181,7 @@ size_t EnetConnection::BatchLimit(Packets which, bool first, double now, size_t 
     const size_t fragment = FragmentSize();
     // ENet cuts a larger packet into datagrams of `fragment` bytes each: a batch of whole datagrams'
     // worth fills every one of them but the last, which lacks less than a message.
-    const size_t most = std::min(kMaxBatchDatagrams * fragment, std::max(room, fragment));
+    const size_t most = std::min({kMaxBatchDatagrams * fragment, kMaxMessageSize, std::max(room, fragment)});
     if (which == Packets::All) return most;
     // The first packet of a ride shares the acknowledgement's datagram, which a fragment would not fit.
     if (which == Packets::Riding && first) return DatagramLimit();
