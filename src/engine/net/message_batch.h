@@ -1,7 +1,8 @@
 #pragma once
 // Several small messages in one transport packet. Every ENet packet costs the sender bookkeeping for as
 // long as it is unacknowledged (ENet looks at each in-flight packet whenever it sends), so the messages
-// queued for one peer travel together, up to about one datagram, instead of one packet each:
+// queued for one peer travel together, in whole datagrams' worth (the sender's EnetConnection decides
+// how many), instead of one packet each:
 //     id kMessageBatchId (2 bytes, little-endian), then for each message: packed uint32 length, the
 //     message (its own id first) as it would travel alone.
 // A packet with any other id is one message, as before. A batch holds no batch.
