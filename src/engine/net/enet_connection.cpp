@@ -188,10 +188,10 @@ size_t EnetConnection::BatchLimit(Packets which, bool first, double now, size_t 
     const size_t whole = std::min(most, WaitingBytes() / fragment * fragment);
     if (whole > 0) return whole;
     // Less than a datagram: it goes part empty, so only once its first message has waited long enough.
-    return now - waitingSince_.front() >= sendInterval_ ? DatagramLimit() : 0;
+    return Due(now, sendInterval_) ? DatagramLimit() : 0;
 }
 
-bool EnetConnection::CannotWait() const { return peer_ && (WaitingBytes() >= DatagramLimit() || closeAfterWaiting_); }
+bool EnetConnection::CannotWait() const { return peer_ && (WaitingBytes() >= FragmentSize() || closeAfterWaiting_); }
 
 bool EnetConnection::Due(double now, double interval) const {
     return peer_ && !waitingSince_.empty() && (closeAfterWaiting_ || now - waitingSince_.front() >= interval);

@@ -25,8 +25,8 @@ struct ServerOptions {
     // How long Stop() waits for clients to acknowledge the disconnect before dropping them.
     double stopGraceSeconds = 1.0;
     // Seconds a queued message may wait in its connection before it is handed to ENet, so that those of
-    // several frames share a datagram; full datagrams' worth, a close and what waits for a peer that just
-    // sent something go at once. Each datagram costs the sender a system call and, on one machine, the
+    // several frames share a datagram; whole datagrams' worth, a close, an answer and what rides with an
+    // acknowledgement go at once. Each datagram costs the sender a system call and, on one machine, the
     // receiver's side too, so a busy server sends fewer, fuller ones. 0: everything queued goes at every
     // Poll and Flush.
     double sendInterval = 0;
@@ -99,8 +99,8 @@ private:
     // taken without sending to every peer again for each.
     void ServiceEnet();
     // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump). With a send
-    // interval: the packets that fill their datagram or hold a message that has waited the interval
-    // (Poll, and Flush after the frame's replication); or all of them (stopping, or without an interval).
+    // interval: whole datagrams' worth, and a rest whose first message has waited the interval (Poll,
+    // and Flush after the frame's replication); or all of them (stopping, or without an interval).
     enum class Pumping { Due, All };
     void PumpConnections(Pumping which);
     void PollLocal();
