@@ -26,9 +26,11 @@ constexpr float kBlockedApproach = 0.5f;
 // Where the first walk heads: somewhere in the wolves' meadows east of the town. Later walks go anywhere
 // in the plains.
 constexpr float kMeadowMinX = 100, kMeadowMaxX = 170, kMeadowMinZ = 250, kMeadowMaxZ = 380;
-// A bot that spreads out (BotSettings::spreadOut) walks first to anywhere in the plains west of the river,
-// and the walk is over this near its end.
-constexpr float kSpreadMinX = 130, kSpreadMaxX = 285, kSpreadMinZ = 30, kSpreadMaxZ = 570;
+// A bot that spreads out (BotSettings::spreadOut) walks first to anywhere in the plains where monsters
+// live, the wolves' meadows west of the river and the bandits' ground east of it, and the walk is over
+// this near its end. A thousand hunters crowded into the meadows alone would each have a hundred others
+// in view and a tenth of a wolf to hunt.
+constexpr float kSpreadMinX = 130, kSpreadMaxX = 585, kSpreadMinZ = 30, kSpreadMaxZ = 570;
 constexpr float kArrivalDistance = 10;
 constexpr float kPlainsMin = 80, kPlainsMax = 580;
 constexpr double kRespawnDelay = 3;
@@ -213,8 +215,8 @@ void Bot::Wander(Player& me, double /*now*/) {
     if (hasWaypoint_ && Distance(me.position(), waypoint_) > 3 && me.agent.hasPath()) return;
     Vector3 goal;
     if (settings_.spreadOut) {
-        // Every walk, the first and those in search of monsters, stays where the monsters are: the whole
-        // plains have stretches without any, a long walk from the next.
+        // Every walk, the first and those in search of monsters, stays where the monsters are: the edge by
+        // the town has none, a long walk from the next.
         goal = {random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)};
     } else if (firstWalk_) {
         goal = {random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};

@@ -176,7 +176,7 @@ Face AddBotsFace(CLI::App& app) {
         ->check(CLI::Range(0.1, 1e5));
     cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
     cmd->add_flag("--spread-out", o->spreadOut,
-                  "each bot walks first to a spot of its own in the western plains, fighting there (load runs)");
+                  "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
     return {cmd, [o] { return RunBots(*o); }};
 }
