@@ -144,9 +144,7 @@ void NetServer::ServiceEnet() {
 
 void NetServer::PumpConnections(Pumping which) {
     if (sendInterval_ <= 0) which = Pumping::All;
-    for (auto& [id, slot] : connections_) {
-        if (slot.local) continue;
-        auto* connection = static_cast<EnetConnection*>(slot.connection.get());
+    for (EnetConnection* connection : enetConnections_) {
         if (which == Pumping::All) connection->Pump();
         else if (connection->WaitingMessages() > 0) connection->Pump(EnetConnection::Packets::Due);
     }
@@ -163,6 +161,7 @@ void NetServer::HandleEvent(ENetEvent& event) {
             ConnectionId id = nextId_++;
             auto owned = std::make_unique<EnetConnection>(id, event.peer, &queueClock_, sendInterval_);
             event.peer->data = owned.get();
+            enetConnections_.push_back(owned.get());
             Slot& slot = connections_[id];
             slot.connection = std::move(owned);
             slot.announced = true;
@@ -214,7 +213,11 @@ void NetServer::Remove(ConnectionId id, DisconnectReason reason) {
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
     Slot& slot = it->second;
-    if (!slot.local) static_cast<EnetConnection*>(slot.connection.get())->Detach(reason);
+    if (!slot.local) {
+        auto* enet = static_cast<EnetConnection*>(slot.connection.get());
+        enet->Detach(reason);
+        std::erase(enetConnections_, enet);
+    }
     if (slot.announced && onDisconnected) onDisconnected(*slot.connection, reason);
     pastTraffic_ += slot.connection->Traffic();
     if (slot.local) --localCount_;

@@ -18,6 +18,8 @@ typedef struct _ENetEvent ENetEvent;
 
 namespace dm::net {
 
+class EnetConnection;
+
 struct ServerOptions {
     std::string bindAddress;  // empty: every interface
     uint16_t port = 0;        // 0: an ephemeral port, read it back from Port()
@@ -114,6 +116,9 @@ private:
     double stopGraceSeconds_ = 1.0;
     double sendInterval_ = 0;
     std::map<ConnectionId, Slot> connections_;
+    // The remote ones of connections_, for the pumps of every frame: a walk over the map's nodes costs
+    // more than the pumps of a thousand connections with nothing due.
+    std::vector<EnetConnection*> enetConnections_;
     ConnectionId nextId_ = 1;
     size_t localCount_ = 0;
     uint64_t removals_ = 0;
