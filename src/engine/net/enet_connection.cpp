@@ -123,12 +123,13 @@ ENetPacket* EnetConnection::TakePacket(const NextPacket& next) {
         taken = waitingSizes_.front();
         p = enet_packet_create(front, taken, ENET_PACKET_FLAG_RELIABLE);
     } else {
-        batch_.clear();
+        // The batch is written straight into the packet, whose size the plan has counted already.
+        p = enet_packet_create(nullptr, next.bytes, ENET_PACKET_FLAG_RELIABLE);
+        uint8_t* out = p ? WriteBatchId(p->data) : nullptr;
         for (size_t i = 0; i < count; ++i) {
-            AppendToBatch(batch_, {front + taken, waitingSizes_[i]});
+            if (out) out = WriteBatchEntry(out, {front + taken, waitingSizes_[i]});
             taken += waitingSizes_[i];
         }
-        p = enet_packet_create(batch_.data(), batch_.size(), ENET_PACKET_FLAG_RELIABLE);
     }
     waitingSizes_.erase(waitingSizes_.begin(), waitingSizes_.begin() + static_cast<std::ptrdiff_t>(count));
     waitingSince_.erase(waitingSince_.begin(), waitingSince_.begin() + static_cast<std::ptrdiff_t>(count));

@@ -117,7 +117,6 @@ private:
     std::deque<double> waitingSince_;  // when each was queued, by queueClock_
     const double* queueClock_;
     double sendInterval_;
-    std::vector<uint8_t> batch_;
     std::optional<DisconnectReason> closeAfterWaiting_;
 };
 

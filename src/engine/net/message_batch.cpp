@@ -1,5 +1,7 @@
 #include "engine/net/message_batch.h"
 
+#include <algorithm>
+
 #include "engine/net/net_reader.h"
 
 namespace dm::net {
@@ -13,15 +15,25 @@ size_t PackedSize(uint64_t value) {
 }  // namespace
 
 void AppendToBatch(std::vector<uint8_t>& batch, std::span<const uint8_t> message) {
-    if (batch.empty()) {
-        batch.push_back(static_cast<uint8_t>(kMessageBatchId & 0xff));
-        batch.push_back(static_cast<uint8_t>(kMessageBatchId >> 8));
-    }
+    const size_t at = batch.size();
+    batch.resize(at + (at == 0 ? kMessageHeaderSize : 0) + BatchEntrySize(message.size()));
+    uint8_t* out = batch.data() + at;
+    if (at == 0) out = WriteBatchId(out);
+    WriteBatchEntry(out, message);
+}
+
+uint8_t* WriteBatchId(uint8_t* out) {
+    *out++ = static_cast<uint8_t>(kMessageBatchId & 0xff);
+    *out++ = static_cast<uint8_t>(kMessageBatchId >> 8);
+    return out;
+}
+
+uint8_t* WriteBatchEntry(uint8_t* out, std::span<const uint8_t> message) {
     // The length as a packed uint32 (unsigned LEB128), as NetWriter writes it.
     uint64_t size = message.size();
-    for (; size >= 0x80; size >>= 7) batch.push_back(static_cast<uint8_t>(size | 0x80));
-    batch.push_back(static_cast<uint8_t>(size));
-    batch.insert(batch.end(), message.begin(), message.end());
+    for (; size >= 0x80; size >>= 7) *out++ = static_cast<uint8_t>(size | 0x80);
+    *out++ = static_cast<uint8_t>(size);
+    return std::copy(message.begin(), message.end(), out);
 }
 
 size_t BatchEntrySize(size_t size) { return PackedSize(size) + size; }

@@ -21,6 +21,11 @@ constexpr MessageId kMessageBatchId = 0x0003;
 // Appends `message` to `batch`, starting the batch (its id) when `batch` is empty.
 void AppendToBatch(std::vector<uint8_t>& batch, std::span<const uint8_t> message);
 
+// The same into memory of the exact size (a transport packet): the batch's id (kMessageHeaderSize bytes)
+// and one message's entry (BatchEntrySize bytes). Each returns where the next write goes.
+uint8_t* WriteBatchId(uint8_t* out);
+uint8_t* WriteBatchEntry(uint8_t* out, std::span<const uint8_t> message);
+
 // What AppendToBatch adds for a message of `size` bytes, the batch's own id not counted.
 size_t BatchEntrySize(size_t size);
 
