@@ -26,9 +26,9 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/virtual_display.h"
-#include "server/interest_checker.h"
+#include "server/replication/interest_checker.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/world.h"
-#include "server/database.h"
-#include "server/database_values.h"
+#include "server/database/database.h"
+#include "server/database/database_values.h"
 #include "world/character_template.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 namespace {

@@ -19,8 +19,8 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/scene/world.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace dm {
 namespace {

@@ -32,12 +32,12 @@
 #include "engine/net/replication_messages.h"
 #include "engine/scene/world.h"
 #include "engine/scene/world_object.h"
-#include "server/interest_checker.h"
-#include "server/server_networking.h"
-#include "server/server_replication.h"
+#include "server/replication/interest_checker.h"
+#include "server/replication/server_networking.h"
+#include "server/replication/server_replication.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace {
 

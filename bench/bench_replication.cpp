@@ -22,15 +22,15 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "client/client_replication.h"
+#include "client/net/client_replication.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/net/local_connection.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
-#include "server/server_replication.h"
-#include "world/monster.h"
+#include "server/replication/server_replication.h"
+#include "world/monster/monster.h"
 
 namespace {
 

@@ -8,10 +8,15 @@ if(DROSSMOOR_SANITIZE)
   target_link_options(drossmoor_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# drossmoor_library(NAME DEPS ...): a static library of every .cpp in the calling folder.
+# drossmoor_library(NAME [SUBFOLDERS ...] DEPS ...): a static library of every .cpp in the calling folder
+# and in the sub-folders named (parts of one layer that call each other, such as world/player).
 function(drossmoor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${ARG_SUBFOLDERS})
+    file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${sub_sources})
+  endforeach()
   if(NOT sources)
     # Header-only so far: an interface library keeps the folder's dependencies usable.
     add_library(${name} INTERFACE)

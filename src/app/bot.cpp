@@ -7,7 +7,7 @@
 
 #include "client/client_targeting.h"
 #include "engine/core/log.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 #include "world/skills/damage_skill.h"
 
 namespace dm::app {

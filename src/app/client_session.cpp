@@ -6,8 +6,8 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "engine/net/host_port.h"
-#include "server/network_manager_mmo.h"
-#include "server/server_replication.h"
+#include "server/lobby/network_manager_mmo.h"
+#include "server/replication/server_replication.h"
 #include "world/scene_loader.h"
 
 namespace dm::app {

@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "client/client_replication.h"
-#include "client/network_manager_client.h"
+#include "client/net/client_replication.h"
+#include "client/net/network_manager_client.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/net/net_client.h"
 #include "engine/net/time_sync.h"
 #include "engine/scene/world.h"
-#include "server/network_authenticator_mmo.h"
+#include "protocol/network_authenticator_mmo.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm::app {
 

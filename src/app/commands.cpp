@@ -5,11 +5,11 @@
 #include "areas/narrative.h"
 #include "client/ui/hud.h"
 #include "content/content_families.h"
-#include "server/net_settings_check.h"
+#include "protocol/net_settings_check.h"
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
-#include "world/monster_template.h"
-#include "world/player.h"
+#include "world/monster/monster_template.h"
+#include "world/player/player.h"
 #include "world/skills/skill_kinds.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR

@@ -8,7 +8,7 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm::app {
 

@@ -9,9 +9,9 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "engine/net/time_sync.h"
-#include "server/database.h"
-#include "server/server_networking.h"
-#include "server/server_replication.h"
+#include "server/database/database.h"
+#include "server/replication/server_networking.h"
+#include "server/replication/server_replication.h"
 #include "world/scene_loader.h"
 
 namespace dm::app {

@@ -21,8 +21,8 @@
 #include "engine/core/random.h"
 #include "engine/net/net_server.h"
 #include "engine/scene/world.h"
-#include "server/network_authenticator_mmo.h"
-#include "server/network_manager_mmo.h"
+#include "protocol/network_authenticator_mmo.h"
+#include "server/lobby/network_manager_mmo.h"
 #include "world/game_world.h"
 
 namespace dm {

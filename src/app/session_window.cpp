@@ -3,7 +3,7 @@
 #include "app/server_session.h"
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
-#include "server/server_networking.h"
+#include "server/replication/server_networking.h"
 
 namespace dm::app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "world/game_world.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace dm {
 

@@ -4,8 +4,8 @@
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "client/client_replication.h"
+#include "client/net/client_replication.h"
 #include "engine/core/math.h"
 #include "engine/core/object_id.h"
 #include "engine/render/camera.h"

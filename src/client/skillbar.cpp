@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "world/entity.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 #include "world/scene_loader.h"
 
 namespace dm {

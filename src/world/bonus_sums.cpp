@@ -1,7 +1,7 @@
 #include "world/bonus_sums.h"
 
 #include "content/content.h"
-#include "world/player_numbers.h"
+#include "world/player/player_numbers.h"
 
 namespace dm {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/object_template.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -9,7 +9,7 @@
 #include "engine/core/rounding.h"
 #include "engine/physics/shape.h"
 #include "world/game_world.h"
-#include "world/player_numbers.h"
+#include "world/player/player_numbers.h"
 
 namespace dm {
 

@@ -20,10 +20,10 @@
 #include "engine/audio/audio.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/virtual_display.h"
-#include "server/server_networking.h"
+#include "server/replication/server_networking.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // LeakSanitizer reads its options through this hook: the sound device may bring D-Bus, whose leaks the

@@ -10,7 +10,7 @@
 #include "content/scene_definition.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
-#include "world/monster_template.h"
+#include "world/monster/monster_template.h"
 #include "world/scene_loader.h"
 
 namespace dm {

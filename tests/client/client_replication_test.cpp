@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
 #include "replication_fixture.h"
-#include "server/add_player.h"
+#include "protocol/add_player.h"
 #include "support/temp_dir.h"
 
 namespace dm::test {

@@ -15,17 +15,17 @@
 #include <utility>
 #include <vector>
 
-#include "client/client_replication.h"
+#include "client/net/client_replication.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
-#include "server/lobby_messages.h"
-#include "server/server_networking.h"
-#include "server/server_replication.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "protocol/lobby_messages.h"
+#include "server/replication/server_networking.h"
+#include "server/replication/server_replication.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 #include "world/skills/skill_effect.h"
 
 namespace dm::test {

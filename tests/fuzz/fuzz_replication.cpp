@@ -14,14 +14,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "client/client_replication.h"
+#include "client/net/client_replication.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/net/net_client.h"
 #include "engine/net/replication_messages.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 #include "world/skills/skill_effect.h"
 
 namespace {

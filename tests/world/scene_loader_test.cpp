@@ -6,8 +6,8 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "support/server_harness.h"
-#include "world/monster.h"
-#include "world/monster_template.h"
+#include "world/monster/monster.h"
+#include "world/monster/monster_template.h"
 #include "world_test_kinds.h"
 
 namespace dm {

@@ -7,9 +7,9 @@
 // tests, whose worlds are hosts) the player's command runs at once.
 #include <utility>
 
-#include "client/client_replication.h"
+#include "client/net/client_replication.h"
 #include "engine/ui/input_state.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

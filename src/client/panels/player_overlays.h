@@ -5,7 +5,7 @@
 
 #include "engine/render/text_overlay.h"
 #include "engine/ui/color.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -4,7 +4,7 @@
 
 #include "client/panels/item_slot_view.h"
 #include "client/panels/panel_text.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace dm {
 

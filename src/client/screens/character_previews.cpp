@@ -3,7 +3,7 @@
 #include "client/client_targeting.h"
 #include "content/object_template.h"
 #include "engine/core/log.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -13,7 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
-#include "server/lobby_messages.h"
+#include "protocol/lobby_messages.h"
 #include "world/game_world.h"
 
 namespace dm {

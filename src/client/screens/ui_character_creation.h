@@ -1,7 +1,7 @@
 #pragma once
 // UICharacterCreation: name and class of a new character. Create is possible while the name follows
 // the name rule; it asks the server and closes (the answer is a new character list or an error popup).
-#include "client/network_manager_client.h"
+#include "client/net/network_manager_client.h"
 #include "client/screens/select_class.h"
 #include "engine/ui/ui.h"
 

@@ -4,7 +4,7 @@
 // world with it, Delete asks first, Create opens the creation screen while the account has room.
 #include <functional>
 
-#include "client/network_manager_client.h"
+#include "client/net/network_manager_client.h"
 #include "client/screens/character_previews.h"
 #include "client/screens/ui_character_creation.h"
 #include "engine/ui/ui.h"

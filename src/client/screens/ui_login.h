@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "client/network_manager_client.h"
+#include "client/net/network_manager_client.h"
 #include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
-#include "server/network_authenticator_mmo.h"
+#include "protocol/network_authenticator_mmo.h"
 
 namespace dm {
 

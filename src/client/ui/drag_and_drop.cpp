@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "client/local_player.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -3,7 +3,7 @@
 #include "areas/narrative.h"
 #include "client/local_player.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

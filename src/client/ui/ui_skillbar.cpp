@@ -4,7 +4,7 @@
 
 #include "client/local_player.h"
 #include "client/ui/drag_and_drop.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

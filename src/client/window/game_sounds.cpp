@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -3,7 +3,7 @@
 #include "content/object_template.h"
 #include "content/scene_definition.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 #include "world/scene_loader.h"
 
 namespace dm {

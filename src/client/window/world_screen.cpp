@@ -5,7 +5,7 @@
 
 #include "client/player_input.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -14,7 +14,7 @@
 #include "engine/render/virtual_display.h"
 #include "engine/scene/world.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 #include "world/scene_loader.h"
 
 namespace dm {

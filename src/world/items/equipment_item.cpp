@@ -3,7 +3,7 @@
 #include "content/field_reader.h"
 #include "content/text_format.h"
 #include "world/items/tooltip_numbers.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

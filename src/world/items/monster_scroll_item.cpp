@@ -5,7 +5,7 @@
 
 #include "content/field_reader.h"
 #include "world/game_world.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

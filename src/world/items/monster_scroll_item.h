@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "world/items/usable_item.h"
-#include "world/monster_template.h"
+#include "world/monster/monster_template.h"
 
 namespace dm {
 

@@ -6,7 +6,7 @@
 #include "content/field_reader.h"
 #include "content/text_format.h"
 #include "engine/core/rounding.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

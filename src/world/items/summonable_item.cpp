@@ -1,7 +1,7 @@
 #include "world/items/summonable_item.h"
 
 #include "content/field_reader.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

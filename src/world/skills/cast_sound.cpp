@@ -1,7 +1,7 @@
 #include "world/skills/cast_sound.h"
 
 #include "content/scriptable_skill.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 

@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "world/entity.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace dm {
 

@@ -6,7 +6,7 @@
 
 #include "client/camera_mmo.h"
 #include "support/server_harness.h"
-#include "world/player.h"
+#include "world/player/player.h"
 #include "world/scene_loader.h"
 
 namespace dm {

@@ -10,8 +10,8 @@
 #include "content/object_template.h"
 #include "shipped_content.h"
 #include "support/server_harness.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace dm {
 namespace {

@@ -6,8 +6,8 @@
 #include "support/temp_dir.h"
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
-#include "world/monster_template.h"
-#include "world/player.h"
+#include "world/monster/monster_template.h"
+#include "world/player/player.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm::test {

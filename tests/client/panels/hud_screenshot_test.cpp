@@ -11,7 +11,7 @@
 #include "content/object_template.h"
 #include "engine/render/render.h"
 #include "support/screenshot_check.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // LeakSanitizer reads its options through this hook, so the suppressions hold however the test is run.

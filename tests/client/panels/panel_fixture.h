@@ -11,8 +11,8 @@
 #include "content/object_template.h"
 #include "engine/ui/ui.h"
 #include "support/server_harness.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "client/client_replication.h"
-#include "client/network_manager_client.h"
+#include "client/net/client_replication.h"
+#include "client/net/network_manager_client.h"
 #include "client/screens/lobby_screens.h"
 #include "content/content.h"
 #include "content/content_families.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/net/net_client.h"
-#include "server/network_authenticator_mmo.h"
+#include "protocol/network_authenticator_mmo.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
 

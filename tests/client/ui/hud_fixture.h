@@ -13,7 +13,7 @@
 #include "engine/prefs/preferences.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

@@ -5,7 +5,7 @@
 #include "../input/shipped_content.h"
 #include "client/window/scene_session.h"
 #include "content/content.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 namespace {

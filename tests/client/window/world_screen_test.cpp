@@ -18,7 +18,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/render/render.h"
 #include "support/temp_dir.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // LeakSanitizer reads its options through this hook, so the suppressions hold however the test is run.

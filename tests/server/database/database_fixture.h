@@ -16,12 +16,12 @@
 #include "database_test_kinds.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_geometry.h"
-#include "server/database.h"
+#include "server/database/database.h"
 #include "support/run_command.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

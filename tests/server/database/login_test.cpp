@@ -2,7 +2,7 @@
 #include <atomic>
 
 #include "database_fixture.h"
-#include "server/password_hash.h"
+#include "server/database/password_hash.h"
 
 namespace dm::test {
 namespace {

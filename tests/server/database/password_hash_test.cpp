@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "server/password_hash.h"
+#include "server/database/password_hash.h"
 
 namespace dm {
 namespace {

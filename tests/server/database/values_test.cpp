@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "content/item_records.h"
-#include "server/database_values.h"
+#include "server/database/database_values.h"
 
 namespace dm {
 namespace {

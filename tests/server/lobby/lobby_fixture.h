@@ -21,15 +21,15 @@
 #include "engine/net/local_connection.h"
 #include "engine/net/net_server.h"
 #include "engine/net/replication_messages.h"
-#include "server/add_player.h"
-#include "server/database.h"
-#include "server/network_authenticator_mmo.h"
-#include "server/network_manager_mmo.h"
-#include "server/server_replication.h"
+#include "protocol/add_player.h"
+#include "server/database/database.h"
+#include "protocol/network_authenticator_mmo.h"
+#include "server/lobby/network_manager_mmo.h"
+#include "server/replication/server_replication.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "server/login_hash.h"
-#include "server/network_authenticator_mmo.h"
+#include "protocol/login_hash.h"
+#include "protocol/network_authenticator_mmo.h"
 
 namespace dm {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "movement_test_kinds.h"
-#include "server/interest_checker.h"
-#include "server/interest_grid.h"
+#include "server/replication/interest_checker.h"
+#include "server/replication/interest_grid.h"
 #include "support/server_harness.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 namespace {

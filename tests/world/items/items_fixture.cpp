@@ -7,7 +7,7 @@
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
 #include "world/items/usable_item.h"
-#include "world/monster_template.h"
+#include "world/monster/monster_template.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm::test {

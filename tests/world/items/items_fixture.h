@@ -14,8 +14,8 @@
 #include "content/item_records.h"
 #include "support/server_harness.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

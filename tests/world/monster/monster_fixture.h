@@ -10,7 +10,7 @@
 #include "monster_test_kinds.h"
 #include "support/server_harness.h"
 #include "world/game_world.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace dm::test {
 

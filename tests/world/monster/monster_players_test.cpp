@@ -4,7 +4,7 @@
 
 #include "content/content_families.h"
 #include "monster_fixture.h"
-#include "world/player.h"
+#include "world/player/player.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm {

@@ -5,7 +5,7 @@
 
 #include "content/object_template.h"
 #include "monster_fixture.h"
-#include "world/monster_template.h"
+#include "world/monster/monster_template.h"
 
 namespace dm {
 namespace {

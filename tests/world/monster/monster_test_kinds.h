@@ -8,7 +8,7 @@
 #include "content/content.h"
 #include "content/scriptable_skill.h"
 #include "world/entity.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace dm::test {
 

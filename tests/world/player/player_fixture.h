@@ -15,8 +15,8 @@
 #include "player_test_kinds.h"
 #include "support/server_harness.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

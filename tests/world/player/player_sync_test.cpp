@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm {
 namespace {

@@ -3,7 +3,7 @@
 #include "content/content_families.h"
 #include "content/field_reader.h"
 #include "world/character_template.h"
-#include "world/player.h"
+#include "world/player/player.h"
 
 namespace dm::test {
 

@@ -12,8 +12,8 @@
 #include "content/scriptable_skill.h"
 #include "support/server_harness.h"
 #include "world/entity.h"
-#include "world/monster.h"
-#include "world/player.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
 #include "world/skills/skill_effect.h"
 
 namespace dm::test {

@@ -1,0 +1,196 @@
+#include "protocol/net_classes.h"
+
+#include <typeindex>
+#include <unordered_map>
+
+#include "content/object_template.h"
+#include "world/entity.h"
+#include "world/game_world.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
+#include "world/skills/skill_effect.h"
+
+namespace dm {
+
+namespace {
+
+NetLevel EntityLevel() {
+    return {"Entity",
+            {
+                Field<&Entity::_state>(Entity::kState, "state"),
+                Field<&Entity::lastCombatTime>(Entity::kLastCombatTime, "lastCombatTime"),
+                Field<&Entity::_target>(Entity::kTarget, "target"),
+                Field<&Entity::level>(Entity::kLevel, "level"),
+                Field<&Entity::_health>(Entity::kHealth, "health"),
+                Field<&Entity::_mana>(Entity::kMana, "mana"),
+                Field<&Entity::currentSkill>(Entity::kCurrentSkill, "currentSkill"),
+                Field<&Entity::_gold>(Entity::kGold, "gold"),
+            },
+            {
+                List<&Entity::skills>("skills"),
+                List<&Entity::buffs>("buffs"),
+                List<&Entity::inventory>("inventory"),
+                List<&Entity::equipment>("equipment"),
+            }};
+}
+
+NetLevel PlayerLevel() {
+    return {"Player",
+            {
+                Field<&Player::respawnLocation>(Player::kRespawnLocation, "respawnLocation"),
+                Field<&Player::goldInStorage>(Player::kGoldInStorage, "goldInStorage"),
+                Field<&Player::storageSize>(Player::kStorageSize, "storageSize"),
+                Field<&Player::strength>(Player::kStrength, "strength"),
+                Field<&Player::intelligence>(Player::kIntelligence, "intelligence"),
+                Field<&Player::expMultiplier>(Player::kExpMultiplier, "expMultiplier"),
+                Field<&Player::_experience>(Player::kExperience, "experience"),
+                Field<&Player::skillExperience>(Player::kSkillExperience, "skillExperience"),
+                Field<&Player::trash>(Player::kTrash, "trash"),
+                Field<&Player::tradeRequestFrom>(Player::kTradeRequestFrom, "tradeRequestFrom"),
+                Field<&Player::tradeStatus>(Player::kTradeStatus, "tradeStatus"),
+                Field<&Player::tradeOfferGold>(Player::kTradeOfferGold, "tradeOfferGold"),
+                Field<&Player::craftingTimeEnd>(Player::kCraftingTimeEnd, "craftingTimeEnd"),
+                Field<&Player::coins>(Player::kCoins, "coins"),
+                Field<&Player::guildInviteFrom>(Player::kGuildInviteFrom, "guildInviteFrom"),
+                Field<&Player::guild>(Player::kGuild, "guild"),
+                Field<&Player::party>(Player::kParty, "party"),
+                Field<&Player::partyInviteFrom>(Player::kPartyInviteFrom, "partyInviteFrom"),
+                Field<&Player::_activePet>(Player::kActivePet, "activePet"),
+                Field<&Player::_activeMount>(Player::kActiveMount, "activeMount"),
+                Field<&Player::nextRiskyActionTime>(Player::kNextRiskyActionTime, "nextRiskyActionTime"),
+                Field<&Player::_nextTarget>(Player::kNextTarget, "nextTarget"),
+            },
+            {
+                List<&Player::dailyRewards>("dailyRewards"),
+                List<&Player::storage>("storage"),
+                List<&Player::quests>("quests"),
+                List<&Player::tradeOfferItems>("tradeOfferItems"),
+            }};
+}
+
+NetLevel MonsterLevel() { return {"Monster", {Field<&Monster::_killed>(Monster::kKilled, "killed")}, {}}; }
+
+NetLevel SkillEffectLevel() {
+    return {"SkillEffect",
+            {
+                Field<&SkillEffect::_target>(SkillEffect::kTarget, "target"),
+                Field<&SkillEffect::_caster>(SkillEffect::kCaster, "caster"),
+            },
+            {}};
+}
+
+NetLevel BuffSkillEffectLevel() {
+    return {"BuffSkillEffect", {Field<&BuffSkillEffect::buffName>(BuffSkillEffect::kBuffName, "buffName")}, {}};
+}
+
+template <typename T>
+bool Is(const WorldObject& o) {
+    return dynamic_cast<const T*>(&o) != nullptr;
+}
+
+void CountEntityObservers(WorldObject& o, size_t count) {
+    auto& proximity = static_cast<Entity&>(o).proxchecker;
+    proximity.observersTracked = true;
+    proximity.observerCount = count;
+}
+
+void AttachEffect(GameWorld& world, WorldObject& o) { static_cast<SkillEffect&>(o).AttachTo(world); }
+
+const NetMovement kMonsterMovement{
+    [](const WorldObject& o) { return static_cast<const Monster&>(o).networkNavMeshAgent.IsDirty(); },
+    [](WorldObject& o) { static_cast<Monster&>(o).networkNavMeshAgent.ClearDirty(); },
+    [](WorldObject& o, net::NetWriter& w) { static_cast<Monster&>(o).networkNavMeshAgent.Serialize(w); },
+    [](WorldObject& o, net::NetReader& r, bool) { static_cast<Monster&>(o).networkNavMeshAgent.Deserialize(r); },
+};
+
+const NetMovement kPlayerMovement{
+    [](const WorldObject& o) { return static_cast<const Player&>(o).rubberbanding.IsDirty(); },
+    [](WorldObject& o) { static_cast<Player&>(o).rubberbanding.ClearDirty(); },
+    [](WorldObject& o, net::NetWriter& w) { static_cast<Player&>(o).rubberbanding.Serialize(w); },
+    [](WorldObject& o, net::NetReader& r, bool owned) { static_cast<Player&>(o).rubberbanding.Deserialize(r, owned); },
+};
+
+struct Tables {
+    const NetLayout entity{{EntityLevel()}, MaskOf<&Entity::sync>()};
+    const NetLayout player{{EntityLevel(), PlayerLevel()}, MaskOf<&Entity::sync>()};
+    const NetLayout monster{{EntityLevel(), MonsterLevel()}, MaskOf<&Entity::sync>()};
+    const NetLayout skillEffect{{SkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
+    const NetLayout buffSkillEffect{{SkillEffectLevel(), BuffSkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
+    // Entity last among the entities: an entity kind without fields of its own (an NPC) travels as it.
+    const NetClass classes[5] = {
+        {"Player", &player, Is<Player>, nullptr, CountEntityObservers, &kPlayerMovement},
+        {"Monster", &monster, Is<Monster>, nullptr, CountEntityObservers, &kMonsterMovement},
+        {"Entity", &entity, Is<Entity>, nullptr, CountEntityObservers},
+        {"BuffSkillEffect", &buffSkillEffect, Is<BuffSkillEffect>, AttachEffect, nullptr},
+        {"SkillEffect", &skillEffect, Is<SkillEffect>, AttachEffect, nullptr},
+    };
+};
+
+const Tables& GameTables() {
+    static const Tables tables;
+    return tables;
+}
+
+}  // namespace
+
+std::span<const NetClass> NetClasses() { return GameTables().classes; }
+
+const NetClass* FindNetClass(const WorldObject& object) {
+    // Objects are made often (skill effects) and their classes are few: remember the answer per type.
+    static std::unordered_map<std::type_index, const NetClass*> known;
+    auto [it, inserted] = known.try_emplace(std::type_index(typeid(object)), nullptr);
+    if (inserted)
+        for (const NetClass& c : NetClasses())
+            if (c.is(object)) {
+                it->second = &c;
+                break;
+            }
+    return it->second;
+}
+
+// ---- the state on the wire ----
+
+void WriteInitialState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::SyncFilter leftOut) {
+    c.layout->WriteInitial(o, w, leftOut);
+    if (c.movement) c.movement->write(o, w);
+}
+
+bool HasStateChanges(const NetClass& c, const WorldObject& o, net::SyncFilter leftOut) {
+    return c.layout->HasChanges(o, leftOut) || (c.movement && c.movement->isDirty(o));
+}
+
+void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::SyncFilter leftOut) {
+    c.layout->WriteDelta(o, w, leftOut);
+    if (!c.movement) return;
+    const bool moved = c.movement->isDirty(o);
+    w.WriteBool(moved);
+    if (moved) c.movement->write(o, w);
+}
+
+void ClearStateChanges(const NetClass& c, WorldObject& o) {
+    c.layout->ClearChanges(o);
+    if (c.movement) c.movement->clearDirty(o);
+}
+
+void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut) {
+    c.layout->ReadInitial(o, r, leftOut);
+    if (c.movement && r.Ok()) c.movement->read(o, r, owned);
+}
+
+void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut) {
+    c.layout->ReadDelta(o, r, leftOut);
+    if (!c.movement || !r.Ok()) return;
+    if (r.ReadBool() && r.Ok()) c.movement->read(o, r, owned);
+}
+
+NetSettings ResolveNetSettings(const NetClass& c, const PrototypeNetworking& networking,
+                               std::vector<std::string>* unknown) {
+    return {c.layout->FilterOf(networking.ownerOnly, unknown), networking.sendInterval};
+}
+
+const Prototype* FindContentTemplate(const std::string& name) {
+    const Registry<ObjectTemplate>* templates = ObjectTemplate::dict();
+    return templates ? templates->FindByName(name) : nullptr;
+}
+
+}  // namespace dm

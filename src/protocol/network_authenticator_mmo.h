@@ -1,0 +1,75 @@
+#pragma once
+// NetworkAuthenticatorMMO: the login step of a connection, both halves. The server half (StartServer,
+// OnServerLogin) is defined in server/lobby/network_authenticator_server.cpp, beside the lobby it needs.
+//
+// Client: once connected it sends LoginMsg with the account name, the PBKDF2 hash of the password (salt:
+// passwordSalt followed by the account name) and the application version, and on LoginSuccessMsg marks
+// its connection to the server logged in.
+// Server: it answers LoginMsg with these checks, in this order; each refusal sends ErrorMsg and closes
+// the connection (the server closes it itself: a client that ignores causesDisconnect stays refused):
+//   1. another application version:   "Outdated version! Please download a new version of the game from the app store."
+//   2. the account name breaks the rule: "Account name not allowed"
+//   3. Database::TryLogin fails:          "Invalid account" (an unknown account is registered by it)
+//   4. the account is in the lobby or has a character in the world: "Already logged in" (the first
+//      connection stays)
+// Otherwise the connection joins the manager's lobby, gets LoginSuccessMsg and is marked logged in.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/net/connection.h"
+#include "engine/net/message_registry.h"
+#include "protocol/lobby_messages.h"
+
+namespace dm {
+
+class Database;
+class NetworkManagerMMO;
+
+struct LoginSettings {
+    // Mixed into every client's password hash, so stored hashes depend on it: every client of a
+    // deployment must use the same text. The default is public; a deployment should choose its own
+    // before its first account is made (docs/operations.md).
+    std::string passwordSalt = "DrossmoorLogin16";
+    int32_t passwordMinLength = 6;
+    int32_t accountMaxLength = 16;
+};
+
+class NetworkAuthenticatorMMO {
+public:
+    // `version`: this build's application version; clients sending another are refused.
+    explicit NetworkAuthenticatorMMO(LoginSettings settings = {}, std::string version = DefaultVersion());
+    static std::string DefaultVersion();
+
+    // ---- both sides ----
+    bool IsAllowedAccountName(const std::string& account) const;
+    const std::string& version() const { return version_; }
+
+    // ---- client ----
+    // Typed on the login screen (or given on the command line).
+    std::string loginAccount;
+    std::string loginPassword;
+    bool IsAllowedPassword(const std::string& password) const;
+    // What the client sends for `password` of `account`: 40 upper-case hexadecimal digits.
+    std::string HashPassword(const std::string& account, const std::string& password) const;
+    // Registers the LoginSuccessMsg handler (no login needed); `onLoggedIn` runs after the connection is
+    // marked logged in.
+    void StartClient(net::MessageRegistry& messages, std::function<void(net::Connection&)> onLoggedIn);
+    // Sends LoginMsg for loginAccount and loginPassword and logs "login message was sent".
+    bool SendLogin(net::Connection& server) const;
+
+    // ---- server ----
+    // Registers the LoginMsg handler (no login needed). `manager` keeps the lobby and owns the database;
+    // it must outlive the registration.
+    void StartServer(net::MessageRegistry& messages, NetworkManagerMMO& manager);
+    // The checks above, run on one LoginMsg.
+    void OnServerLogin(net::Connection& connection, const LoginMsg& message);
+
+    LoginSettings settings;
+
+private:
+    std::string version_;
+    NetworkManagerMMO* manager_ = nullptr;
+};
+
+}  // namespace dm

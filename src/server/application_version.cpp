@@ -1,7 +1,0 @@
-#include "server/application_version.h"
-
-namespace dm {
-
-const char* ApplicationVersion() { return DROSSMOOR_VERSION; }
-
-}  // namespace dm

@@ -1,0 +1,208 @@
+#pragma once
+// Database: the only code that touches the server's SQLite file. It owns the connection, creates and
+// migrates the schema, and offers one operation per login, load, save or query. Everything runs on the
+// server's main thread and completes before returning.
+//
+// The file is a public contract: operators and shops read and write it with their own tools (the
+// sqlite3 shell among them) while the server runs, so it is kept in write-ahead-log mode with a busy
+// timeout and every write of ours is short (docs/operations.md). Tables and columns keep their order:
+// rows are written with positional INSERT ... VALUES and some are read by column position.
+//
+// Records are stored by definition name, never by hash, and rebuilt through the registries on load;
+// cast, cooldown and buff times are stored as the seconds that remained when saving.
+//
+// Operations report failures to their caller (DbStatus, DbResult, or false / nullptr where the answer
+// is a yes-or-no or an object) after logging the reason once. A failed save rolls its transaction back
+// and changes nothing in memory, so the next save writes the same players again.
+//
+//   database.cpp             construction, Connect, the schema and its migrations
+//   database_accounts.cpp    login and the stored password
+//   database_characters.cpp  character queries and load
+//   database_save.cpp        character save, whole or only what changed
+//   database_saved_rows.h    what a periodic save remembers of the rows it wrote
+//   database_guilds.cpp      guild rows and coin orders
+//   database_new_character.cpp  the account's rows for a character made in the lobby
+//   database_hooks.cpp       the hook members (daily rewards, respawn, storage, upgrade) and their registration
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/database/database_result.h"
+#include "world/guild_record.h"
+
+namespace dm {
+
+class CharacterTemplate;
+class GameWorld;
+class Player;
+class SavedRows;
+struct AccountRows;
+struct CharacterRows;
+struct ItemSlot;
+
+namespace db {
+class Connection;
+class Statement;
+}  // namespace db
+
+// The guilds in use, by name. The guild system keeps it; a loaded character's guild comes from here
+// and, when absent, from the file into here.
+using GuildRegistry = std::map<std::string, Guild>;
+
+class Database {
+public:
+    // ./drossmoor-data/Database.sqlite, relative to the working folder.
+    static std::filesystem::path DefaultFile();
+    // How long a statement waits for an outside writer's lock before it fails.
+    static constexpr int kBusyTimeoutMs = 1000;
+
+    // `world` gives the network time, the navigation mesh, the start positions and the online players.
+    // The first Database created becomes the singleton. Registers the hook members (once per process).
+    explicit Database(GameWorld& world, std::filesystem::path databaseFile = DefaultFile());
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    static Database* singleton() { return singleton_; }
+    const std::filesystem::path& databaseFile() const { return databaseFile_; }
+
+    // Creates the folder and the file when missing, opens it, sets the journal mode, creates the tables
+    // that are missing, runs the "Initialize_" hooks (column additions, the only statements whose errors
+    // are ignored) and the "Connect_" hooks, then rehashes legacy passwords. Connecting again while
+    // connected does nothing.
+    DbStatus Connect();
+    bool IsConnected() const { return connection_ != nullptr; }
+    // Closes the connection (the destructor does too); the write-ahead log is folded into the file.
+    void Close();
+
+    // ---- accounts (database_accounts.cpp) ----
+    // Registers an unknown account at its first login. True when the account exists with this password
+    // and is not banned. Blank input is false without touching the file; so is any failure (logged).
+    bool TryLogin(const std::string& account, const std::string& password);
+
+    // ---- characters (database_characters.cpp) ----
+    // Deleted characters count: their names stay taken. Names are compared without letter case.
+    DbResult<bool> CharacterExists(const std::string& characterName);
+    // Marks the character deleted; nothing else is removed.
+    DbStatus CharacterDelete(const std::string& characterName);
+    // Names of the account's characters that are not deleted, in the file's order.
+    DbResult<std::vector<std::string>> CharactersForAccount(const std::string& account);
+    // A new player object (in no world yet) made from the class template named in the row, with
+    // everything the character carries; nullptr when the name is unknown or deleted, the class has no
+    // template, or reading failed (logged). Unless `isPreview`, the row is marked online.
+    std::unique_ptr<Player> CharacterLoad(const std::string& characterName,
+                                          const std::vector<const CharacterTemplate*>& classTemplates, bool isPreview);
+    // Rewrites the character's row and every list it carries, its guild and the account's storage and
+    // daily rewards. With `useTransaction` all of it commits at once or not at all.
+    DbStatus CharacterSave(const Player& player, bool online, bool useTransaction = true);
+    // Saves every player in one transaction: all or none. The file ends up as if each were saved with
+    // CharacterSave, but of a character that stayed in the world since the last periodic save wrote it,
+    // only the list rows that changed are written (its own row, its guild and the account's storage info
+    // always are); everything the database does not know for certain is rewritten whole.
+    DbStatus CharacterSaveMany(const std::vector<Player*>& players, bool online);
+    // Loads the account-wide rows (storage and daily rewards) into a character that is about to be saved
+    // for the first time, so that its first save writes them back unchanged (database_new_character.cpp).
+    DbStatus LoadAccountRows(Player& newCharacter);
+    // Forgets what periodic saves wrote: the next one rewrites every list of every character.
+    void ForgetSavedRows();
+
+    // ---- guilds and coin orders (database_guilds.cpp) ----
+    DbResult<bool> GuildExists(const std::string& guild);
+    // The stored guild: its notice and members in row order, online ones with their current level.
+    DbResult<Guild> LoadGuild(const std::string& guildName);
+    // Rewrites the guild's notice and member rows.
+    DbStatus SaveGuild(const Guild& guild, bool useTransaction = true);
+    DbStatus RemoveGuild(const std::string& guild);
+    // The coin amounts of the character's unprocessed orders, in row order, each marked processed. All
+    // in one transaction, so an order is never marked without being handed back.
+    DbResult<std::vector<int64_t>> GrabCharacterOrders(const std::string& characterName);
+
+    // The guild system hands its registry over; until then the database keeps one of its own.
+    void UseGuildRegistry(GuildRegistry& registry) { guilds_ = &registry; }
+    GuildRegistry& guilds() { return *guilds_; }
+
+    // Called with the text of every statement as it starts (diagnostics and tests); empty to stop.
+    void SetStatementObserver(std::function<void(const std::string&)> observer);
+
+    // ---- hook members, in declaration order (database_hooks.cpp) ----
+    // They throw db::DatabaseError on a failed statement: they run inside the operations above, which
+    // catch it, roll back and report. Call them only through the hook lists.
+    void Connect_DailyRewards();
+    void CharacterLoad_DailyRewards(Player& player);
+    void CharacterSave_DailyRewards(const Player& player);
+    void Initialize_Respawn();
+    void CharacterLoad_Respawn(Player& player);
+    void Connect_Storage();
+    void Initialize_Storage();
+    void CharacterLoad_StorageItems(Player& player);
+    void CharacterSave_StorageInfo(const Player& player);
+    void CharacterSave_StorageItems(const Player& player);
+    void Initialize_Upgrade();
+
+private:
+    db::Connection& Sql();
+    // Runs `body`; a DatabaseError is logged once as "<operation> failed: <reason>" and returned.
+    template <typename Body>
+    DbStatus Guarded(const char* operation, Body&& body);
+
+    // database.cpp
+    void OpenAndConfigure();
+    void CreateBaseSchema();
+    // An "Initialize_" column addition: its error is expected on a current file and ignored.
+    void AddColumnIfMissing(const char* sql);
+    void InvokeHooks(const char* prefix);
+    void InvokeHooks(const char* prefix, Player& player);
+    void InvokeHooks(const char* prefix, const Player& player);
+
+    // database_accounts.cpp
+    void RehashLegacyPasswords();
+
+    // database_characters.cpp
+    void PlaceLoaded(Player& player, float x, float y, float z);
+    void LoadInventory(Player& player);
+    void LoadEquipment(Player& player);
+    void LoadSkills(Player& player);
+    void LoadBuffs(Player& player);
+    void LoadQuests(Player& player);
+    void LoadGuildOf(Player& player);
+
+    // database_save.cpp. `changedOnly`: a periodic save, which writes the lists against what it remembers.
+    void SaveCharacterRows(const Player& player, bool online, bool changedOnly);
+    void SaveInventory(const Player& player, CharacterRows& known);
+    void SaveEquipment(const Player& player, CharacterRows& known);
+    void SaveSkills(const Player& player, CharacterRows& known);
+    void SaveBuffs(const Player& player, CharacterRows& known);
+    void SaveQuests(const Player& player, CharacterRows& known);
+    // The account rows the "CharacterSave_" hooks write against: remembered ones in a periodic save,
+    // else nothing known.
+    AccountRows& AccountRowsFor(const Player& player);
+
+    // database_guilds.cpp
+    Guild ReadGuild(const std::string& guildName);
+    void WriteGuild(const Guild& guild);
+
+    static Database* singleton_;
+
+    GameWorld& world_;
+    std::filesystem::path databaseFile_;
+    std::unique_ptr<db::Connection> connection_;
+    std::function<void(const std::string&)> observer_;
+    // What periodic saves wrote, and the save in progress (for the hook members).
+    std::unique_ptr<SavedRows> savedRows_;
+    std::unique_ptr<AccountRows> unknownAccount_;
+    bool savingChangedOnly_ = false;
+    GuildRegistry ownGuilds_;
+    GuildRegistry* guilds_ = &ownGuilds_;
+};
+
+// Fills the hook lists of class "Database" in declaration order: Initialize_Respawn, Initialize_Storage,
+// Initialize_Upgrade; Connect_DailyRewards, Connect_Storage; CharacterLoad_DailyRewards,
+// CharacterLoad_Respawn, CharacterLoad_StorageItems; CharacterSave_DailyRewards,
+// CharacterSave_StorageInfo, CharacterSave_StorageItems. Repeating it changes nothing.
+void RegisterDatabaseHooks();
+
+}  // namespace dm

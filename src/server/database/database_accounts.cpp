@@ -1,0 +1,87 @@
+// Login and the stored password.
+//
+// The accounts table keeps a salted server-side hash of the client's password hash (password_hash.h),
+// never the client's hash itself. Rows from before, which hold the client's 40 hex digits, are rehashed
+// when the database connects; a row an outside tool writes in that form later is accepted once by plain
+// comparison at its next login and rehashed in place.
+#include <optional>
+
+#include "server/database/database_internal.h"
+#include "server/database/database_values.h"
+#include "server/database/password_hash.h"
+
+namespace dm {
+
+namespace {
+
+struct AccountRow {
+    std::string password;
+    int64_t banned = 0;
+};
+
+std::optional<AccountRow> ReadAccount(db::Connection& sql, const std::string& account) {
+    db::Statement s = sql.Prepare("SELECT password, banned FROM accounts WHERE name=@name");
+    s.Bind("@name", account);
+    if (!s.Step()) return std::nullopt;
+    return AccountRow{s.Text(0), s.Int(1)};
+}
+
+}  // namespace
+
+bool Database::TryLogin(const std::string& account, const std::string& password) {
+    if (IsBlank(account) || IsBlank(password)) return false;
+    bool success = false;
+    Guarded("TryLogin", [&] {
+        db::Transaction transaction(Sql());
+        std::optional<AccountRow> row = ReadAccount(Sql(), account);
+        if (!row) {
+            const std::string stored = HashClientPassword(password);
+            if (stored.empty()) throw db::DatabaseError("no random bytes for the password salt of " + account);
+            const std::string now = UtcNowText();
+            Sql().ExecuteNonQuery(
+                "INSERT OR IGNORE INTO accounts VALUES (@name, @password, @created, @created, 0, 0, 0)",
+                {{"@name", account}, {"@password", stored}, {"@created", now}});
+            row = ReadAccount(Sql(), account);
+            if (!row) return;
+        }
+        const PasswordCheck check = VerifyClientPassword(row->password, password);
+        if (!check.matches || row->banned != 0) return;  // nothing was written: the rollback is empty
+        Sql().ExecuteNonQuery("UPDATE accounts SET lastlogin=@lastlogin WHERE name=@name",
+                              {{"@lastlogin", UtcNowText()}, {"@name", account}});
+        if (check.rehash) {
+            const std::string stored = HashClientPassword(password);
+            if (!stored.empty())
+                Sql().ExecuteNonQuery("UPDATE accounts SET password=@password WHERE name=@name",
+                                      {{"@password", stored}, {"@name", account}});
+        }
+        transaction.Commit();
+        success = true;
+    });
+    return success;
+}
+
+void Database::RehashLegacyPasswords() {
+    std::vector<std::pair<std::string, std::string>> legacy;  // account, client hash
+    {
+        db::Statement s = Sql().Prepare("SELECT name, password FROM accounts");
+        while (s.Step()) {
+            std::string password = s.Text(1);
+            if (IsLegacyPassword(password)) legacy.emplace_back(s.Text(0), std::move(password));
+        }
+    }
+    if (legacy.empty()) return;
+    // The server-side hash is made from the client's hash, which such a row holds: every row can be
+    // converted now, without waiting for its owner to log in.
+    db::Transaction transaction(Sql());
+    db::Statement update = Sql().Prepare("UPDATE accounts SET password=@password WHERE name=@name");
+    for (const auto& [account, clientHash] : legacy) {
+        const std::string stored = HashClientPassword(clientHash);
+        if (stored.empty()) throw db::DatabaseError("no random bytes for the password salt of " + account);
+        update.Bind("@password", stored).Bind("@name", account).Run();
+        update.Reset();
+    }
+    transaction.Commit();
+    log::Info("database: stored {} legacy password(s) as salted hashes", legacy.size());
+}
+
+}  // namespace dm

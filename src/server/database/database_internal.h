@@ -1,0 +1,24 @@
+#pragma once
+// Shared by the database*.cpp files only.
+#include <exception>
+
+#include "engine/core/log.h"
+#include "server/database/database.h"
+#include "server/database/database_connection.h"
+
+namespace dm {
+
+template <typename Body>
+DbStatus Database::Guarded(const char* operation, Body&& body) {
+    try {
+        body();
+        return {};
+    } catch (const std::exception& e) {
+        // A DatabaseError names the statement and SQLite's reason; anything else is a fault of ours that
+        // must not take the server down with it.
+        log::Error("{} failed: {}", operation, e.what());
+        return DbStatus::Failed(e.what());
+    }
+}
+
+}  // namespace dm

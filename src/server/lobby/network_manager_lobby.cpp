@@ -1,0 +1,198 @@
+// The lobby requests of NetworkManagerMMO: the character list, creation, deletion and the selection
+// that puts a character into the world.
+#include <memory>
+#include <utility>
+
+#include "content/object_template.h"
+#include "engine/core/hooks.h"
+#include "engine/core/log.h"
+#include "server/database/database.h"
+#include "server/database/database_values.h"
+#include "server/lobby/network_manager_mmo.h"
+#include "server/replication/server_replication.h"
+#include "world/character_template.h"
+#include "world/game_world.h"
+#include "world/player/player.h"
+
+namespace dm {
+
+namespace {
+
+constexpr const char* kHookClass = "NetworkManagerMMO";
+
+// A slot holding a new character's default item: no upgrade holes, no upgrade, no runes.
+ItemSlot DefaultSlot(const ScriptableItem& item, int32_t amount) {
+    return ItemSlot(Item(item), amount, 0, 0, std::vector<int32_t>(kMaxUpgrade, 0));
+}
+
+}  // namespace
+
+std::vector<const CharacterTemplate*> NetworkManagerMMO::GetPlayerClasses() const {
+    std::vector<const CharacterTemplate*> classes;
+    const auto* templates = ObjectTemplate::dict();
+    if (!templates) return classes;
+    for (const std::string& name : settings.spawnableTemplates)
+        if (const auto* c = dynamic_cast<const CharacterTemplate*>(templates->FindByName(name))) classes.push_back(c);
+    return classes;
+}
+
+const StartPosition* NetworkManagerMMO::GetStartPositionFor(const std::string& className) {
+    const auto& starts = world_.startPositions();
+    for (const StartPosition& start : starts)
+        if (start.className == className) return &start;
+    if (starts.empty()) return nullptr;
+    // In turn among all of them, the way new characters spread over the unmarked starts.
+    return &starts[nextStartPosition_++ % starts.size()];
+}
+
+// ---- the character list ----
+
+CharactersAvailableMsg NetworkManagerMMO::MakeCharactersAvailableMessage(const std::string& account) {
+    CharactersAvailableMsg message;
+    const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
+    for (const std::string& name : database_.CharactersForAccount(account).value_or({})) {
+        // A preview load leaves the row offline; the object never enters a world.
+        std::unique_ptr<Player> player = database_.CharacterLoad(name, classes, true);
+        if (!player) continue;
+        CharacterPreview preview{player->name(), player->className, {}};
+        for (const ItemSlot& slot : player->equipment) preview.equipment.push_back(slot);
+        message.characters.push_back(std::move(preview));
+    }
+    return message;
+}
+
+void NetworkManagerMMO::SendCharacterList(net::Connection& connection, const std::string& account) {
+    connection.Send(MakeCharactersAvailableMessage(account));
+}
+
+// ---- creation ----
+
+void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, const CharacterCreateMsg& message) {
+    const std::string* found = AccountOf(connection.Id());
+    if (!found) return ServerSendError(connection, "CharacterCreate: not in lobby", true);
+    const std::string account = *found;
+    if (!IsAllowedCharacterName(message.name)) return ServerSendError(connection, "character name not allowed", false);
+    DbResult<bool> exists = database_.CharacterExists(message.name);
+    if (!exists.ok()) return;  // logged by the database; nothing was made
+    if (exists.value()) return ServerSendError(connection, "name already exists", false);
+    DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
+    if (!names.ok()) return;
+    if (static_cast<int64_t>(names.value().size()) >= settings.characterLimit)
+        return ServerSendError(connection, "character limit reached", false);
+    const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
+    if (message.classIndex < 0 || static_cast<size_t>(message.classIndex) >= classes.size())
+        return ServerSendError(connection, "character invalid class", false);
+
+    std::unique_ptr<Player> player = BuildNewCharacter(*classes[static_cast<size_t>(message.classIndex)], message.name,
+                                                       account);
+    if (!player) return;
+    Hooks().InvokeMany<NetworkManagerMMO, const CharacterCreateMsg&, Player&>(
+        kHookClass, *this, "OnServerCharacterCreate_", message, *player);
+    // Without the account's rows the first save would overwrite its storage and daily rewards.
+    if (!database_.LoadAccountRows(*player).ok()) return;
+    if (!database_.CharacterSave(*player, false, true).ok()) return;
+    log::Info("character created: {} ({}) of account {}", player->name(), player->className, account);
+    SendCharacterList(connection, account);
+}
+
+std::unique_ptr<Player> NetworkManagerMMO::BuildNewCharacter(const CharacterTemplate& classTemplate,
+                                                             const std::string& name, const std::string& account) {
+    std::unique_ptr<WorldObject> object = classTemplate.Create();
+    auto* made = dynamic_cast<Player*>(object.get());
+    if (!made) {
+        log::Error("CharacterCreate: the class template {} makes no player", classTemplate.Name());
+        return nullptr;
+    }
+    object.release();
+    std::unique_ptr<Player> player(made);
+    player->SetName(name);
+    player->account = account;
+    player->className = classTemplate.Name();
+    if (const StartPosition* start = GetStartPositionFor(player->className))
+        player->transform().SetPosition(start->position);
+    else
+        log::Warning("CharacterCreate: the world has no start position; {} starts at the origin", name);
+
+    for (int32_t i = 0; i < player->inventorySize; ++i) {
+        const auto index = static_cast<size_t>(i);
+        const ScriptableItem* item = index < classTemplate.defaultItems.size()
+                                         ? classTemplate.defaultItems[index].item.Get()
+                                         : nullptr;
+        player->inventory.Add(item ? DefaultSlot(*item, classTemplate.defaultItems[index].amount) : ItemSlot{});
+    }
+    for (const EquipmentInfo& info : player->equipmentInfo) {
+        const ScriptableItem* item = info.defaultItem ? info.defaultItem->item.Get() : nullptr;
+        player->equipment.Add(item ? DefaultSlot(*item, info.defaultItem->amount) : ItemSlot{});
+    }
+    // The maxima include the equipment just put on.
+    player->SetHealth(player->healthMax());
+    player->SetMana(player->manaMax());
+    return player;
+}
+
+// ---- deletion ----
+
+void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, const CharacterDeleteMsg& message) {
+    const std::string* found = AccountOf(connection.Id());
+    if (!found) {
+        log::Warning("CharacterDelete: not in lobby: {} ({})", connection.Id(), connection.Address());
+        return ServerSendError(connection, "CharacterDelete: not in lobby", true);
+    }
+    const std::string account = *found;
+    DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
+    if (!names.ok()) return;
+    const std::vector<std::string>& list = names.value();
+    if (message.index < 0 || static_cast<size_t>(message.index) >= list.size()) {
+        log::Warning("invalid character index: {} {}", account, message.index);
+        return ServerSendError(connection, "invalid character index", false);
+    }
+    const std::string& name = list[static_cast<size_t>(message.index)];
+    log::Info("delete character: {}", name);
+    for (size_t i = 0; i < list.size(); ++i) log::Info("Character {} is named {}", i, list[i]);
+    log::Info("Deleting character with index: {}", message.index);
+    if (!database_.CharacterDelete(name).ok()) return;
+    Hooks().InvokeMany<NetworkManagerMMO, const CharacterDeleteMsg&>(kHookClass, *this, "OnServerCharacterDelete_",
+                                                                     message);
+    SendCharacterList(connection, account);
+}
+
+// ---- selection ----
+
+void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t characterIndex) {
+    const std::string* found = AccountOf(connection.Id());
+    if (!found) {
+        log::Warning("AddPlayer: not in lobby{} ({})", connection.Id(), connection.Address());
+        return ServerSendError(connection, "AddPlayer: not in lobby", true);
+    }
+    const std::string account = *found;
+    DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
+    if (!names.ok()) return;
+    const std::vector<std::string>& list = names.value();
+    if (characterIndex < 0 || static_cast<size_t>(characterIndex) >= list.size()) {
+        log::Warning("invalid character index: {} {}", account, characterIndex);
+        return ServerSendError(connection, "invalid character index", false);
+    }
+    const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
+    std::unique_ptr<Player> loaded = database_.CharacterLoad(list[static_cast<size_t>(characterIndex)], classes, false);
+    if (!loaded) return;  // logged by the database; the connection stays in the lobby
+    const CharacterTemplate* classTemplate = nullptr;
+    for (const CharacterTemplate* c : classes)
+        if (c->Name() == loaded->className) classTemplate = c;
+    loaded->combatLogoutDelay = settings.combatLogoutDelay;
+    const Vector3 at = loaded->position();
+    Player* player =
+        classTemplate ? static_cast<Player*>(world_.SpawnMadeFrom(std::move(loaded), *classTemplate, at)) : nullptr;
+    if (!player) return;  // the engine world logged why
+    if (!replication_.AddPlayer(connection.Id(), *player)) {
+        database_.CharacterSave(*player, false);
+        world_.objects().Destroy(player->id());
+        return;
+    }
+    inWorld_[connection.Id()] = InWorld{player->id(), account, false};
+    log::Info("{} of account {} entered the world", player->name(), account);
+    Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId, Player&>(kHookClass, *this, "OnPlayerAdded_",
+                                                                      connection.Id(), *player);
+    lobby_.erase(connection.Id());
+}
+
+}  // namespace dm

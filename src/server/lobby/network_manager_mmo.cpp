@@ -1,0 +1,192 @@
+// The manager's start, stop, connections, periodic save and disconnects. The lobby requests (create,
+// delete, select, the character list) are in network_manager_lobby.cpp.
+#include "server/lobby/network_manager_mmo.h"
+
+#include <utility>
+
+#include "engine/core/hooks.h"
+#include "engine/core/log.h"
+#include "server/database/database.h"
+#include "protocol/lobby_names.h"
+#include "protocol/network_authenticator_mmo.h"
+#include "server/replication/server_replication.h"
+#include "world/game_world.h"
+#include "world/player/player.h"
+
+namespace dm {
+
+namespace {
+constexpr const char* kHookClass = "NetworkManagerMMO";
+}  // namespace
+
+NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, Database& database,
+                                     ServerReplication& replication, NetworkAuthenticatorMMO& authenticator,
+                                     Settings settings_)
+    : settings(std::move(settings_)),
+      server_(server),
+      world_(world),
+      database_(database),
+      replication_(replication),
+      authenticator_(authenticator) {
+    auto connected = std::move(server_.onConnected);
+    server_.onConnected = [this, connected = std::move(connected)](net::Connection& c) {
+        log::Info("connection {} ({}) opened", c.Id(), c.Address());
+        if (connected) connected(c);
+    };
+    auto disconnected = std::move(server_.onDisconnected);
+    server_.onDisconnected = [this, disconnected = std::move(disconnected)](net::Connection& c,
+                                                                            net::DisconnectReason reason) {
+        OnServerDisconnect(c.Id());
+        if (disconnected) disconnected(c, reason);
+    };
+    replication_.onAddPlayer = [this](net::Connection& c, int32_t index) { OnServerAddPlayer(c, index); };
+    Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnBegin_");
+}
+
+NetworkManagerMMO::~NetworkManagerMMO() {
+    // The callbacks refer to this object; the transport and the replication may outlive it.
+    server_.onConnected = nullptr;
+    server_.onDisconnected = nullptr;
+    replication_.onAddPlayer = nullptr;
+    if (saveTimer_) world_.timers().Cancel(*saveTimer_);
+    for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
+}
+
+// ---- start and stop ----
+
+bool NetworkManagerMMO::StartServer() {
+    if (running_) return true;
+    if (DbStatus status = database_.Connect(); !status.ok()) {
+        log::Error("server start: the database did not open: {}", status.error());
+        return false;
+    }
+    net::MessageRegistry& messages = server_.Messages();
+    if (!messages.Has(CharacterCreateMsg::kId)) {
+        messages.On<CharacterCreateMsg>(
+            [this](net::Connection& c, const CharacterCreateMsg& m) { OnServerCharacterCreate(c, m); },
+            CharacterCreateMsg::kNeedsLogin);
+        messages.On<CharacterDeleteMsg>(
+            [this](net::Connection& c, const CharacterDeleteMsg& m) { OnServerCharacterDelete(c, m); },
+            CharacterDeleteMsg::kNeedsLogin);
+        authenticator_.StartServer(messages, *this);
+    }
+    const double interval = settings.saveInterval > 0 ? settings.saveInterval : 60.0;
+    saveTimer_ = world_.timers().Every(world_.Now(), interval, interval, [this] { SavePlayers(); }, &timerOwner_);
+    running_ = true;
+    stopped_ = false;
+    Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStarted_");
+    return true;
+}
+
+void NetworkManagerMMO::StopServer() {
+    if (!running_) return;
+    log::Info("OnStopServer");
+    if (saveTimer_) world_.timers().Cancel(*saveTimer_);
+    saveTimer_.reset();
+    // Everyone still in the world leaves now, the ones waiting out their delay with the rest.
+    for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
+    logoutTimers_.clear();
+    std::vector<Player*> players;
+    for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
+    if (!players.empty() && database_.CharacterSaveMany(players, false).ok())
+        log::Info("saved {} player(s)", players.size());
+    running_ = false;
+    stopped_ = true;
+    Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStopped_");
+}
+
+// ---- connections ----
+
+bool NetworkManagerMMO::IsAllowedCharacterName(const std::string& name) const {
+    return IsAllowedLobbyName(name, settings.characterNameMaxLength);
+}
+
+bool NetworkManagerMMO::AccountLoggedIn(const std::string& account) const {
+    for (const auto& [connection, entry] : lobby_)
+        if (entry == account) return true;
+    for (const auto& [name, player] : world_.onlinePlayers())
+        if (player && player->account == account) return true;
+    // A character added this frame joins onlinePlayers at its first frame; the account is in the world now.
+    for (const auto& [connection, entry] : inWorld_)
+        if (entry.account == account) return true;
+    return false;
+}
+
+void NetworkManagerMMO::ServerSendError(net::Connection& connection, const std::string& text, bool disconnect) {
+    connection.Send(ErrorMsg{text, disconnect});
+    if (disconnect) connection.Disconnect();
+}
+
+void NetworkManagerMMO::EnterLobby(net::Connection& connection, const std::string& account) {
+    lobby_[connection.Id()] = account;
+}
+
+void NetworkManagerMMO::OnServerConnect(net::Connection& connection) {
+    const std::string* account = AccountOf(connection.Id());
+    if (!account) return;
+    SendCharacterList(connection, *account);
+    Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId>(kHookClass, *this, "OnServerConnected_", connection.Id());
+}
+
+const std::string* NetworkManagerMMO::AccountOf(net::ConnectionId connection) const {
+    auto it = lobby_.find(connection);
+    return it == lobby_.end() ? nullptr : &it->second;
+}
+
+Player* NetworkManagerMMO::PlayerOf(net::ConnectionId connection) const {
+    auto it = inWorld_.find(connection);
+    if (it == inWorld_.end()) return nullptr;
+    return dynamic_cast<Player*>(world_.FindEntity(it->second.player));
+}
+
+// ---- the periodic save ----
+
+void NetworkManagerMMO::SavePlayers() {
+    std::vector<Player*> players;
+    players.reserve(world_.onlinePlayers().size());
+    for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
+    if (players.empty()) return;
+    // A failed save is logged by the database and rolled back whole; the next interval tries again.
+    if (database_.CharacterSaveMany(players, true).ok()) log::Info("saved {} player(s)", players.size());
+}
+
+// ---- disconnects ----
+
+void NetworkManagerMMO::OnServerDisconnect(net::ConnectionId connection) {
+    double delay = 0;
+    auto it = inWorld_.find(connection);
+    if (it != inWorld_.end()) {
+        it->second.leaving = true;
+        if (Player* player = PlayerOf(connection)) delay = player->remainingLogoutTime();
+    }
+    if (delay <= 0) {
+        FinishDisconnect(connection);
+        return;
+    }
+    logoutTimers_[connection] = world_.timers().After(
+        world_.Now(), delay, [this, connection] { FinishDisconnect(connection); }, &timerOwner_);
+}
+
+void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
+    logoutTimers_.erase(connection);
+    if (Player* player = PlayerOf(connection); player && !stopped_) {
+        // (After StopServer everyone was saved as offline already, and the database may be closing.)
+        if (!database_.CharacterSave(*player, false, true).ok()) {
+            // Removing the character now would lose everything since the last periodic save; it stays in
+            // the world (and in the periodic save) and leaves at the next try.
+            const double retry = settings.saveInterval > 0 ? settings.saveInterval : 60.0;
+            logoutTimers_[connection] = world_.timers().After(
+                world_.Now(), retry, [this, connection] { FinishDisconnect(connection); }, &timerOwner_);
+            return;
+        }
+        log::Info("saved:{}", player->name());
+    }
+    Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId>(kHookClass, *this, "OnServerDisconnected_", connection);
+    lobby_.erase(connection);
+    if (auto it = inWorld_.find(connection); it != inWorld_.end()) {
+        world_.objects().Destroy(it->second.player);
+        inWorld_.erase(it);
+    }
+}
+
+}  // namespace dm

@@ -1,0 +1,148 @@
+#pragma once
+// NetworkManagerMMO: the server's side of the connection life cycle around the game world.
+//
+// It keeps the lobby (logged-in connections without a character in the world), answers the lobby
+// messages (the character list, create, delete, and the selection, which is the add-player request with
+// the character's index), puts the selected character into the world, saves every online character
+// every saveInterval seconds, and saves and removes a character after its connection ended, once the
+// combat-logout delay has passed.
+//
+// The caller owns the loop: the manager gets the transport, the world, the database and the replication
+// by reference and does all its work inside NetServer::Poll (messages, connects, disconnects) and the
+// world's timers (the save, the delayed disconnects). A frame of a server:
+//     net.Poll();  world frame (runs the timers);  networking.Update() (ServerNetworking, which runs
+//     the replication's Update);  net.Flush();
+// Start with StartServer() before the first Poll; StopServer() before closing the database.
+//
+// Hook lists of class "NetworkManagerMMO" (engine/core/hooks.h), all with the manager as Self:
+//   "OnBegin_"                  ()                       at construction
+//   "OnServerStarted_"          ()                       end of StartServer
+//   "OnServerStopped_"          ()                       end of StopServer
+//   "OnServerConnected_"        (net::ConnectionId)      after the first character list was sent
+//   "OnServerCharacterCreate_"  (const CharacterCreateMsg&, Player&)  a new character, before its first save
+//   "OnServerCharacterDelete_"  (const CharacterDeleteMsg&)           after a deletion
+//   "OnPlayerAdded_"            (net::ConnectionId, Player&)          after a character entered the world
+//   "OnServerDisconnected_"     (net::ConnectionId)      after the disconnect save
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/timers.h"
+#include "engine/net/net_server.h"
+#include "server/database/database_result.h"
+#include "protocol/lobby_messages.h"
+
+namespace dm {
+
+class CharacterTemplate;
+class Database;
+class GameWorld;
+class NetworkAuthenticatorMMO;
+class Player;
+class ServerReplication;
+struct StartPosition;
+
+struct LobbySettings {
+    // How long after its last hit dealt or taken a leaving character stays in the world.
+    float combatLogoutDelay = 5;
+    int32_t characterLimit = 4;
+    int32_t characterNameMaxLength = 16;
+    // Seconds between two saves of every online character; the first comes this long after the start.
+    float saveInterval = 60;
+    // The spawnable templates, in order; the character classes are those that make players. The login
+    // screen expects this order.
+    std::vector<std::string> spawnableTemplates = {"Warrior", "Archer", "Mage"};
+};
+
+class NetworkManagerMMO {
+public:
+    using Settings = LobbySettings;
+
+    // Sets `server`'s onConnected and onDisconnected (a callback set there before runs after the
+    // manager's own) and `replication`'s onAddPlayer; the destructor clears all three. All five must
+    // outlive the manager. Runs "OnBegin_".
+    NetworkManagerMMO(net::NetServer& server, GameWorld& world, Database& database, ServerReplication& replication,
+                      NetworkAuthenticatorMMO& authenticator, Settings settings = {});
+    ~NetworkManagerMMO();
+    NetworkManagerMMO(const NetworkManagerMMO&) = delete;
+    NetworkManagerMMO& operator=(const NetworkManagerMMO&) = delete;
+
+    // Connects the database, registers the create and delete handlers (login needed) and the
+    // authenticator's login handler, starts the periodic save and runs "OnServerStarted_". False, with
+    // the database's reason logged, when the database does not open: nothing is registered then.
+    bool StartServer();
+    // Logs "OnStopServer", stops the periodic save, saves every character in the world as offline (those
+    // waiting out their logout delay included), and runs "OnServerStopped_". Connections that end later
+    // are not saved again. Does not close the transport or the database: the caller does, after this.
+    void StopServer();
+    bool IsRunning() const { return running_; }
+
+    // ---- what the login and the handlers use ----
+    bool IsAllowedCharacterName(const std::string& name) const;
+    // An account is logged in while a lobby entry or a player in the world (leaving ones included) has it.
+    bool AccountLoggedIn(const std::string& account) const;
+    // Sends ErrorMsg; with `disconnect` the connection is also closed once the message has gone out.
+    void ServerSendError(net::Connection& connection, const std::string& text, bool disconnect);
+    // The login succeeded: the connection joins the lobby (the authenticator marks it logged in).
+    void EnterLobby(net::Connection& connection, const std::string& account);
+    // After the login: the character list, then "OnServerConnected_".
+    void OnServerConnect(net::Connection& connection);
+
+    // The character classes: the spawnable templates that make players, in the spawnable order.
+    std::vector<const CharacterTemplate*> GetPlayerClasses() const;
+    // The first start position marked for the class, otherwise the next of all start positions in turn;
+    // nullptr when the world has none.
+    const StartPosition* GetStartPositionFor(const std::string& className);
+    CharactersAvailableMsg MakeCharactersAvailableMessage(const std::string& account);
+    // The periodic save: every online character in one transaction, logged as "saved N player(s)".
+    void SavePlayers();
+
+    // ---- the handlers (public for tests that drive them without a socket) ----
+    void OnServerCharacterCreate(net::Connection& connection, const CharacterCreateMsg& message);
+    void OnServerCharacterDelete(net::Connection& connection, const CharacterDeleteMsg& message);
+    void OnServerAddPlayer(net::Connection& connection, int32_t characterIndex);
+    void OnServerDisconnect(net::ConnectionId connection);
+
+    // ---- state ----
+    // Logged-in connections without a character in the world, with their account.
+    const std::unordered_map<net::ConnectionId, std::string>& lobby() const { return lobby_; }
+    // The character a connection brought into the world; nullptr when it has none (or it was removed).
+    Player* PlayerOf(net::ConnectionId connection) const;
+    Database& database() { return database_; }
+    GameWorld& world() { return world_; }
+    NetworkAuthenticatorMMO& authenticator() { return authenticator_; }
+
+    Settings settings;
+
+private:
+    // A connection whose character is in the world, or waiting out its logout delay.
+    struct InWorld {
+        ObjectId player = kNoObject;
+        std::string account;
+        bool leaving = false;
+    };
+    const std::string* AccountOf(net::ConnectionId connection) const;
+    std::unique_ptr<Player> BuildNewCharacter(const CharacterTemplate& classTemplate, const std::string& name,
+                                              const std::string& account);
+    void FinishDisconnect(net::ConnectionId connection);
+    void SendCharacterList(net::Connection& connection, const std::string& account);
+
+    net::NetServer& server_;
+    GameWorld& world_;
+    Database& database_;
+    ServerReplication& replication_;
+    NetworkAuthenticatorMMO& authenticator_;
+
+    std::unordered_map<net::ConnectionId, std::string> lobby_;
+    std::unordered_map<net::ConnectionId, InWorld> inWorld_;
+    std::unordered_map<net::ConnectionId, TimerId> logoutTimers_;
+    std::optional<TimerId> saveTimer_;
+    size_t nextStartPosition_ = 0;
+    bool running_ = false;
+    bool stopped_ = false;
+    TimerOwner timerOwner_;
+};
+
+}  // namespace dm

@@ -1,0 +1,81 @@
+// A player's hits and what follows them: the party rule, kill rewards, the player-killer marks. Marks
+// are ordinary buffs, so they expire, refresh and are saved like any other.
+#include "engine/core/hooks.h"
+#include "engine/core/log.h"
+#include "world/game_world.h"
+#include "world/monster/monster.h"
+#include "world/player/player.h"
+
+namespace dm {
+
+namespace {
+bool SameParty(const Player& a, const Player& b) {
+    return a.party.get().partyId > 0 && b.party.get().partyId > 0 && a.party.get().partyId == b.party.get().partyId;
+}
+
+bool HasBuff(const SyncList<Buff>& buffs, const DefinitionRef<BuffSkill>& buff) {
+    if (!buff.IsSet()) return false;
+    for (const Buff& b : buffs)
+        if (b.hash == buff.Hash()) return true;
+    return false;
+}
+}  // namespace
+
+void Player::DealDamageAt(Entity& victim, int32_t amount, float stunChance, float stunTime) {
+    if (!IsServer()) return;
+    Player* victimPlayer = victim.AsPlayer();
+    if (victimPlayer && SameParty(*this, *victimPlayer)) {
+        log::Info("Cannot attack members of the same party!");
+        return;
+    }
+    // (A pet of a party member is spared the same way once pets exist.)
+    // Only the hit that brings the victim down counts as a kill: a corpse hit again rewards nothing.
+    const bool wasAlive = victim.health() > 0;
+    Entity::DealDamageAt(victim, amount, stunChance, stunTime);
+    const bool killed = wasAlive && victim.health() == 0;
+    if (Monster* monster = victim.AsMonster()) {
+        if (killed) RewardKill(*monster);
+    } else if (victimPlayer) {
+        PlayerHitRules(*victimPlayer, killed);
+    }
+    // (Pet hit rules and the active pet's auto attack join here with pets.)
+    Hooks().InvokeMany<Player, Entity&, int32_t>("Player", *this, "DealDamageAt_", victim, amount);
+}
+
+void Player::PlayerHitRules(Player& victim, bool killed) {
+    if (killed) CreditKill(victim);
+    // Hunting offenders and murderers is free.
+    if (victim.IsOffender() || victim.IsMurderer()) return;
+    if (killed)
+        StartMurderer();
+    else if (!IsMurderer())
+        StartOffender();
+}
+
+// The Entity rule, and the other is something players fight: monsters and other players. The own pet
+// and mount are never attackable. (Other pets and mounts join the list with their classes.)
+bool Player::CanAttack(const Entity& other) const {
+    if (other.id() == _activePet.get() || other.id() == _activeMount.get()) return false;
+    if (!other.AsMonster() && !other.AsPlayer()) return false;
+    return Entity::CanAttack(other);  // last: its mesh ray is the dear part
+}
+
+bool Player::IsOffender() const { return HasBuff(buffs, offenderBuff); }
+bool Player::IsMurderer() const { return HasBuff(buffs, murdererBuff); }
+
+void Player::StartOffender() {
+    if (const BuffSkill* buff = offenderBuff.Get()) AddOrRefreshBuff(Buff(*buff, 1, Now()));
+}
+
+void Player::StartMurderer() {
+    if (const BuffSkill* buff = murdererBuff.Get()) AddOrRefreshBuff(Buff(*buff, 1, Now()));
+}
+
+void Player::UseNextTargetIfAny() {
+    if (Entity* next = nextTarget()) {
+        SetTarget(next);
+        SetNextTarget(nullptr);
+    }
+}
+
+}  // namespace dm

@@ -1,0 +1,83 @@
+// A player's death and where it comes back: the experience a death costs, the info line, the death
+// hooks (sound, automatic respawn), and the respawn position.
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "world/game_world.h"
+#include "world/player/player.h"
+#include "world/player/player_numbers.h"
+
+namespace dm {
+
+void Player::OnDeath() {
+    if (!IsServer()) return;
+    Entity::OnDeath();
+    ResetMovement();
+    const int64_t lost = GetLostExp();
+    // Through the setter: the loss stops at 0 and never costs a level.
+    SetExperience(experience() - std::max<int64_t>(lost, 0));
+    Info("You died and lost " + std::to_string(lost) + " experience.");
+    InvokePlayerHooks("OnDeath_");
+}
+
+int64_t Player::GetLostExp() {
+    const RespawnSettings& s = world().respawn();
+    if (!s.lostExperience) return 0;
+    const float percent = s.useRandomValue
+                              ? world().random().Range(s.LostExperienceMinValuePercent, s.LostExperienceMaxValuePercent)
+                              : s.LostExperienceMaxValuePercent;
+    return player_numbers::Round64(percent / 100.0f * static_cast<float>(experienceMax()));
+}
+
+const StartPosition* Player::NearestStartPosition(const std::vector<StartPosition>& starts, Vector3 from) {
+    const StartPosition* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const StartPosition& start : starts) {
+        const float d = (start.position - from).SqrMagnitude();
+        if (!nearest || d < best) {  // strictly nearer: the first one wins a tie
+            nearest = &start;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+Vector3 Player::RespawnDestination() {
+    const RespawnSettings& s = world().respawn();
+    const int32_t point = respawnLocation;
+    if (point >= 0 && point < static_cast<int32_t>(s.respawnTargets.size())) {
+        // Scattered around the point so that players respawning together do not stand in one another.
+        Vector3 p = s.respawnTargets[point];
+        if (s.scatter2D || s.scatter3D) {
+            Random& random = world().random();
+            const float a = random.Range(-2.0f, 2.0f), b = random.Range(-2.0f, 2.0f);
+            if (s.scatter2D)
+                p = {p.x + a, p.y + b, p.z};
+            else
+                p = {p.x + a, p.y, p.z + b};
+        }
+        return p;
+    }
+    if (point != -1) log::Warning("{}: respawn point {} is not in this world; using the nearest start", name(), point);
+    if (const StartPosition* start = NearestStartPosition(world().startPositions(), position())) return start->position;
+    log::Warning("{}: no start position to respawn at; respawning where it died", name());
+    return position();
+}
+
+// ---- hook members ----
+
+void Player::OnDeath_Example() { RpcClientOnDeath(); }
+
+void Player::OnDeath_Respawn() {
+    const RespawnSettings& s = world().respawn();
+    if (s.autoRespawn) timeDeath = Now() + s.autoRespawnAfterTime;
+}
+
+void Player::RpcClientOnDeath() {
+    world().Broadcast(*this, "RpcClientOnDeath", [this] {
+        if (!audioClipDeath.empty()) clipsToPlay.push_back(audioClipDeath);
+    });
+}
+
+}  // namespace dm

@@ -1,0 +1,79 @@
+// The player object's lifecycle: creation, the server start, the first active frame, removal, the late
+// update, and the registration of Player's hook members.
+#include "engine/core/hooks.h"
+#include "world/game_world.h"
+#include "world/player/player.h"
+
+namespace dm {
+
+void Player::InvokePlayerHooks(const char* prefix) { Hooks().InvokeMany<Player>("Player", *this, prefix); }
+
+// (Equipment models bind to the character's bones by name; the bone table is filled here once characters
+// have skinned meshes.)
+void Player::OnCreated() {
+    Entity::OnCreated();
+    InvokePlayerHooks("OnCreated_");
+}
+
+void Player::OnServerStarted() {
+    if (!IsServer()) return;
+    Entity::OnServerStarted();
+    for (int32_t i = 0; i < tradeOfferItems.Count(); ++i)
+        if (tradeOfferItems[i] != -1) tradeOfferItems.Set(i, -1);
+    while (tradeOfferItems.Count() < kTradeOfferSlots) tradeOfferItems.Add(-1);
+    // (The coin order check of the item mall starts here with the item mall.)
+    InvokePlayerHooks("OnServerStarted_");
+}
+
+// (On the server the buff effects of the running buffs are spawned again here, and the guild hears that
+// the member is online, once skill effects and guilds can be reached from this layer.)
+void Player::OnBegin() {
+    if (HasWorld()) world().onlinePlayers()[name()] = this;
+    InvokePlayerHooks("OnBegin_");
+}
+
+// (A party master dismisses the party, other members leave it, and the guild hears that the member went
+// offline, once parties and guilds exist.)
+void Player::OnDestroyed() {
+    if (HasWorld()) {
+        auto& online = world().onlinePlayers();
+        // Another object of the same name may have replaced this one (a relog within the logout delay).
+        if (auto it = online.find(name()); it != online.end() && it->second == this) online.erase(it);
+    }
+    InvokePlayerHooks("OnRemoved_");
+    Entity::OnDestroyed();
+}
+
+// (Riders are placed on their mounts here once mounts exist.)
+void Player::LateUpdate(double) {
+    if (IsClient()) UpdateAnimationFlags();
+    InvokePlayerHooks("AfterUpdate_");
+}
+
+void Player::UpdateClient() { InvokePlayerHooks("UpdateClient_"); }
+
+void Player::UpdateAnimationFlags() {
+    const std::string& s = state();
+    const bool mounted = IsMounted();
+    animation.moving = IsMoving() && s != kCasting && !mounted;
+    animation.casting = s == kCasting;
+    animation.stunned = s == kStunned;
+    animation.mounted = mounted;
+    animation.dead = s == kDead;
+    const double now = Now();
+    for (const Skill& skill : skills) {
+        const ScriptableSkill* data = skill.level > 0 ? skill.FindData() : nullptr;
+        if (!data || data->IsPassive()) continue;
+        animation.skills[data->Name()] = skill.CastTimeRemaining(now) > 0;
+    }
+}
+
+void RegisterPlayerHooks() {
+    HookRegistry& hooks = Hooks();
+    // Declaration order is invocation order: the death sound before the automatic respawn is set up.
+    hooks.Register<Player>("Player", "OnDeath_", "OnDeath_Example", [](Player& p) { p.OnDeath_Example(); });
+    hooks.Register<Player>("Player", "OnDeath_", "OnDeath_Respawn", [](Player& p) { p.OnDeath_Respawn(); });
+    hooks.Register<Player>("Player", "OnLevelUp_", "OnLevelUp_Example", [](Player& p) { p.OnLevelUp_Example(); });
+}
+
+}  // namespace dm
