@@ -110,7 +110,7 @@ void Bot::Play(Player& me, double now) {
     report_.lastPosition = me.position();
     ClientReplication& net = session_.replication();
     if (wasDead_) {
-        if (now - diedAt_ >= kRespawnDelay) net.Command<&Player::CmdRespawn>(me);
+        if (now - diedAt_ >= kRespawnDelay) SendCommand<&Player::CmdRespawn>(&net, me);
         fighting_ = kNoObject;
         return;
     }
@@ -160,7 +160,7 @@ void Bot::Play(Player& me, double now) {
 }
 
 void Bot::GoFor(Player& me, Monster& monster) {
-    session_.replication().Command<&Player::CmdSetTarget>(me, monster.id());
+    SendCommand<&Player::CmdSetTarget>(&session_.replication(), me, monster.id());
     if (fighting_ != monster.id()) {
         ++report_.targetsChosen;
         ++targetsSinceCast_;
@@ -183,7 +183,7 @@ void Bot::Fight(Player& me, Entity& target, double /*now*/) {
     Vector3 destination;
     const bool inRange = me.CastCheckDistance(skill, destination);
     if (index >= 0 && inRange) {
-        net.Command<&Player::CmdUseSkill>(me, index);
+        SendCommand<&Player::CmdUseSkill>(&net, me, index);
         ++report_.skillsSent;
         lastSkill_ = index;
         engaged_ = target.id();
@@ -204,9 +204,9 @@ void Bot::Loot(Player& me, Entity& corpse, double /*now*/) {
         return;
     }
     ClientReplication& net = session_.replication();
-    if (monster.gold() > 0) net.Command<&Player::CmdTakeLootGold>(me);
+    if (monster.gold() > 0) SendCommand<&Player::CmdTakeLootGold>(&net, me);
     for (int32_t i = 0; i < monster.inventory.Count(); ++i)
-        if (monster.inventory[i].amount > 0) net.Command<&Player::CmdTakeLootItem>(me, i);
+        if (monster.inventory[i].amount > 0) SendCommand<&Player::CmdTakeLootItem>(&net, me, i);
     looted_.insert(monster.id());
     ++report_.loots;
 }

@@ -67,14 +67,11 @@ public:
     // host, where the player is the server's own object and its commands run here.
     ClientReplication* replication = nullptr;
 
-    // Command `Method` on the local player with `args`: sent to the server through `replication`, or run
-    // at once without it. Calling the player's command directly on a pure client would do nothing there.
+    // Command `Method` on the local player with `args` (see SendCommand). Calling the player's command
+    // directly on a pure client would do nothing there.
     template <auto Method, typename... Args>
     void Command(Args&&... args) {
-        if (replication)
-            replication->Command<Method>(player_, std::forward<Args>(args)...);
-        else
-            (player_.*Method)(std::forward<Args>(args)...);
+        SendCommand<Method>(replication, player_, std::forward<Args>(args)...);
     }
 
     // ---- requests to the panels ----

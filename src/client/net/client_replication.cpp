@@ -185,11 +185,12 @@ bool ClientReplication::RequestAddPlayer(int32_t characterIndex) {
     return client_.Send(net::AddPlayerMsg{CharacterIndexBytes(characterIndex)});
 }
 
-bool ClientReplication::HostOwns(const WorldObject& on) const {
+bool LocalClientOwns(const WorldObject& on) {
     const auto* entity = dynamic_cast<const Entity*>(&on);
-    // Without a network (a single process) there is nobody else whose object it could be.
-    if (entity && (!world_.remoteCalls() || world_.remoteCalls()->RunsOnLocalClient(*entity, CallKind::Target)))
-        return true;
+    if (entity) {
+        const RemoteCalls* calls = entity->world().remoteCalls();
+        if (!calls || calls->RunsOnLocalClient(*entity, CallKind::Target)) return true;
+    }
     log::Warning("replication: a command on {}, which this host's client does not own; refused", on.name());
     return false;
 }

@@ -27,6 +27,19 @@
 
 namespace dm {
 
+// Whether this process's own client owns `on`: on a host its own player; in a world without a network
+// (a single process) every entity, as there is nobody else whose object it could be. A refusal is logged.
+bool LocalClientOwns(const WorldObject& on);
+
+// Command `Method` run here and now on `on`, which this process's own client must own.
+template <auto Method, typename... Args>
+bool RunLocalCommand(WorldObject& on, Args&&... args) {
+    auto* self = dynamic_cast<typename RemoteMethodTraits<decltype(Method)>::Class*>(&on);
+    if (!self || !LocalClientOwns(on)) return false;
+    (self->*Method)(std::forward<Args>(args)...);
+    return true;
+}
+
 class ClientReplication {
 public:
     // The template a spawn names; nullptr when this client does not have it. It must be the server's (its
@@ -52,14 +65,8 @@ public:
     // On a host it runs here and now, on the host's own player only.
     template <auto Method, typename... Args>
     bool Command(WorldObject& on, Args&&... args) {
-        using Traits = RemoteMethodTraits<decltype(Method)>;
-        if (world_.IsServer()) {
-            auto* self = dynamic_cast<typename Traits::Class*>(&on);
-            if (!self || !HostOwns(on)) return false;
-            (self->*Method)(std::forward<Args>(args)...);
-            return true;
-        }
-        typename Traits::ArgTuple values{std::forward<Args>(args)...};
+        if (world_.IsServer()) return RunLocalCommand<Method>(on, std::forward<Args>(args)...);
+        typename RemoteMethodTraits<decltype(Method)>::ArgTuple values{std::forward<Args>(args)...};
         return SendCommand(on, &kRemoteMethodKey<Method>, typeid(values), &values);
     }
 
@@ -87,7 +94,6 @@ private:
     template <net::NetMessage M>
     bool HoldIfWaiting(const M& msg, bool mustWait = false);
     void Malformed(net::Connection& server, const char* what, ObjectId id, const net::NetReader& reader);
-    bool HostOwns(const WorldObject& on) const;
     void ReportOwnMovement();
     bool SendCommand(const WorldObject& on, const void* key, const std::type_info& argsType, const void* args);
 
@@ -102,5 +108,14 @@ private:
     std::deque<std::vector<uint8_t>> held_;  // whole packets, id included
     net::MessageRegistry replay_;
 };
+
+// The one way the client sends a command on its own object, used by the input, the panels and the bots:
+// through `replication` to the server on a pure client (the server checks the owner again), or run here
+// when there is none (a host's own player, a world without a network), with the owner check either way.
+template <auto Method, typename... Args>
+bool SendCommand(ClientReplication* replication, WorldObject& on, Args&&... args) {
+    if (replication) return replication->Command<Method>(on, std::forward<Args>(args)...);
+    return RunLocalCommand<Method>(on, std::forward<Args>(args)...);
+}
 
 }  // namespace dm

@@ -30,11 +30,7 @@ struct PanelFrame {
 // Command `Method` on the local player with `args`.
 template <auto Method, typename... Args>
 void SendCommand(const PanelFrame& frame, Args&&... args) {
-    if (!frame.player) return;
-    if (frame.replication)
-        frame.replication->Command<Method>(*frame.player, std::forward<Args>(args)...);
-    else
-        (frame.player->*Method)(std::forward<Args>(args)...);
+    if (frame.player) SendCommand<Method>(frame.replication, *frame.player, std::forward<Args>(args)...);
 }
 
 }  // namespace dm
