@@ -53,41 +53,13 @@ const RemoteMethod* RemoteMethodTable::ByName(std::string_view name) const {
 namespace {
 
 RemoteMethodTable MakeGameTable() {
-    using K = RemoteKind;
     RemoteMethodTable t;
-    // Entity
-    t.Add(Remote<&Entity::RpcOnDamageReceived>(RemoteId::RpcOnDamageReceived, "RpcOnDamageReceived", K::Broadcast));
-    t.Add(Remote<&Entity::RpcSkillCastStarted>(RemoteId::RpcSkillCastStarted, "RpcSkillCastStarted", K::Broadcast));
-    t.Add(Remote<&Entity::RpcSkillCastFinished>(RemoteId::RpcSkillCastFinished, "RpcSkillCastFinished", K::Broadcast));
-    // Player
-    t.Add(Remote<&Player::CmdRespawn>(RemoteId::CmdRespawn, "CmdRespawn", K::Command));
-    t.Add(Remote<&Player::CmdCancelAction>(RemoteId::CmdCancelAction, "CmdCancelAction", K::Command));
-    t.Add(Remote<&Player::CmdIncreaseStrength>(RemoteId::CmdIncreaseStrength, "CmdIncreaseStrength", K::Command));
-    t.Add(Remote<&Player::CmdIncreaseIntelligence>(RemoteId::CmdIncreaseIntelligence, "CmdIncreaseIntelligence",
-                                                   K::Command));
-    t.Add(Remote<&Player::CmdIncreaseExpMultiplier>(RemoteId::CmdIncreaseExpMultiplier, "CmdIncreaseExpMultiplier",
-                                                    K::Command));
-    t.Add(Remote<&Player::CmdUseSkill>(RemoteId::CmdUseSkill, "CmdUseSkill", K::Command));
-    t.Add(Remote<&Player::CmdUpgradeSkill>(RemoteId::CmdUpgradeSkill, "CmdUpgradeSkill", K::Command));
-    t.Add(Remote<&Player::CmdSetTarget>(RemoteId::CmdSetTarget, "CmdSetTarget", K::Command));
-    t.Add(Remote<&Player::CmdTakeLootGold>(RemoteId::CmdTakeLootGold, "CmdTakeLootGold", K::Command));
-    t.Add(Remote<&Player::CmdTakeLootItem>(RemoteId::CmdTakeLootItem, "CmdTakeLootItem", K::Command));
-    t.Add(Remote<&Player::CmdSwapInventoryTrash>(RemoteId::CmdSwapInventoryTrash, "CmdSwapInventoryTrash", K::Command));
-    t.Add(Remote<&Player::CmdSwapTrashInventory>(RemoteId::CmdSwapTrashInventory, "CmdSwapTrashInventory", K::Command));
-    t.Add(Remote<&Player::CmdSwapInventoryInventory>(RemoteId::CmdSwapInventoryInventory, "CmdSwapInventoryInventory",
-                                                     K::Command));
-    t.Add(Remote<&Player::CmdInventorySplit>(RemoteId::CmdInventorySplit, "CmdInventorySplit", K::Command));
-    t.Add(Remote<&Player::CmdInventoryMerge>(RemoteId::CmdInventoryMerge, "CmdInventoryMerge", K::Command));
-    t.Add(Remote<&Player::RpcUsedItem>(RemoteId::RpcUsedItem, "RpcUsedItem", K::Broadcast));
-    t.Add(Remote<&Player::CmdUseInventoryItem>(RemoteId::CmdUseInventoryItem, "CmdUseInventoryItem", K::Command));
-    t.Add(Remote<&Player::CmdSwapInventoryEquip>(RemoteId::CmdSwapInventoryEquip, "CmdSwapInventoryEquip", K::Command));
-    t.Add(Remote<&Player::RpcClientOnDeath>(RemoteId::RpcClientOnDeath, "RpcClientOnDeath", K::Broadcast));
-    t.Add(Remote<&Player::RpcClientOnLevelup>(RemoteId::RpcClientOnLevelup, "RpcClientOnLevelup", K::Broadcast));
-    // Movement: the server-driven agent of monsters (and NPCs and pets), and the player's rubber band
-    t.Add(Remote<&NetworkNavMeshAgentCarrier::RpcWarp>(RemoteId::RpcWarp, "RpcWarp", K::Broadcast));
-    t.Add(Remote<&Player::CmdMoved>(RemoteId::CmdMoved, "CmdMoved", K::Command));
-    t.Add(Remote<&Player::RpcWarp>(RemoteId::RpcWarpRubberbanding, "RpcWarpRubberbanding", K::Broadcast));
-    t.Add(Remote<&Player::TargetResetMovement>(RemoteId::TargetResetMovement, "TargetResetMovement", K::Target));
+#define DM_REMOTE_ROW(id, name, kind, className, method) \
+    t.Add(Remote<method>(RemoteId::name, #name, RemoteKind::kind, #className));
+#define DM_REMOTE_SKIP(...)
+    DM_REMOTE_METHODS(DM_REMOTE_ROW, DM_REMOTE_SKIP)
+#undef DM_REMOTE_ROW
+#undef DM_REMOTE_SKIP
     return t;
 }
 
@@ -96,6 +68,17 @@ RemoteMethodTable MakeGameTable() {
 const RemoteMethodTable& GameRemoteMethods() {
     static const RemoteMethodTable table = MakeGameTable();
     return table;
+}
+
+const std::vector<RemoteDeclaration>& GameRemoteDeclarations() {
+    static const std::vector<RemoteDeclaration> declarations = {
+#define DM_REMOTE_WIRED(id, name, kind, className, method) {RemoteId::name, #name, RemoteKind::kind, #className, true},
+#define DM_REMOTE_RESERVED(id, name, kind, className) {RemoteId::name, #name, RemoteKind::kind, #className, false},
+        DM_REMOTE_METHODS(DM_REMOTE_WIRED, DM_REMOTE_RESERVED)
+#undef DM_REMOTE_WIRED
+#undef DM_REMOTE_RESERVED
+    };
+    return declarations;
 }
 
 }  // namespace dm

@@ -1,12 +1,13 @@
 #pragma once
 // Commands (client to server) and broadcast and target calls (server to clients): each has a stable id, a
-// wire name, its kind, and its arguments encoded in order through the wire overloads. A row is made from
-// the method itself, Remote<&Player::CmdUseSkill>(RemoteId::CmdUseSkill, "CmdUseSkill", RemoteKind::Command),
-// so the argument kinds come from the method's signature on both ends.
+// wire name, its kind, and its arguments encoded in order through the wire overloads. The game's rows come
+// from the one list in remote_list.h; a row is made from the method itself, so the argument kinds come
+// from the method's signature on both ends.
 //
 // A received command or call runs the same method on the receiving end's object: a command on the
 // server's object, a call on the client's copy (whose call method then runs its client side, see
 // GameWorld::Broadcast).
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
@@ -35,8 +36,10 @@ struct RemoteMethod {
     RemoteId id;
     const char* name;
     RemoteKind kind;
+    const char* className;           // the networked class, as the protocol document names it
     const void* key;                 // &kRemoteMethodKey<method>
     const std::type_info* argsType;  // the std::tuple of the method's argument values
+    size_t argCount;                 // the number of arguments, in the method's order on the wire
     // Encodes a tuple of argsType.
     void (*writeArgs)(const void* args, net::NetWriter&);
     // Decodes every argument, then runs the method on `on`.
@@ -46,7 +49,7 @@ struct RemoteMethod {
 };
 
 template <auto Method>
-RemoteMethod Remote(RemoteId id, const char* name, RemoteKind kind) {
+RemoteMethod Remote(RemoteId id, const char* name, RemoteKind kind, const char* className = "") {
     using Traits = RemoteMethodTraits<decltype(Method)>;
     using C = typename Traits::Class;
     using Args = typename Traits::ArgTuple;
@@ -54,8 +57,10 @@ RemoteMethod Remote(RemoteId id, const char* name, RemoteKind kind) {
         id,
         name,
         kind,
+        className,
         &kRemoteMethodKey<Method>,
         &typeid(Args),
+        std::tuple_size_v<Args>,
         [](const void* args, net::NetWriter& w) {
             std::apply([&w](const auto&... a) { (wire::Write(w, a), ...); }, *static_cast<const Args*>(args));
         },
@@ -79,8 +84,8 @@ public:
     const RemoteMethod* ById(net::RemoteMethodId id) const;
     const RemoteMethod* ByKey(const void* key) const;
     const RemoteMethod* ByName(std::string_view name) const;
-    // The row for a call handed over by GameWorld: by its method when it has one, else by its name.
-    const RemoteMethod* ForCall(const RemoteCall& call) const { return call.key ? ByKey(call.key) : ByName(call.name); }
+    // The row for a call handed over by GameWorld, by its method.
+    const RemoteMethod* ForCall(const RemoteCall& call) const { return ByKey(call.key); }
     const std::vector<RemoteMethod>& All() const { return rows_; }
 
 private:
@@ -92,5 +97,22 @@ private:
 
 // Every command and call of the game whose method exists.
 const RemoteMethodTable& GameRemoteMethods();
+
+// Every id of the list, wired or reserved, in id order: what the protocol document's table must show.
+struct RemoteDeclaration {
+    RemoteId id;
+    const char* name;
+    RemoteKind kind;
+    const char* className;
+    bool wired;  // false: reserved, no method yet
+};
+const std::vector<RemoteDeclaration>& GameRemoteDeclarations();
+
+// The wire name of a method of the game's table ("RpcOnDamageReceived"), or "" when it is not in it.
+template <auto Method>
+const char* RemoteName() {
+    const RemoteMethod* row = GameRemoteMethods().ByKey(&kRemoteMethodKey<Method>);
+    return row ? row->name : "";
+}
 
 }  // namespace dm

@@ -347,17 +347,17 @@ void Entity::CleanupBuffs() {
 
 void Entity::RpcOnDamageReceived(int32_t amount, DamageType type) {
     world_->Broadcast<&Entity::RpcOnDamageReceived>(
-        *this, "RpcOnDamageReceived", [=, this] { OnDamageReceivedClient(amount, type); }, amount, type);
+        *this, [=, this] { OnDamageReceivedClient(amount, type); }, amount, type);
 }
 
 void Entity::RpcSkillCastStarted(const Skill& skill) {
     world_->Broadcast<&Entity::RpcSkillCastStarted>(
-        *this, "RpcSkillCastStarted", [=, this] { OnSkillCastStartedClient(skill); }, skill);
+        *this, [=, this] { OnSkillCastStartedClient(skill); }, skill);
 }
 
 void Entity::RpcSkillCastFinished(const Skill& skill) {
     world_->Broadcast<&Entity::RpcSkillCastFinished>(
-        *this, "RpcSkillCastFinished", [=, this] { OnSkillCastFinishedClient(skill); }, skill);
+        *this, [=, this] { OnSkillCastFinishedClient(skill); }, skill);
 }
 
 std::string Entity::DamagePopupText(int32_t amount, DamageType type) {

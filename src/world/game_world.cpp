@@ -122,14 +122,6 @@ void GameWorld::HandCall(CallKind kind, Entity& on, const RemoteCall& call, cons
     if (IsClient() && (!calls_ || calls_->RunsOnLocalClient(on, kind))) local();
 }
 
-void GameWorld::Broadcast(Entity& on, const std::string& callName, const std::function<void()>& local) {
-    HandCall(CallKind::Broadcast, on, RemoteCall::Named(callName), local);
-}
-
-void GameWorld::TargetCall(Entity& on, const std::string& callName, const std::function<void()>& local) {
-    HandCall(CallKind::Target, on, RemoteCall::Named(callName), local);
-}
-
 void GameWorld::ShowDamagePopup(const std::string& templateName, Vector3 position, std::string text) {
     damagePopups_.push_back({templateName, position, std::move(text), Now()});
 }

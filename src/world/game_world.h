@@ -50,16 +50,12 @@ enum class CallKind : uint8_t { Broadcast, Target };
 
 // One broadcast or target call on its way to the network. It lives for the duration of the hand-over.
 struct RemoteCall {
-    std::string_view name;                     // the call's stable name, "RpcOnDamageReceived"
-    const void* key = nullptr;                 // &kRemoteMethodKey<&Class::RpcMethod>; null: known by name only
+    const void* key = nullptr;                 // &kRemoteMethodKey<&Class::RpcMethod>: the call's method
     const std::type_info* argsType = nullptr;  // the std::tuple type `args` points to
     const void* args = nullptr;
 
-    // A call without arguments, known by its name alone.
-    static RemoteCall Named(std::string_view name) {
-        static const std::tuple<> kNone;
-        return {name, nullptr, &typeid(kNone), &kNone};
-    }
+    template <auto Call>
+    bool Is() const { return key == &kRemoteMethodKey<Call>; }
 };
 
 // Carries calls made on the server to the clients. Without one (tests, a single process) only the
@@ -67,16 +63,8 @@ struct RemoteCall {
 class RemoteCalls {
 public:
     virtual ~RemoteCalls() = default;
-    // `callName` is the call's stable name ("RpcOnDamageReceived"). A recorder may implement only these.
-    virtual void Broadcast(Entity& on, const std::string& callName) = 0;
-    virtual void Target(Entity& on, const std::string& callName) = 0;
-    // The call with its arguments, for the networking layer to encode; by default only the name goes on.
-    virtual void Send(Entity& on, CallKind kind, const RemoteCall& call) {
-        if (kind == CallKind::Broadcast)
-            Broadcast(on, std::string(call.name));
-        else
-            Target(on, std::string(call.name));
-    }
+    // The call with its arguments, for the networking layer to encode (a recorder may only note it).
+    virtual void Send(Entity& on, CallKind kind, const RemoteCall& call) = 0;
     // Whether this process's own client (a host's) runs the call's client side: a broadcast when that client
     // observes `on`, a target call when it owns `on`.
     virtual bool RunsOnLocalClient(const Entity& /*on*/, CallKind /*kind*/) const { return true; }
@@ -151,16 +139,13 @@ public:
     // while it replays a call received from the server (see ReceivedCallScope), which it does by calling
     // the same method; so a call method does nothing but hand itself over here.
     template <auto Call, typename... Args>
-    void Broadcast(Entity& on, std::string_view callName, const std::function<void()>& local, Args&&... args) {
-        Hand<Call>(CallKind::Broadcast, on, callName, local, std::forward<Args>(args)...);
+    void Broadcast(Entity& on, const std::function<void()>& local, Args&&... args) {
+        Hand<Call>(CallKind::Broadcast, on, local, std::forward<Args>(args)...);
     }
     template <auto Call, typename... Args>
-    void TargetCall(Entity& on, std::string_view callName, const std::function<void()>& local, Args&&... args) {
-        Hand<Call>(CallKind::Target, on, callName, local, std::forward<Args>(args)...);
+    void TargetCall(Entity& on, const std::function<void()>& local, Args&&... args) {
+        Hand<Call>(CallKind::Target, on, local, std::forward<Args>(args)...);
     }
-    // A call without arguments, known to the network by its name alone.
-    void Broadcast(Entity& on, const std::string& callName, const std::function<void()>& local);
-    void TargetCall(Entity& on, const std::string& callName, const std::function<void()>& local);
 
     // Opened by a client's networking layer around each call it received: calls made meanwhile run their
     // client side.
@@ -193,10 +178,9 @@ private:
     WorldObject* InstantiateAs(const Prototype& prototype, ObjectId id, Vector3 position, Quaternion rotation);
 
     template <auto Call, typename... Args>
-    void Hand(CallKind kind, Entity& on, std::string_view callName, const std::function<void()>& local,
-              Args&&... args) {
+    void Hand(CallKind kind, Entity& on, const std::function<void()>& local, Args&&... args) {
         typename RemoteMethodTraits<decltype(Call)>::ArgTuple values{std::forward<Args>(args)...};
-        HandCall(kind, on, RemoteCall{callName, &kRemoteMethodKey<Call>, &typeid(values), &values}, local);
+        HandCall(kind, on, RemoteCall{&kRemoteMethodKey<Call>, &typeid(values), &values}, local);
     }
     void HandCall(CallKind kind, Entity& on, const RemoteCall& call, const std::function<void()>& local);
 

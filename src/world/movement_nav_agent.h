@@ -47,7 +47,7 @@ public:
     template <auto OwnerRpc>
     void RpcWarp(Vector3 position) {
         entity_.world().Broadcast<OwnerRpc>(
-            entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); }, position);
+            entity_, [this, position] { entity_.agent.Warp(position); }, position);
     }
 
 private:

@@ -64,12 +64,12 @@ public:
     template <auto OwnerTarget>
     void TargetResetMovement(Vector3 position) {
         entity_.world().TargetCall<OwnerTarget>(
-            entity_, "TargetResetMovement", [this, position] { OnResetMovement(position); }, position);
+            entity_, [this, position] { OnResetMovement(position); }, position);
     }
     template <auto OwnerRpc>
     void RpcWarp(Vector3 position) {
         entity_.world().Broadcast<OwnerRpc>(
-            entity_, "RpcWarp", [this, position] { entity_.agent.Warp(position); }, position);
+            entity_, [this, position] { entity_.agent.Warp(position); }, position);
     }
     // The owner's side of TargetResetMovement.
     void OnResetMovement(Vector3 position);

@@ -54,7 +54,7 @@ class TestPlayer : public Player {
 public:
     void TargetPing(int32_t n) {
         world().TargetCall<&TestPlayer::TargetPing>(
-            *this, "TargetPing", [this, n] { calls.pings.push_back(n); }, n);
+            *this, [this, n] { calls.pings.push_back(n); }, n);
     }
     void OnDamageReceivedClient(int32_t amount, DamageType type) override { calls.damage.push_back({amount, type}); }
     CallLog calls;

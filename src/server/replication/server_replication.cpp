@@ -436,22 +436,14 @@ void ServerReplication::OnObjectDestroyed(WorldObject& object) {
 
 // ---- calls ----
 
-void ServerReplication::Broadcast(Entity& on, const std::string& callName) {
-    Send(on, CallKind::Broadcast, RemoteCall::Named(callName));
-}
-
-void ServerReplication::Target(Entity& on, const std::string& callName) {
-    Send(on, CallKind::Target, RemoteCall::Named(callName));
-}
-
 void ServerReplication::Send(Entity& on, CallKind kind, const RemoteCall& call) {
     Record* r = Find(on.id());
     if (!r || !r->object) return;
     const RemoteKind wanted = kind == CallKind::Broadcast ? RemoteKind::Broadcast : RemoteKind::Target;
     const RemoteMethod* method = methods_.ForCall(call);
     if (!method || method->kind != wanted || !call.argsType || *method->argsType != *call.argsType) {
-        log::Error("replication: {} on {} is no {} of the call table with these arguments; not sent", call.name,
-                   on.name(), Describe(wanted));
+        log::Error("replication: {} on {} is no {} of the call table with these arguments; not sent",
+                   method ? method->name : "a method", on.name(), Describe(wanted));
         return;
     }
     args_.Clear();

@@ -102,8 +102,6 @@ public:
     void RebuildObservers() { rebuildAll_ = true; }
 
     // ---- RemoteCalls ----
-    void Broadcast(Entity& on, const std::string& callName) override;
-    void Target(Entity& on, const std::string& callName) override;
     void Send(Entity& on, CallKind kind, const RemoteCall& call) override;
     bool RunsOnLocalClient(const Entity& on, CallKind kind) const override;
 

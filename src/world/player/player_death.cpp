@@ -75,7 +75,7 @@ void Player::OnDeath_Respawn() {
 }
 
 void Player::RpcClientOnDeath() {
-    world().Broadcast(*this, "RpcClientOnDeath", [this] {
+    world().Broadcast<&Player::RpcClientOnDeath>(*this, [this] {
         if (!audioClipDeath.empty()) clipsToPlay.push_back(audioClipDeath);
     });
 }

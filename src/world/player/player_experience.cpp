@@ -125,7 +125,7 @@ void Player::CmdIncreaseExpMultiplier() {
 void Player::OnLevelUp_Example() { RpcClientOnLevelup(); }
 
 void Player::RpcClientOnLevelup() {
-    world().Broadcast(*this, "RpcClientOnLevelup", [this] {
+    world().Broadcast<&Player::RpcClientOnLevelup>(*this, [this] {
         if (!audioClipLevelUp.empty()) clipsToPlay.push_back(audioClipLevelUp);
     });
 }

@@ -136,7 +136,7 @@ void Player::SwapInventoryEquip(int32_t inventoryIndex, int32_t equipmentIndex) 
 
 void Player::RpcUsedItem(const Item& item) {
     world().Broadcast<&Player::RpcUsedItem>(
-        *this, "RpcUsedItem", [this, item] { OnUsedItemClient(item); }, item);
+        *this, [this, item] { OnUsedItemClient(item); }, item);
 }
 
 void Player::OnUsedItemClient(const Item& item) {

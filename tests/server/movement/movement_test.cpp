@@ -13,6 +13,7 @@
 #include "world/movement_nav_agent.h"
 #include "world/movement_pathfinding.h"
 #include "world/movement_rubberbanding.h"
+#include "support/call_recorder.h"
 #include "support/server_harness.h"
 
 namespace dm {
@@ -36,26 +37,6 @@ public:
     }
 };
 
-// Records the calls handed to the network with their single vector argument.
-class CallRecorder : public RemoteCalls {
-public:
-    struct Seen {
-        std::string name;
-        CallKind kind;
-        Vector3 position;
-    };
-    void Broadcast(Entity&, const std::string&) override {}
-    void Target(Entity&, const std::string&) override {}
-    void Send(Entity&, CallKind kind, const RemoteCall& call) override {
-        Vector3 p;
-        if (call.argsType && *call.argsType == typeid(std::tuple<Vector3>))
-            p = std::get<0>(*static_cast<const std::tuple<Vector3>*>(call.args));
-        calls.push_back({std::string(call.name), kind, p});
-    }
-    bool RunsOnLocalClient(const Entity&, CallKind) const override { return false; }
-    std::vector<Seen> calls;
-};
-
 nav::NavGeometry OpenGround() {
     nav::NavGeometry g;
     g.surfaces.push_back({"Ground", {{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}}});
@@ -66,6 +47,7 @@ class MovementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (test::ServerHarness* w : {&server, &client}) ASSERT_TRUE(w->LoadNavigation(OpenGround()));
+        calls.runsOnLocalClient = false;
         server.world.SetRemoteCalls(&calls);
     }
     template <typename T>
@@ -81,7 +63,7 @@ protected:
     log::LogCapture logs;
     test::ServerHarness server;
     test::ServerHarness client{nullptr, {false, true}};
-    CallRecorder calls;
+    test::CallRecorder calls;
 };
 
 // ---- NetworkNavMeshAgent: marking ----
@@ -240,10 +222,10 @@ TEST_F(MovementTest, NavAgentRejectsTruncatedStateAndAppliesNothing) {
 TEST_F(MovementTest, NavAgentWarpGoesToTheObserversAsRpcWarp) {
     Walker& w = Make<Walker>(server, {0, 0, 0});
     w.RpcWarp({7, 0, 3});
-    ASSERT_EQ(calls.calls.size(), 1u);
-    EXPECT_EQ(calls.calls[0].name, "RpcWarp");
-    EXPECT_EQ(calls.calls[0].kind, CallKind::Broadcast);
-    EXPECT_EQ(calls.calls[0].position, (Vector3{7, 0, 3}));
+    ASSERT_EQ(calls.seen.size(), 1u);
+    EXPECT_TRUE(calls.seen[0].Is<&Walker::RpcWarp>());
+    EXPECT_EQ(calls.seen[0].kind, CallKind::Broadcast);
+    EXPECT_EQ(calls.seen[0].position, (Vector3{7, 0, 3}));
 
     // A client replaying the call runs its side: the copy jumps.
     Walker& copy = Make<Walker>(client, {0, 0, 0});
@@ -391,17 +373,17 @@ TEST_F(MovementTest, ServerPositionOffTheLocalMeshIsLoggedAndIgnored) {
 TEST_F(MovementTest, ResetMovementTargetsTheOwnerWithTheServerPosition) {
     Runner& s = Make<Runner>(server, {3, 0, 4});
     s.ResetMovement();
-    ASSERT_EQ(calls.calls.size(), 1u);
-    EXPECT_EQ(calls.calls[0].name, "TargetResetMovement");
-    EXPECT_EQ(calls.calls[0].kind, CallKind::Target);
-    EXPECT_LT(Distance(calls.calls[0].position, {3, 0, 4}), 0.05f);
+    ASSERT_EQ(calls.seen.size(), 1u);
+    EXPECT_TRUE(calls.seen[0].Is<&Runner::TargetResetMovement>());
+    EXPECT_EQ(calls.seen[0].kind, CallKind::Target);
+    EXPECT_LT(Distance(calls.seen[0].position, {3, 0, 4}), 0.05f);
     EXPECT_TRUE(s.rubberbanding.IsDirty());
 
     Runner& owner = Make<Runner>(client, {6, 0, 4});
     ASSERT_TRUE(owner.agent.SetDestination({20, 0, 4}));
     {
         GameWorld::ReceivedCallScope scope(client.world);
-        owner.TargetResetMovement(calls.calls[0].position);
+        owner.TargetResetMovement(calls.seen[0].position);
     }
     EXPECT_FALSE(owner.agent.hasPath());
     EXPECT_LT(Distance(owner.agent.position(), {3, 0, 4}), 0.05f);

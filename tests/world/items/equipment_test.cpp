@@ -125,11 +125,11 @@ TEST_F(EquipTest, TheLevelLimitHoldsForDraggingAndUsing) {
     p.CmdSwapInventoryEquip(0, 0);
     p.CmdUseInventoryItem(0);
     EXPECT_EQ(Names(p.equipment)[0], "");
-    EXPECT_EQ(calls.Count("RpcUsedItem"), 0u);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 0u);
     p.level = 11;
     p.CmdUseInventoryItem(0);
     EXPECT_EQ(Names(p.equipment)[0], "HeavySword");
-    EXPECT_EQ(calls.Count("RpcUsedItem"), 1u);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 1u);
 }
 
 TEST_F(EquipTest, UseFillsTheLowestFittingSlotEvenWhenAHigherOneIsEmpty) {

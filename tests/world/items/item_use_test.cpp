@@ -36,7 +36,7 @@ TEST_F(UseTest, APotionsEffectsComeInOrder) {
     EXPECT_EQ(p.level.get(), 2);
     EXPECT_EQ(p.healthMax(), 170);
     EXPECT_EQ(p.inventory[0].amount, 1);
-    EXPECT_EQ(calls.Count("RpcUsedItem"), 1u);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 1u);
 }
 
 TEST_F(UseTest, NegativeUsageReducesWithinTheRanges) {
@@ -82,7 +82,7 @@ TEST_F(UseTest, TheLastUnitEmptiesTheSlotAndStillReachesTheObservers) {
     p.CmdUseInventoryItem(0);
     EXPECT_EQ(p.health(), 540);
     EXPECT_EQ(p.inventory[0].amount, 0);
-    EXPECT_EQ(calls.Count("RpcUsedItem"), 1u);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 1u);
 }
 
 // ---- cooldowns ----
@@ -141,7 +141,7 @@ TEST_F(HostUseTest, ObserversRunTheItemsOnUsed) {
     p.inventory.Set(0, SlotOf("Chime", 2));
     p.CmdUseInventoryItem(0);
     EXPECT_EQ(ChimesHeard(), std::vector<std::string>{"Ada"});
-    EXPECT_EQ(calls.Count("RpcUsedItem"), 1u);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 1u);
     EXPECT_EQ(p.inventory[0].amount, 2);  // a plain usable item is not used up
 }
 
@@ -149,7 +149,7 @@ TEST_F(UseTest, ADedicatedServerRunsNoClientSide) {
     Player& p = SpawnPlayer();
     p.inventory.Set(0, SlotOf("Chime", 1));
     p.CmdUseInventoryItem(0);
-    EXPECT_EQ(calls.Count("RpcUsedItem"), 1u);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 1u);
     EXPECT_TRUE(ChimesHeard().empty());
 }
 

@@ -179,7 +179,7 @@ void ItemsTest::Hush(Player& p) {
     p.equipment.ClearChanges();
     p.buffs.ClearChanges();
     p.sync.ClearDirty();
-    calls.broadcasts.clear();
+    calls.seen.clear();
 }
 
 ::testing::AssertionResult ItemsTest::Silent(const Player& p) const {
@@ -187,7 +187,7 @@ void ItemsTest::Hush(Player& p) {
     if (p.equipment.HasPendingChanges()) return ::testing::AssertionFailure() << "the equipment changed";
     if (p.buffs.HasPendingChanges()) return ::testing::AssertionFailure() << "the buffs changed";
     if (p.sync.DirtyMask() != 0) return ::testing::AssertionFailure() << "fields changed: mask " << p.sync.DirtyMask();
-    if (!calls.broadcasts.empty()) return ::testing::AssertionFailure() << "sent " << calls.broadcasts.front();
+    if (!calls.seen.empty()) return ::testing::AssertionFailure() << "sent " << calls.seen.size() << " call(s)";
     return ::testing::AssertionSuccess();
 }
 

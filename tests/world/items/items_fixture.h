@@ -12,6 +12,7 @@
 
 #include "content/content.h"
 #include "content/item_records.h"
+#include "support/call_recorder.h"
 #include "support/server_harness.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
@@ -33,17 +34,6 @@ std::shared_ptr<Content> ItemTestContent(const std::map<std::string, std::string
 
 // How often a TestChime's OnUsed ran, and on whom, since the last reset.
 std::vector<std::string>& ChimesHeard();
-
-// Remembers every broadcast by name.
-class CountingCalls : public RemoteCalls {
-public:
-    void Broadcast(Entity&, const std::string& callName) override { broadcasts.push_back(callName); }
-    void Target(Entity&, const std::string& callName) override { targets.push_back(callName); }
-    size_t Count(const std::string& callName) const {
-        return static_cast<size_t>(std::count(broadcasts.begin(), broadcasts.end(), callName));
-    }
-    std::vector<std::string> broadcasts, targets;
-};
 
 // A creature with health and nothing else: a pet stand-in, an NPC stand-in, a summoned object.
 class TestCreature : public Entity {
@@ -87,7 +77,7 @@ protected:
     ::testing::AssertionResult Silent(const Player& p) const;
 
     ServerHarness h;
-    CountingCalls calls;
+    test::CallRecorder calls;
 };
 
 }  // namespace dm::test

@@ -121,12 +121,12 @@ TEST_F(PlayerTest, TheDeathSoundPlaysBeforeTheRespawnIsSetUp) {
     h.world.respawn().autoRespawn = true;
     Player& p = SpawnPlayer("Ayla");
     double timeDeathAtSound = -1;
-    calls.onBroadcast = [&](Entity&, const std::string& call) {
-        if (call == "RpcClientOnDeath") timeDeathAtSound = p.timeDeath;
+    calls.onSend = [&](Entity&, const RemoteCall& call) {
+        if (call.Is<&Player::RpcClientOnDeath>()) timeDeathAtSound = p.timeDeath;
     };
     p.SetHealth(0);
     h.Step();
-    EXPECT_EQ(calls.Count("RpcClientOnDeath"), 1u);
+    EXPECT_EQ(calls.Count<&Player::RpcClientOnDeath>(), 1u);
     EXPECT_DOUBLE_EQ(timeDeathAtSound, 0);  // not yet set when the sound went out
     EXPECT_NEAR(p.timeDeath, h.clock.Now() + 30, 1e-9);
 }

@@ -107,7 +107,7 @@ TEST_P(ExperienceSetterTest, LevelsUpCapsAndNeverLosesALevel) {
     p.SetExperience(c.set);
     EXPECT_EQ(p.level.get(), c.levelAfter);
     EXPECT_EQ(p.experience(), c.experienceAfter);
-    EXPECT_EQ(calls.Count("RpcClientOnLevelup"), c.levelUps);  // one level-up hook run per level
+    EXPECT_EQ(calls.Count<&Player::RpcClientOnLevelup>(), c.levelUps);  // one level-up hook run per level
 }
 
 // The default curve needs 100 at level 1, 110 at level 2, 121 at level 3.

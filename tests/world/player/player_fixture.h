@@ -13,6 +13,7 @@
 
 #include "engine/nav/nav_geometry.h"
 #include "player_test_kinds.h"
+#include "support/call_recorder.h"
 #include "support/server_harness.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
@@ -65,22 +66,6 @@ inline const ScriptableItem& ItemNamed(const std::string& name) {
     if (!item) throw std::runtime_error("fixture item missing: " + name);
     return *item;
 }
-
-// Remembers every call handed to the network, in order.
-class RecordingCalls : public RemoteCalls {
-public:
-    void Broadcast(Entity& on, const std::string& callName) override {
-        if (onBroadcast) onBroadcast(on, callName);
-        broadcasts.push_back(callName);
-    }
-    void Target(Entity&, const std::string& callName) override { targets.push_back(callName); }
-    size_t Count(const std::string& callName) const {
-        return std::count(broadcasts.begin(), broadcasts.end(), callName);
-    }
-
-    std::vector<std::string> broadcasts, targets;
-    std::function<void(Entity&, const std::string&)> onBroadcast;
-};
 
 // A creature with nothing but a speed and a health, to ride.
 class TestMount : public Entity {
@@ -158,7 +143,7 @@ protected:
     }
 
     ServerHarness h;
-    RecordingCalls calls;
+    test::CallRecorder calls;
 };
 
 }  // namespace dm::test

@@ -52,7 +52,7 @@ TEST_F(PlayerStatesTest, IdleCastsARequestedSkillInRange) {
     EXPECT_EQ(ayla.currentSkill.get(), 0);
     EXPECT_EQ(ayla.nextTarget(), &wolf);  // remembered in case the cast retargets
     EXPECT_GT(ayla.skills[0].castTimeEnd, h.clock.Now());
-    EXPECT_EQ(calls.Count("RpcSkillCastStarted"), 1u);
+    EXPECT_EQ(calls.Count<&Entity::RpcSkillCastStarted>(), 1u);
 }
 
 TEST_F(PlayerStatesTest, IdleDropsARequestThatFailsItsChecks) {
