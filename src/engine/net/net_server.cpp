@@ -55,7 +55,8 @@ bool NetServer::Start(const ServerOptions& options) {
     stopGraceSeconds_ = options.stopGraceSeconds;
     sendInterval_ = std::max(0.0, options.sendInterval);
     if (sendInterval_ > 0) host_->intercept = &SendWithTheAcknowledgement;
-    log::Info("net: server listening on port {}", Port());
+    // The program says where it listens in its own words; this is the transport's detail.
+    log::Debug("net: server listening on port {}", Port());
     return true;
 }
 

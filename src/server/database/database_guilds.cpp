@@ -2,8 +2,8 @@
 //
 // A guild's rows are rewritten whenever one of its online members is saved, so a character that left a
 // guild keeps its old row until that guild is saved again. A character's guild row is keyed by the
-// character: joining a new guild before the old one was saved again makes the new guild's insert
-// collide, and the save fails and rolls back (logged) rather than silently move the member.
+// character: joining a new guild before the old one was saved again replaces the character's row (INSERT OR
+// REPLACE), so the member moves to the new guild and the old guild's next save no longer lists it.
 #include "server/database/database_internal.h"
 #include "server/database/database_values.h"
 #include "world/game_world.h"

@@ -69,7 +69,10 @@ void NetworkManagerMMO::SendCharacterList(net::Connection& connection, const std
 
 void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, const CharacterCreateMsg& message) {
     const std::string* found = AccountOf(connection.Id());
-    if (!found) return ServerSendError(connection, "CharacterCreate: not in lobby", true);
+    if (!found) {
+        log::Warning("CharacterCreate: not in lobby: {} ({})", connection.Id(), connection.Address());
+        return ServerSendError(connection, "CharacterCreate: not in lobby", true);
+    }
     const std::string account = *found;
     if (!IsAllowedCharacterName(message.name)) return ServerSendError(connection, "character name not allowed", false);
     DbResult<bool> exists = database_.CharacterExists(message.name);
@@ -161,7 +164,7 @@ void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, con
 void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t characterIndex) {
     const std::string* found = AccountOf(connection.Id());
     if (!found) {
-        log::Warning("AddPlayer: not in lobby{} ({})", connection.Id(), connection.Address());
+        log::Warning("AddPlayer: not in lobby: {} ({})", connection.Id(), connection.Address());
         return ServerSendError(connection, "AddPlayer: not in lobby", true);
     }
     const std::string account = *found;

@@ -19,13 +19,10 @@
 
 namespace dm {
 
-// Rune sockets of every item slot: every upgrade index array the game makes has this many entries.
-inline constexpr int32_t kMonsterLootMaxUpgrade = 7;
-
 // One possible drop of a monster's loot.
 struct ItemDropChance {
     int32_t minAmountHolesForUpgrade = 1;
-    int32_t maxAmountHolesForUpgrade = kMonsterLootMaxUpgrade;  // exclusive: the defaults give 1 to 6 holes
+    int32_t maxAmountHolesForUpgrade = kMaxUpgrade;  // exclusive: the defaults give 1 to 6 holes
     DefinitionRef<ScriptableItem> item;
     float probability = 0;  // 0..1
 };

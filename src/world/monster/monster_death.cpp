@@ -30,7 +30,7 @@ void Monster::RollLoot() {
             log::Error("{}: drop '{}' names no item; nothing dropped", name(), drop.item.Name());
             continue;
         }
-        inventory.Add(ItemSlot(Item(*data), 1, holes, 0, std::vector<int32_t>(kMonsterLootMaxUpgrade, 0)));
+        inventory.Add(ItemSlot(Item(*data), 1, holes, 0, std::vector<int32_t>(kMaxUpgrade, 0)));
     }
 }
 

@@ -16,7 +16,7 @@ void ReadDropChance(FieldReader& r, ItemDropChance& d) {
     r.Read("maxAmountHolesForUpgrade", d.maxAmountHolesForUpgrade);
     if (d.minAmountHolesForUpgrade < 0) r.Fail("minAmountHolesForUpgrade", "must not be below 0");
     // The upper bound is exclusive: 8 is the most that still allows all 7 sockets.
-    if (d.maxAmountHolesForUpgrade > kMonsterLootMaxUpgrade + 1)
+    if (d.maxAmountHolesForUpgrade > kMaxUpgrade + 1)
         r.Fail("maxAmountHolesForUpgrade", "must not be above 8 (an item has at most 7 sockets)");
     if (d.maxAmountHolesForUpgrade < d.minAmountHolesForUpgrade)
         r.Fail("maxAmountHolesForUpgrade", "must not be below minAmountHolesForUpgrade");

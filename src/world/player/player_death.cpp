@@ -14,10 +14,10 @@ void Player::OnDeath() {
     if (!IsServer()) return;
     Entity::OnDeath();
     ResetMovement();
-    const int64_t lost = GetLostExp();
-    // Through the setter: the loss stops at 0 and never costs a level.
-    SetExperience(experience() - std::max<int64_t>(lost, 0));
-    Info("You died and lost " + std::to_string(lost) + " experience.");
+    const int64_t before = experience();
+    // Through the setter: the loss stops at 0 and never costs a level, so the line says what went.
+    SetExperience(before - std::max<int64_t>(GetLostExp(), 0));
+    Info("You died and lost " + std::to_string(before - experience()) + " experience.");
     InvokePlayerHooks("OnDeath_");
 }
 

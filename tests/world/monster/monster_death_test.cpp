@@ -23,7 +23,7 @@ const ScriptableItem& ItemNamed(const std::string& name) {
 }
 
 ItemDropChance Drop(const char* item, float probability, int32_t minHoles = 1,
-                    int32_t maxHoles = kMonsterLootMaxUpgrade) {
+                    int32_t maxHoles = kMaxUpgrade) {
     ItemDropChance d;
     d.item = DefinitionRef<ScriptableItem>(item);
     d.probability = probability;

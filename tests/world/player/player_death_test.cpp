@@ -47,13 +47,13 @@ TEST_P(ExperienceLossTest, AFixedShareOfTheLevelsNeed) {
     EXPECT_EQ(p.experience(), c.after);
     EXPECT_EQ(p.level.get(), c.level);  // a death never costs a level
     ASSERT_FALSE(p.infoLines.empty());
-    EXPECT_EQ(p.infoLines.back(), "You died and lost " + std::to_string(c.lost) + " experience.");
+    EXPECT_EQ(p.infoLines.back(), "You died and lost " + std::to_string(c.before - c.after) + " experience.");
 }
 
 // The levels need 100, 110 and 121.
 INSTANTIATE_TEST_SUITE_P(Cases, ExperienceLossTest,
                          ::testing::Values(LossCase{"DefaultsCostTheWholeNeed", true, 100, 1, 250, 100, 150},
-                                           LossCase{"TheSetterStopsAtZero", true, 100, 2, 30, 110, 0},
+                                           LossCase{"NoMoreThanThePlayerHas", true, 100, 2, 30, 110, 0},
                                            LossCase{"TenPercentRounded", true, 10, 3, 50, 12, 38},
                                            // 2.5 % of 100 is 2.5: halves go to the even neighbour.
                                            LossCase{"HalfRoundsToEven", true, 2.5f, 1, 50, 2, 48},

@@ -107,13 +107,16 @@ TEST_F(PlayerStatesTest, IdleStunStopsMovementBeforeAnythingElse) {
     EXPECT_FALSE(ayla.agent.hasPath());
 }
 
-TEST_F(PlayerStatesTest, IdleDeathComesFirst) {
+TEST_F(PlayerStatesTest, IdleDeathComesBeforeAStun) {
+    ayla._experience = 40;
     ayla.stunTimeEnd = h.clock.Now() + 1;
     ayla.SetHealth(0);
     h.Step();
     EXPECT_EQ(ayla.state(), "DEAD");
     ASSERT_FALSE(ayla.infoLines.empty());
-    EXPECT_EQ(ayla.infoLines.back(), "You died and lost 100 experience.");
+    // The level needs 100, of which the death costs all: the 40 she had are what she lost.
+    EXPECT_EQ(ayla.infoLines.back(), "You died and lost 40 experience.");
+    EXPECT_EQ(ayla.experience(), 0);
 }
 
 TEST_F(PlayerStatesTest, IdleStartsCraftingOnRequest) {
