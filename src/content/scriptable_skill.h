@@ -80,6 +80,9 @@ public:
     std::string effect;  // BuffSkillEffect template, empty for none
 
     void Read(FieldReader& reader) override;
+    // Shows the buff effect on `target`, named after the skill so that it follows that buff; nothing
+    // where the kind has no effect (the kinds with one know its template).
+    virtual void SpawnEffect(Entity& /*caster*/, Entity& /*target*/) const {}
 };
 
 }  // namespace dm

@@ -6,7 +6,7 @@
 #include "content/name_hash.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
-#include "engine/core/rounding.h"
+#include "world/player/player_numbers.h"
 #include "engine/physics/shape.h"
 #include "world/game_world.h"
 #include "world/player/player_numbers.h"
@@ -75,7 +75,9 @@ void Entity::SetTarget(Entity* entity) { _target = entity ? entity->id() : kNoOb
 // ---- derived values ----
 
 namespace {
-int32_t R(float x) { return RoundToInt(x); }
+// Saturating, as the player's numbers: a value beyond the int32 range (health near its limit times a
+// share that rounds up in single precision) stops at the range's end instead of throwing mid-frame.
+int32_t R(float x) { return player_numbers::Round32(x); }
 }  // namespace
 
 int32_t Entity::healthMax() const {

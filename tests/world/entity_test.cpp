@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <ostream>
 
@@ -155,6 +157,18 @@ TEST_F(EntityTest, HealthNeverLeavesItsRange) {
     EXPECT_EQ(victim.mana(), 0);
     victim.SetGold(-10);
     EXPECT_EQ(victim.gold(), 0);
+}
+
+TEST_F(EntityTest, ARevivalAtTheLimitOfHealthStopsThere) {
+    // The largest int32 rounds up to 2^31 in single precision, one beyond the range.
+    TestEntity& giant = Make({}, std::numeric_limits<int32_t>::max());
+    giant.SetHealth(0);
+    giant.Revive(1.0f);
+    EXPECT_EQ(giant.health(), std::numeric_limits<int32_t>::max());
+    giant.SetHealth(0);
+    h.world.respawn().healthValue = 1.0f;
+    giant.TovRevive();
+    EXPECT_EQ(giant.health(), std::numeric_limits<int32_t>::max());
 }
 
 // ---- damage popups on a host ----

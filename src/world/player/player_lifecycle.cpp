@@ -1,5 +1,6 @@
 // The player object's lifecycle: creation, the server start, the first active frame, removal, the late
 // update, and the registration of Player's hook members.
+#include "content/scriptable_skill.h"
 #include "engine/core/hooks.h"
 #include "world/game_world.h"
 #include "world/player/player.h"
@@ -25,10 +26,15 @@ void Player::OnServerStarted() {
     InvokePlayerHooks("OnServerStarted_");
 }
 
-// (On the server the buff effects of the running buffs are spawned again here, and the guild hears that
-// the member is online, once skill effects and guilds can be reached from this layer.)
+// On the server the running buffs show their effects again: a player that comes back from the database
+// brings its buffs but none of the effect objects. (The guild hears that the member is online here once
+// guilds exist.)
 void Player::OnBegin() {
     if (HasWorld()) world().onlinePlayers()[name()] = this;
+    if (IsServer())
+        for (int32_t i = 0; i < buffs.Count(); ++i)
+            if (buffs[i].BuffTimeRemaining(Now()) > 0)
+                if (const BuffSkill* data = buffs[i].FindData()) data->SpawnEffect(*this, *this);
     InvokePlayerHooks("OnBegin_");
 }
 

@@ -2,6 +2,7 @@
 // AreaBuffSkill: buffs every living entity of exactly the caster's class within the cast range around
 // the caster, the caster included.
 #include "content/scriptable_skill.h"
+#include "world/skills/buff_giving.h"
 #include "world/skills/effect_templates.h"
 
 namespace dm {
@@ -9,6 +10,7 @@ namespace dm {
 class AreaBuffSkill : public BuffSkill {
 public:
     DefinitionRef<BuffSkillEffectTemplate> effectTemplate;  // the template `effect` names
+    void SpawnEffect(Entity& caster, Entity& target) const override { SpawnBuffEffect(*this, effectTemplate, caster, target); }
 
     void Read(FieldReader& reader) override;
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;

@@ -14,6 +14,11 @@ void ReadBuffEffect(FieldReader& r, DefinitionRef<BuffSkillEffectTemplate>& effe
 void GiveBuff(const BuffSkill& skill, const DefinitionRef<BuffSkillEffectTemplate>& effect, Entity& caster,
               Entity& target, int32_t level) {
     target.AddOrRefreshBuff(Buff(skill, level, caster.Now()));
+    SpawnBuffEffect(skill, effect, caster, target);
+}
+
+void SpawnBuffEffect(const BuffSkill& skill, const DefinitionRef<BuffSkillEffectTemplate>& effect, Entity& caster,
+                     Entity& target) {
     if (const auto* e = effect.Get())
         SpawnEffect<BuffSkillEffect>(caster.world(), *e, target.position(), {}, caster, &target,
                                      [&](BuffSkillEffect& b) { b.buffName = skill.Name(); });

@@ -20,6 +20,10 @@ void ReadBuffEffect(FieldReader& reader, DefinitionRef<BuffSkillEffectTemplate>&
 void GiveBuff(const BuffSkill& skill, const DefinitionRef<BuffSkillEffectTemplate>& effect, Entity& caster,
               Entity& target, int32_t level);
 
+// The buff effect of `skill` on `target`, named after the skill; nothing without a template.
+void SpawnBuffEffect(const BuffSkill& skill, const DefinitionRef<BuffSkillEffectTemplate>& effect, Entity& caster,
+                     Entity& target);
+
 // The base tokens, the bonus tokens, then {BUFFTIME}.
 std::string BuffToolTip(const BuffSkill& skill, int32_t level, bool showRequirements);
 

@@ -2,6 +2,7 @@
 // TargetBuffSkill: buffs an ally of the caster's own kind, an enemy, or the caster itself, as the skill
 // allows; a target it may not buff falls back to the caster.
 #include "content/scriptable_skill.h"
+#include "world/skills/buff_giving.h"
 #include "world/skills/effect_templates.h"
 
 namespace dm {
@@ -12,6 +13,7 @@ public:
     bool canBuffOthers = false;
     bool canBuffEnemies = false;
     DefinitionRef<BuffSkillEffectTemplate> effectTemplate;  // the template `effect` names
+    void SpawnEffect(Entity& caster, Entity& target) const override { SpawnBuffEffect(*this, effectTemplate, caster, target); }
 
     void Read(FieldReader& reader) override;
     bool CheckSelf(Entity& caster, int32_t skillLevel) const override;

@@ -85,6 +85,7 @@ TEST_F(BuffSkillTest, ASelfBuffCastAtAnAllyBuffsTheCasterWhoThenTargetsItself) {
 
 TEST_F(BuffSkillTest, ABuffEffectFollowsItsTargetUntilTheBuffExpires) {
     Player& caster = w.Make<Player>({0, 0, 0});
+    w.harness.Step();  // in the world: its first frame brought no buffs
     const ScriptableSkill& shield = SkillNamed("Shield");
     ASSERT_TRUE(shield.CheckTarget(caster));
     shield.Apply(caster, 1);
@@ -100,8 +101,28 @@ TEST_F(BuffSkillTest, ABuffEffectFollowsItsTargetUntilTheBuffExpires) {
     EXPECT_TRUE(w.Effects<BuffSkillEffect>().empty());
 }
 
+TEST_F(BuffSkillTest, APlayerThatEntersWithRunningBuffsShowsTheirEffectsAgain) {
+    // As a player loaded from the database: buffs in its list, no effect objects, its first frame to come.
+    Player& p = w.Make<Player>({0, 0, 0});
+    const auto& shield = SkillAs<BuffSkill>("Shield");
+    const double now = w.harness.world.Now();
+    p.buffs.Add(Buff(shield, 1, now));
+    Buff expired(shield, 1, now);
+    expired.buffTimeEnd = now;
+    p.buffs.Add(expired);
+    ASSERT_TRUE(w.Effects<BuffSkillEffect>().empty());
+
+    w.harness.Step();
+
+    auto glows = w.Effects<BuffSkillEffect>();
+    ASSERT_EQ(glows.size(), 1u);  // the running one only
+    EXPECT_EQ(glows[0]->target(), &p);
+    EXPECT_EQ(glows[0]->buffName.get(), "Shield");
+}
+
 TEST_F(BuffSkillTest, ARefreshedBuffReplacesItsEffect) {
     Player& caster = w.Make<Player>({0, 0, 0});
+    w.harness.Step();  // in the world: its first frame brought no buffs
     const ScriptableSkill& shield = SkillNamed("Shield");
     ASSERT_TRUE(shield.CheckTarget(caster));
     shield.Apply(caster, 1);
