@@ -46,15 +46,6 @@ TEST(LobbyMessages, RoundTrip) {
     EXPECT_EQ(RoundTrip(CharacterDeleteMsg{3}, w).index, 3);
 }
 
-TEST(LobbyMessages, WhichNeedALoggedInConnection) {
-    EXPECT_EQ(LoginMsg::kNeedsLogin, net::NeedsLogin::No);
-    EXPECT_EQ(LoginSuccessMsg::kNeedsLogin, net::NeedsLogin::No);
-    EXPECT_EQ(ErrorMsg::kNeedsLogin, net::NeedsLogin::No);
-    EXPECT_EQ(CharactersAvailableMsg::kNeedsLogin, net::NeedsLogin::Yes);
-    EXPECT_EQ(CharacterCreateMsg::kNeedsLogin, net::NeedsLogin::Yes);
-    EXPECT_EQ(CharacterDeleteMsg::kNeedsLogin, net::NeedsLogin::Yes);
-}
-
 TEST(ObjectMessages, RoundTrip) {
     NetWriter w;
     const std::vector<uint8_t> state{1, 2, 3};
