@@ -1,6 +1,12 @@
 # Warnings and sanitizers shared by every target of ours.
 add_library(drossmoor_options INTERFACE)
 target_compile_options(drossmoor_options INTERFACE -Wall -Wextra)
+# GCC 12 warns of an overlapping memcpy inside its own std::string when a short literal is added to a
+# temporary string ("+" + std::to_string(n)), a false positive of that release (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(drossmoor_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(drossmoor_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(DROSSMOOR_SANITIZE)
   target_compile_options(drossmoor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -220,7 +220,9 @@ TEST_F(LoginFlowTest, LoginConnectsToTheChosenServerAndTheServersRefusalShowsInT
     ASSERT_TRUE(UntilWithin(30, [&] { return lobby().login.loginButton.interactable; }));
     EXPECT_EQ(lobby().login.statusText.text, "");
     EXPECT_FALSE(lobby().login.cancelButton.visible);
-    if (lobby().popup.visible) ASSERT_TRUE(ui->Click("Popup/OK"));
+    if (lobby().popup.visible) {
+        ASSERT_TRUE(ui->Click("Popup/OK"));
+    }
 
     servers.SetSelected(1, false);
 

@@ -84,8 +84,8 @@ TEST(RemoteMethods, ArgumentsTravelInOrder) {
 TEST(RemoteMethods, NothingRunsOnArgumentsThatDoNotDecode) {
     auto whole = Args(kEverything, int32_t{1}, int64_t{2}, false, std::string("x"), ObjectId{3}, Vector3{},
                       std::vector<int32_t>{}, Skill{}, DamageType::Crit);
-    auto cut = whole;
-    cut.pop_back();
+    ASSERT_FALSE(whole.empty());
+    const decltype(whole) cut(whole.begin(), whole.end() - 1);
     auto longer = whole;
     longer.push_back(0);
     auto badEnum = whole;

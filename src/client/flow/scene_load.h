@@ -14,7 +14,7 @@ public:
         std::string what;  // for the log
         std::function<void()> run;
         // A step that waits for something outside (the server's answer) runs once this holds; unset: at once.
-        std::function<bool()> ready;
+        std::function<bool()> ready = {};
     };
 
     explicit SceneLoad(std::vector<Step> steps) : steps_(std::move(steps)) {}

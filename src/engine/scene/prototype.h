@@ -15,7 +15,7 @@ struct PrototypeNetworking {
     // Synchronized fields and lists, by their wire names, that only the owner's client is sent.
     std::vector<std::string> ownerOnly;
     // Seconds between two sends of an object's changes; unset: the server's default.
-    std::optional<double> sendInterval;
+    std::optional<double> sendInterval = {};
 };
 
 class Prototype {
