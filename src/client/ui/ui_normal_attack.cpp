@@ -9,11 +9,12 @@ UINormalAttack::UINormalAttack(ui::Widget& parent)
     : HudPanel(UIUtils::ScreenWide(parent, "NormalAttack"), Shown::WithPlayer),
       button_(root().Add<ui::Button>("AttackButton", "Attack")),
       joystick_(root().Add<ui::Joystick>("Joystick")) {
+    // Both above the skillbar, which spans most of a phone's width; the button left of the menu's column.
     button_.size = {96, 96};
     button_.SetAnchor(ui::Anchor::BottomRight);
-    button_.position = {-120, -72};
+    button_.position = {-120, -90};
     joystick_.SetAnchor(ui::Anchor::BottomLeft);
-    joystick_.position = {24, -24};
+    joystick_.position = {24, -90};
     root().visible = false;
 }
 

@@ -1,5 +1,5 @@
 // Every panel fits a phone-sized window as well as a desktop one: windows lie inside the screen and
-// the HUD pieces do not cover each other.
+// the HUD pieces, the game panels' and the HUD's own controls, do not cover each other.
 #include <gtest/gtest.h>
 
 #include "client/panels/game_panels.h"
@@ -47,10 +47,12 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
                  &panels.characterInfo.panel, &panels.loot.panel, &panels.respawn.panel, &panels.itemPopup.panel})
             EXPECT_TRUE(Inside(w->ScreenRect(), screen)) << w->Name();
 
-        const ui::Widget* pieces[] = {&panels.portrait.panel, &panels.healthMana.panel, &panels.buffs.panel,
-                                      &panels.target.panel,   &panels.experience.panel, &panels.castBar.panel,
-                                      &panels.latency.panel};
+        const ui::Widget* pieces[] = {&panels.portrait.panel,     &panels.healthMana.panel,  &panels.buffs.panel,
+                                      &panels.target.panel,       &panels.experience.panel,  &panels.castBar.panel,
+                                      &panels.latency.panel,      &hud.attack().button(),    &hud.attack().joystick(),
+                                      &hud.skillbar().panel(),    &hud.skillbar().panel2(),  &hud.shortcuts().panel()};
         for (const ui::Widget* a : pieces) {
+            EXPECT_TRUE(a->VisibleInHierarchy()) << a->Name();
             EXPECT_TRUE(Inside(a->ScreenRect(), screen)) << a->Name();
             for (const ui::Widget* b : pieces)
                 if (a != b) {
