@@ -17,8 +17,10 @@ void ItemDragAndDrop::Register(DragAndDropHandlers& handlers) const {
         {kEquipment, kInventory, &ItemDragAndDrop::OnDragAndDrop_EquipmentSlot_InventorySlot},
     };
     for (const auto& drop : drops)
-        handlers.RegisterDrop(drop.from, drop.to, [this, handler = drop.handler](const HudFrame& frame, int32_t a,
-                                                                               int32_t b) { (this->*handler)(frame, a, b); });
+        handlers.RegisterDrop(drop.from, drop.to,
+                              [this, handler = drop.handler](const HudFrame& frame, int32_t a, int32_t b) {
+                                  (this->*handler)(frame, a, b);
+                              });
 }
 
 bool ItemDragAndDrop::SplitKeyHeld(const HudFrame& frame) const {
@@ -28,8 +30,7 @@ bool ItemDragAndDrop::SplitKeyHeld(const HudFrame& frame) const {
     return false;
 }
 
-void ItemDragAndDrop::OnDragAndDrop_InventorySlot_InventorySlot(const HudFrame& frame, int32_t from,
-                                                                int32_t to) const {
+void ItemDragAndDrop::OnDragAndDrop_InventorySlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const {
     const auto& inventory = frame.player()->inventory;
     const bool sameItem = inventory.ValidIndex(from) && inventory.ValidIndex(to) && inventory[from].amount > 0 &&
                           inventory[to].amount > 0 && inventory[from].item == inventory[to].item;
@@ -49,13 +50,11 @@ void ItemDragAndDrop::OnDragAndDrop_TrashSlot_InventorySlot(const HudFrame& fram
     SendCommand<&Player::CmdSwapTrashInventory>(frame, to);
 }
 
-void ItemDragAndDrop::OnDragAndDrop_InventorySlot_EquipmentSlot(const HudFrame& frame, int32_t from,
-                                                                int32_t to) const {
+void ItemDragAndDrop::OnDragAndDrop_InventorySlot_EquipmentSlot(const HudFrame& frame, int32_t from, int32_t to) const {
     SendCommand<&Player::CmdSwapInventoryEquip>(frame, from, to);
 }
 
-void ItemDragAndDrop::OnDragAndDrop_EquipmentSlot_InventorySlot(const HudFrame& frame, int32_t from,
-                                                                int32_t to) const {
+void ItemDragAndDrop::OnDragAndDrop_EquipmentSlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const {
     SendCommand<&Player::CmdSwapInventoryEquip>(frame, to, from);
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/ui/hud_panel.h"
 #include "client/panels/ui_item_popup.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {

@@ -13,9 +13,9 @@ namespace dm {
 class HudPanel {
 public:
     enum class Shown {
-        WithPlayer,    // a piece of the HUD: shown while there is a local player (Refresh may hide it again)
-        WhenOpened,    // a window: opened and closed by the player, its hot key or OpenRequested
-        Always,        // shown with or without a local player; Refresh must not expect one
+        WithPlayer,  // a piece of the HUD: shown while there is a local player (Refresh may hide it again)
+        WhenOpened,  // a window: opened and closed by the player, its hot key or OpenRequested
+        Always,      // shown with or without a local player; Refresh must not expect one
     };
 
     virtual ~HudPanel() = default;
