@@ -128,7 +128,7 @@ protected:
         ASSERT_TRUE(Until([&] { return screen->worldScreen()->local() != nullptr; }));
         EXPECT_EQ(screen->worldScreen()->local()->player().name(), "Brannoc");
         EXPECT_EQ(screen->worldScreen()->local()->player().className, "Archer");
-        EXPECT_TRUE(screen->worldScreen()->hud()->skillbar().panel().visible);
+        EXPECT_TRUE(screen->worldScreen()->hud()->skillbar().panel().VisibleInHierarchy());
         EXPECT_FALSE(lobby().login.panel.visible);
         EXPECT_FALSE(lobby().selection.panel.visible);
     }

@@ -2,50 +2,24 @@
 
 namespace dm {
 
-namespace {
-ui::Widget& Hud(ui::Widget& root) {
-    auto& hud = root.Add<ui::Widget>("Hud");
-    hud.fillParent = true;
-    return hud;
+// The popup is built first, so that the item windows can open it, and then moved in front of them.
+GamePanels::GamePanels(Hud& hud)
+    : itemPopup(hud.Add<UIItemPopup>(hud.windows())),
+      portrait(hud.Add<UIPortrait>(hud.layer())),
+      healthMana(hud.Add<UIHealthMana>(hud.layer())),
+      buffs(hud.Add<UIBuffs>(hud.layer())),
+      target(hud.Add<UITarget>(hud.layer())),
+      experience(hud.Add<UIExperienceBar>(hud.layer())),
+      castBar(hud.Add<UICastBar>(hud.layer())),
+      latency(hud.Add<UILatency>(hud.layer())),
+      inventory(hud.Add<UIInventory>(hud.windows(), itemPopup)),
+      equipment(hud.Add<UIEquipment>(hud.windows(), itemPopup)),
+      skills(hud.Add<UISkills>(hud.windows())),
+      characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
+      loot(hud.Add<UILoot>(hud.windows())),
+      respawn(hud.Add<UIRespawn>(hud.windows())) {
+    itemPopup.panel.MoveToFront();
+    itemDragAndDrop.Register(hud.dragAndDrop());
 }
-}  // namespace
-
-// The popup is built last (drawn over the windows) but bound first: the item panels only keep the reference.
-GamePanels::GamePanels(ui::Widget& root)
-    : hud(Hud(root)),
-      portrait(hud),
-      healthMana(hud),
-      buffs(hud),
-      target(hud),
-      experience(hud),
-      castBar(hud),
-      latency(hud),
-      inventory(root, itemPopup),
-      equipment(root, itemPopup),
-      skills(root),
-      characterInfo(root),
-      loot(root),
-      respawn(root),
-      itemPopup(root) {}
-
-void GamePanels::Update(const PanelFrame& frame) {
-    last_ = frame;
-    portrait.Update(frame);
-    healthMana.Update(frame);
-    buffs.Update(frame);
-    target.Update(frame);
-    experience.Update(frame);
-    castBar.Update(frame);
-    latency.Update(frame);
-    inventory.Update(frame);
-    equipment.Update(frame);
-    skills.Update(frame);
-    characterInfo.Update(frame);
-    loot.Update(frame);
-    respawn.Update(frame);
-    itemPopup.Update(frame);
-}
-
-bool GamePanels::HandleSlotDrop(const ui::SlotDrop& drop) const { return itemDragAndDrop.Handle(last_, drop); }
 
 }  // namespace dm

@@ -1,9 +1,9 @@
 #pragma once
-// GamePanels: every in-game panel of the client under one UiContext, in drawing order (the HUD pieces
-// first, then the windows, then the popups), updated together from one PanelFrame.
-//
-// Slot drops between the item panels go to ItemDragAndDrop through HandleSlotDrop; a program that has a
-// dispatcher of its own for the other slot kinds calls it from there.
+// GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
+// pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
+// cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
+// character T, loot, respawn) with the item popup in front of them. The item panels' slot drops are
+// registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_buffs.h"
@@ -20,42 +20,34 @@
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
 #include "client/panels/ui_target.h"
+#include "client/ui/hud.h"
 
 namespace dm {
 
 class GamePanels {
 public:
-    explicit GamePanels(ui::Widget& root);
+    // Lives as long as `hud`, which owns the panels and whose item drop handlers are bound to itemDragAndDrop.
+    explicit GamePanels(Hud& hud);
+    GamePanels(const GamePanels&) = delete;
+    GamePanels& operator=(const GamePanels&) = delete;
 
-    void Update(const PanelFrame& frame);
-    // The item messages of a slot drop, against the frame of the last Update; false for other kinds.
-    bool HandleSlotDrop(const ui::SlotDrop& drop) const;
-
-    // The HUD: a container over the whole screen that lets the pointer through to the world.
-    ui::Widget& hud;
-    UIPortrait portrait;
-    UIHealthMana healthMana;
-    UIBuffs buffs;
-    UITarget target;
-    UIExperienceBar experience;
-    UICastBar castBar;
-    UILatency latency;
-    // Windows, each a child of the root so that a click raises it over the others.
-    UIInventory inventory;
-    UIEquipment equipment;
-    UISkills skills;
-    UICharacterInfo characterInfo;
-    UILoot loot;
-    UIRespawn respawn;
-
-    // Over the windows that open it.
-    UIItemPopup itemPopup;
+    UIItemPopup& itemPopup;
+    UIPortrait& portrait;
+    UIHealthMana& healthMana;
+    UIBuffs& buffs;
+    UITarget& target;
+    UIExperienceBar& experience;
+    UICastBar& castBar;
+    UILatency& latency;
+    UIInventory& inventory;
+    UIEquipment& equipment;
+    UISkills& skills;
+    UICharacterInfo& characterInfo;
+    UILoot& loot;
+    UIRespawn& respawn;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;
-
-private:
-    PanelFrame last_;
 };
 
 }  // namespace dm

@@ -1,17 +1,19 @@
 #pragma once
 // UIBuffs: the local player's active buffs, each with its image, tooltip and the time it has left.
 #include "client/panels/buff_list.h"
-#include "client/panels/panel_frame.h"
+#include "client/ui/hud_panel.h"
 
 namespace dm {
 
-class UIBuffs {
+class UIBuffs : public HudPanel {
 public:
     explicit UIBuffs(ui::Widget& parent);
-    void Update(const PanelFrame& frame);
 
     ui::Widget& panel;
     BuffList buffs;
+
+private:
+    void Refresh(const HudFrame& frame) override;
 };
 
 }  // namespace dm

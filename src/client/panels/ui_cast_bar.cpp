@@ -5,7 +5,8 @@
 namespace dm {
 
 UICastBar::UICastBar(ui::Widget& parent)
-    : panel(parent.Add<ui::Widget>("CastBar")),
+    : HudPanel(parent.Add<ui::Widget>("CastBar"), Shown::WithPlayer),
+      panel(root()),
       bar(panel.Add<ui::Bar>("Progress")),
       skillName(bar.Add<ui::Text>("SkillName")),
       remaining(bar.Add<ui::Text>("Remaining")) {
@@ -25,9 +26,9 @@ UICastBar::UICastBar(ui::Widget& parent)
     panel.visible = false;
 }
 
-void UICastBar::Update(const PanelFrame& frame) {
-    const Player* p = frame.player;
-    const bool casting = p && p->state() == "CASTING" && p->skills.ValidIndex(p->currentSkill.get()) &&
+void UICastBar::Refresh(const HudFrame& frame) {
+    const Player* p = frame.player();
+    const bool casting = p->state() == "CASTING" && p->skills.ValidIndex(p->currentSkill.get()) &&
                          p->skills[p->currentSkill.get()].showCastBar();
     panel.visible = casting;
     if (!casting) return;

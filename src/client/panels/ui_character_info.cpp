@@ -50,7 +50,8 @@ ui::Widget& List(ui::Panel& panel) {
 }  // namespace
 
 UICharacterInfo::UICharacterInfo(ui::Widget& parent)
-    : panel(parent.Add<ui::Panel>("CharacterInfo", "Character")),
+    : HudPanel(parent.Add<ui::Panel>("CharacterInfo", "Character"), Shown::WhenOpened, ui::KeyCode::T),
+      panel(Root<ui::Panel>()),
       damageText(Value(Row(List(panel), "Damage"))),
       defenseText(Value(Row(*panel.Find("Values"), "Defense"))),
       healthText(Value(Row(*panel.Find("Values"), "Health"))),
@@ -71,15 +72,8 @@ UICharacterInfo::UICharacterInfo(ui::Widget& parent)
     panel.visible = false;
 }
 
-void UICharacterInfo::Update(const PanelFrame& frame) {
-    if (!frame.player) {
-        panel.visible = false;
-        return;
-    }
-    if (frame.KeyToggled(hotKey)) panel.ToggleVisible();
-    if (!panel.visible) return;
-
-    const Player& p = *frame.player;
+void UICharacterInfo::Refresh(const HudFrame& frame) {
+    const Player& p = *frame.player();
     damageText.text = std::to_string(p.damage());
     defenseText.text = std::to_string(p.defense());
     healthText.text = std::to_string(p.healthMax());

@@ -1,17 +1,15 @@
 #pragma once
 // UICharacterInfo: the local player's combat values and attributes (toggled with T), with buttons that
 // spend an attribute point on strength or intelligence while there are points to spend.
-#include "client/panels/panel_frame.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {
 
-class UICharacterInfo {
+class UICharacterInfo : public HudPanel {
 public:
     explicit UICharacterInfo(ui::Widget& parent);
-    void Update(const PanelFrame& frame);
 
-    ui::KeyCode hotKey = ui::KeyCode::T;
     ui::Panel& panel;
     // Value texts, each beside its label.
     ui::Text& damageText;
@@ -28,6 +26,9 @@ public:
     ui::Text& intelligenceText;
     ui::Button& strengthButton;
     ui::Button& intelligenceButton;
+
+private:
+    void Refresh(const HudFrame& frame) override;
 };
 
 }  // namespace dm

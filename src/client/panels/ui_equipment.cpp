@@ -1,8 +1,7 @@
 #include "client/panels/ui_equipment.h"
 
-
-#include "client/panels/item_drag_and_drop.h"
 #include "client/panels/item_slot_view.h"
+#include "client/ui/drag_and_drop.h"
 
 namespace dm {
 
@@ -23,8 +22,9 @@ std::string CategoryLastNoun(std::string_view category) {
 }
 
 UIEquipment::UIEquipment(ui::Widget& parent, UIItemPopup& popup)
-    : panel(parent.Add<ui::Panel>("Equipment", "Equipment")),
-      slots(panel.Add<ui::SlotList>("EquipmentSlots", kEquipmentSlot, Vector2{56, 56}, 4, 6)),
+    : HudPanel(parent.Add<ui::Panel>("Equipment", "Equipment"), Shown::WhenOpened, ui::KeyCode::E),
+      panel(Root<ui::Panel>()),
+      slots(panel.Add<ui::SlotList>("EquipmentSlots", slot_kinds::kEquipment, Vector2{56, 56}, 4, 6)),
       popup_(popup) {
     // Two rows of four for the eight default slots; more slots grow the panel downwards.
     panel.SetAnchor(ui::Anchor::Left);
@@ -43,15 +43,8 @@ UIEquipment::UIEquipment(ui::Widget& parent, UIItemPopup& popup)
 
 ui::Text& UIEquipment::CategoryText(size_t index) const { return static_cast<ui::Text&>(slots.At(index).Child(0)); }
 
-void UIEquipment::Update(const PanelFrame& frame) {
-    if (!frame.player) {
-        panel.visible = false;
-        return;
-    }
-    if (frame.KeyToggled(hotKey)) panel.ToggleVisible();
-    if (!panel.visible) return;
-
-    const Player& p = *frame.player;
+void UIEquipment::Refresh(const HudFrame& frame) {
+    const Player& p = *frame.player();
     slots.SetCount(size_t(p.equipment.Count()));
     const float rows = float((p.equipment.Count() + slots.columns - 1) / slots.columns);
     panel.size.y = panel.titleHeight + 16 + rows * 56 + (rows - 1) * slots.spacing;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/panels/panel_frame.h"
 #include "client/panels/ui_item_popup.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {
@@ -15,19 +15,19 @@ namespace dm {
 // "ChestArmor"); "?" when it has none.
 std::string CategoryLastNoun(std::string_view category);
 
-class UIEquipment {
+class UIEquipment : public HudPanel {
 public:
     UIEquipment(ui::Widget& parent, UIItemPopup& popup);
-    void Update(const PanelFrame& frame);
 
     // The category label of equipment slot `index`: a Text child of the slot.
     ui::Text& CategoryText(size_t index) const;
 
-    ui::KeyCode hotKey = ui::KeyCode::E;
     ui::Panel& panel;
     ui::SlotList& slots;
 
 private:
+    void Refresh(const HudFrame& frame) override;
+
     UIItemPopup& popup_;
 };
 

@@ -6,19 +6,19 @@
 
 namespace dm {
 
-UIExperienceBar::UIExperienceBar(ui::Widget& parent) : panel(parent.Add<ui::Bar>("ExperienceBar")) {
+UIExperienceBar::UIExperienceBar(ui::Widget& parent)
+    : HudPanel(parent.Add<ui::Bar>("ExperienceBar"), Shown::WithPlayer), panel(Root<ui::Bar>()) {
     // A thin strip along the bottom edge, under the skillbar.
     panel.SetAnchor(ui::Anchor::Bottom);
     panel.size = {360, 12};
     panel.fillColor = Color::Hex(0xB8860BFF);
 }
 
-void UIExperienceBar::Update(const PanelFrame& frame) {
-    panel.visible = frame.player != nullptr;
-    if (!frame.player) return;
-    const float percent = frame.player->ExperiencePercent();
+void UIExperienceBar::Refresh(const HudFrame& frame) {
+    const Player& p = *frame.player();
+    const float percent = p.ExperiencePercent();
     panel.value = percent;
-    panel.text = "Lv." + std::to_string(frame.player->level.get()) + " (" + FixedDecimals(percent * 100.0f, 2) + "%)";
+    panel.text = "Lv." + std::to_string(p.level.get()) + " (" + FixedDecimals(percent * 100.0f, 2) + "%)";
 }
 
 }  // namespace dm

@@ -1,16 +1,18 @@
 #pragma once
 // UIExperienceBar: progress through the current level, "Lv.<level> (<percent with two decimals>%)".
-#include "client/panels/panel_frame.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {
 
-class UIExperienceBar {
+class UIExperienceBar : public HudPanel {
 public:
     explicit UIExperienceBar(ui::Widget& parent);
-    void Update(const PanelFrame& frame);
 
     ui::Bar& panel;
+
+private:
+    void Refresh(const HudFrame& frame) override;
 };
 
 }  // namespace dm

@@ -9,7 +9,8 @@ std::string OutOf(int32_t value, int32_t max) { return std::to_string(value) + "
 }  // namespace
 
 UIHealthMana::UIHealthMana(ui::Widget& parent)
-    : panel(parent.Add<ui::Widget>("HealthMana")),
+    : HudPanel(parent.Add<ui::Widget>("HealthMana"), Shown::WithPlayer),
+      panel(root()),
       healthBar(panel.Add<ui::Bar>("Health")),
       manaBar(panel.Add<ui::Bar>("Mana")) {
     // Beside the portrait, top left.
@@ -25,10 +26,8 @@ UIHealthMana::UIHealthMana(ui::Widget& parent)
     manaBar.fillColor = Color::Hex(0x2E86DEFF);
 }
 
-void UIHealthMana::Update(const PanelFrame& frame) {
-    panel.visible = frame.player != nullptr;
-    if (!frame.player) return;
-    const Player& p = *frame.player;
+void UIHealthMana::Refresh(const HudFrame& frame) {
+    const Player& p = *frame.player();
     healthBar.value = p.HealthPercent();
     healthBar.text = OutOf(p.health(), p.healthMax());
     manaBar.value = p.ManaPercent();

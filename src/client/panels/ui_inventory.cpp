@@ -7,8 +7,9 @@
 namespace dm {
 
 UIInventory::UIInventory(ui::Widget& parent, UIItemPopup& popup)
-    : panel(parent.Add<ui::Panel>("Inventory", "Inventory")),
-      slots(panel.Add<ui::SlotList>("InventorySlots", kInventorySlot, Vector2{40, 40}, 6, 4)),
+    : HudPanel(parent.Add<ui::Panel>("Inventory", "Inventory"), Shown::WhenOpened, ui::KeyCode::I),
+      panel(Root<ui::Panel>()),
+      slots(panel.Add<ui::SlotList>("InventorySlots", slot_kinds::kInventory, Vector2{40, 40}, 6, 4)),
       goldText(panel.Add<ui::Text>("Gold")),
       trash(panel.Add<ui::Slot>("0")),
       popup_(popup) {
@@ -22,7 +23,7 @@ UIInventory::UIInventory(ui::Widget& parent, UIItemPopup& popup)
     goldText.position = {10, -14};
     goldText.size = {180, 20};
     goldText.color = Color::Hex(0xF1C40FFF);
-    trash.slotKind = kTrashSlot;
+    trash.slotKind = slot_kinds::kTrash;
     trash.tooltip = "Trash";
     trash.SetAnchor(ui::Anchor::BottomRight);
     trash.position = {-8, -6};
@@ -35,15 +36,8 @@ bool UIInventory::CanUseNow(const Player& player, int32_t index) {
     return player.inventory[index].item.data().CanUse(player, index);
 }
 
-void UIInventory::Update(const PanelFrame& frame) {
-    if (!frame.player) {
-        panel.visible = false;
-        return;
-    }
-    if (frame.KeyToggled(hotKey)) panel.ToggleVisible();
-    if (!panel.visible) return;
-
-    const Player& p = *frame.player;
+void UIInventory::Refresh(const HudFrame& frame) {
+    const Player& p = *frame.player();
     slots.SetCount(size_t(p.inventory.Count()));
     for (int32_t i = 0; i < p.inventory.Count(); ++i) {
         const ItemSlot& slot = p.inventory[i];
@@ -55,7 +49,7 @@ void UIInventory::Update(const PanelFrame& frame) {
             view.onClick = [this, frame, i, icon = IconOf(slot.item.image(), slot.item.name()), text = slot.ToolTip()] {
                 // The button follows the slot while the popup is open: a potion drunk, a cooldown run out.
                 popup_.Show(
-                    icon, text, [frame, i] { return CanUseNow(*frame.player, i); },
+                    icon, text, [frame, i] { return CanUseNow(*frame.player(), i); },
                     [frame, i] { SendCommand<&Player::CmdUseInventoryItem>(frame, i); });
                 popup_.actionButton.text = "Use";
             };

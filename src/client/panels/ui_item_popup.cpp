@@ -3,7 +3,8 @@
 namespace dm {
 
 UIItemPopup::UIItemPopup(ui::Widget& parent)
-    : panel(parent.Add<ui::Panel>("ItemPopup", "Item")),
+    : HudPanel(parent.Add<ui::Panel>("ItemPopup", "Item"), Shown::WhenOpened),
+      panel(Root<ui::Panel>()),
       image(panel.Add<ui::Image>("Image")),
       text(panel.Add<ui::Text>("Text")),
       actionButton(panel.Add<ui::Button>("Action", "Use")) {
@@ -35,9 +36,6 @@ void UIItemPopup::Show(const std::string& icon, const std::string& tooltip, std:
     panel.MoveToFront();
 }
 
-void UIItemPopup::Update(const PanelFrame& frame) {
-    if (!frame.player) panel.Hide();
-    if (panel.visible) actionButton.interactable = canAct_ && canAct_();
-}
+void UIItemPopup::Refresh(const HudFrame&) { actionButton.interactable = canAct_ && canAct_(); }
 
 }  // namespace dm

@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "client/panels/panel_frame.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {
 
-class UIItemPopup {
+class UIItemPopup : public HudPanel {
 public:
     explicit UIItemPopup(ui::Widget& parent);
 
@@ -17,8 +17,6 @@ public:
     // without one); `action` runs on it and then the popup closes.
     void Show(const std::string& icon, const std::string& text, std::function<bool()> canAct,
               std::function<void()> action);
-    // Every frame: closes without a local player, else keeps the button true to `canAct`.
-    void Update(const PanelFrame& frame);
     void Hide() { panel.Hide(); }
 
     ui::Panel& panel;
@@ -27,6 +25,9 @@ public:
     ui::Button& actionButton;
 
 private:
+    // Keeps the button true to `canAct` while open (a potion drunk, a cooldown run out).
+    void Refresh(const HudFrame& frame) override;
+
     std::function<bool()> canAct_;
 };
 

@@ -6,7 +6,8 @@
 
 namespace dm {
 
-UILatency::UILatency(ui::Widget& parent) : panel(parent.Add<ui::Text>("Latency")) {
+UILatency::UILatency(ui::Widget& parent)
+    : HudPanel(parent.Add<ui::Text>("Latency"), Shown::Always), panel(Root<ui::Text>()) {
     panel.SetAnchor(ui::Anchor::TopRight);
     panel.position = {-8, 6};
     panel.size = {80, 20};
@@ -19,7 +20,7 @@ Color UILatency::ColorFor(double seconds) const {
     return badColor;
 }
 
-void UILatency::Update(const PanelFrame& frame) {
+void UILatency::Refresh(const HudFrame& frame) {
     panel.text = std::to_string(RoundToLong(frame.latency * 1000)) + "ms";
     panel.color = ColorFor(frame.latency);
 }

@@ -1,15 +1,14 @@
 #pragma once
 // UILatency: the round trip to the server in whole milliseconds, coloured by how playable it is.
-#include "client/panels/panel_frame.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {
 
-class UILatency {
+class UILatency : public HudPanel {
 public:
-    explicit UILatency(ui::Widget& parent);
     // Shown with or without a local player: the lobby has a connection too.
-    void Update(const PanelFrame& frame);
+    explicit UILatency(ui::Widget& parent);
 
     // The colour of a round trip of `seconds`: good up to goodThreshold, okay up to okayThreshold, else bad.
     Color ColorFor(double seconds) const;
@@ -21,6 +20,9 @@ public:
     Color badColor = Color::Red();
 
     ui::Text& panel;
+
+private:
+    void Refresh(const HudFrame& frame) override;
 };
 
 }  // namespace dm

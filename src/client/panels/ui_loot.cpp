@@ -24,7 +24,8 @@ bool HoldsLoot(const Entity& corpse) {
 }  // namespace
 
 UILoot::UILoot(ui::Widget& parent)
-    : panel(parent.Add<ui::Panel>("Loot", "Loot")),
+    : HudPanel(parent.Add<ui::Panel>("Loot", "Loot"), Shown::WhenOpened),
+      panel(Root<ui::Panel>()),
       body(panel.Add<ui::Widget>("Body")),
       goldButton(body.Add<ui::Button>("Gold")),
       items(body.Add<ui::Widget>("LootItems")) {
@@ -63,13 +64,12 @@ bool UILoot::HasLootInRange(const Player& player) {
     return corpse && HoldsLoot(*corpse) && player.ClosestDistance(*corpse) <= player.interactionRange;
 }
 
-void UILoot::Update(const PanelFrame& frame) {
-    if (!panel.visible) return;
-    if (!frame.player || !HasLootInRange(*frame.player)) {
+void UILoot::Refresh(const HudFrame& frame) {
+    const Player& p = *frame.player();
+    if (!HasLootInRange(p)) {
         panel.Hide();
         return;
     }
-    const Player& p = *frame.player;
     const Entity& corpse = *p.target();
 
     goldButton.visible = corpse.gold() > 0;

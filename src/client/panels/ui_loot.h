@@ -5,17 +5,16 @@
 // takes its stack, and can only while the stack fits into the inventory.
 #include <vector>
 
-#include "client/panels/panel_frame.h"
+#include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
 namespace dm {
 
-class UILoot {
+class UILoot : public HudPanel {
 public:
     explicit UILoot(ui::Widget& parent);
     // Opens the panel; the next Update closes it again unless the target is a corpse to loot.
     void Show() { panel.Show(); }
-    void Update(const PanelFrame& frame);
 
     // Whether `player`'s target is a dead monster with gold or items within its interaction range.
     static bool HasLootInRange(const Player& player);
@@ -34,6 +33,8 @@ public:
     ui::Widget& items;
 
 private:
+    void Refresh(const HudFrame& frame) override;
+
     ui::Widget rowPrototype_;
     std::vector<int32_t> lootIndices_;
 };

@@ -3,7 +3,8 @@
 namespace dm {
 
 UIRespawn::UIRespawn(ui::Widget& parent)
-    : panel(parent.Add<ui::Panel>("Respawn", "You died")),
+    : HudPanel(parent.Add<ui::Panel>("Respawn", "You died"), Shown::WithPlayer),
+      panel(Root<ui::Panel>()),
       message(panel.Add<ui::Text>("Message", "Return to your respawn point.")),
       respawnButton(panel.Add<ui::Button>("RespawnButton", "Respawn")) {
     panel.SetAnchor(ui::Anchor::Center);
@@ -19,8 +20,8 @@ UIRespawn::UIRespawn(ui::Widget& parent)
     panel.visible = false;
 }
 
-void UIRespawn::Update(const PanelFrame& frame) {
-    panel.visible = frame.player && frame.player->health() == 0;
+void UIRespawn::Refresh(const HudFrame& frame) {
+    panel.visible = frame.player()->health() == 0;
     if (!panel.visible) return;
     respawnButton.onClick = [frame] { SendCommand<&Player::CmdRespawn>(frame); };
 }

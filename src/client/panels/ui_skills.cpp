@@ -5,12 +5,13 @@
 
 #include "client/panels/item_slot_view.h"
 #include "client/panels/panel_text.h"
-#include "client/player_input.h"
+#include "client/ui/drag_and_drop.h"
 
 namespace dm {
 
 UISkills::UISkills(ui::Widget& parent)
-    : panel(parent.Add<ui::Panel>("Skills", "Skills")),
+    : HudPanel(parent.Add<ui::Panel>("Skills", "Skills"), Shown::WhenOpened, ui::KeyCode::R),
+      panel(Root<ui::Panel>()),
       rows(panel.Add<ui::ScrollView>("SkillRows")),
       skillExperienceText(panel.Add<ui::Text>("SkillExperience")) {
     panel.SetAnchor(ui::Anchor::Left);
@@ -29,7 +30,7 @@ UISkills::UISkills(ui::Widget& parent)
     rowPrototype_.layout = ui::Layout::Horizontal;
     rowPrototype_.spacing = 8;
     auto& slot = rowPrototype_.Add<ui::Slot>("0");
-    slot.slotKind = kSkillsSlot;
+    slot.slotKind = slot_kinds::kSkills;
     slot.size = {44, 44};
     auto& name = rowPrototype_.Add<ui::Text>("Name");
     name.size = {130, 44};
@@ -44,15 +45,8 @@ ui::Button& UISkills::UpgradeButton(size_t index) const {
     return static_cast<ui::Button&>(rows.Child(index).Child(2));
 }
 
-void UISkills::Update(const PanelFrame& frame) {
-    if (!frame.player) {
-        panel.visible = false;
-        return;
-    }
-    if (frame.KeyToggled(hotKey)) panel.ToggleVisible();
-    if (!panel.visible) return;
-
-    Player& p = *frame.player;
+void UISkills::Refresh(const HudFrame& frame) {
+    Player& p = *frame.player();
     const double now = p.Now();
     const size_t count = size_t(p.skills.Count());
     ui::BalanceChildren(rows, count, rowPrototype_);
@@ -72,9 +66,7 @@ void UISkills::Update(const PanelFrame& frame) {
         slot.cooldown = skill.cooldown() > 0 ? left / skill.cooldown() : 0.0f;
         slot.draggable = active;
         slot.interactable = active && p.CastCheckSelf(skill, true);
-        slot.onClick = [frame, index] {
-            if (frame.playerInput) frame.playerInput->TryUseSkill(index, false);
-        };
+        slot.onClick = [local = frame.local, index] { local->input().TryUseSkill(index, false); };
 
         NameText(i).text = skill.name() + (learned ? " (" + std::to_string(skill.level) + ")" : std::string());
         ui::Button& upgrade = UpgradeButton(i);

@@ -3,7 +3,8 @@
 namespace dm {
 
 UITarget::UITarget(ui::Widget& parent)
-    : panel(parent.Add<ui::Widget>("Target")),
+    : HudPanel(parent.Add<ui::Widget>("Target"), Shown::WithPlayer),
+      panel(root()),
       nameText(panel.Add<ui::Text>("Name")),
       healthBar(panel.Add<ui::Bar>("Health")),
       buffs(panel, "TargetBuffs"),
@@ -30,13 +31,13 @@ Entity* UITarget::ShownTarget(const Player& player) {
     return shown == &player ? nullptr : shown;
 }
 
-void UITarget::Update(const PanelFrame& frame) {
-    Entity* target = frame.player ? ShownTarget(*frame.player) : nullptr;
+void UITarget::Refresh(const HudFrame& frame) {
+    Entity* target = ShownTarget(*frame.player());
     panel.visible = target != nullptr;
     if (!target) return;
     nameText.text = target->name();
     healthBar.value = target->HealthPercent();
-    buffs.Refresh(*target, frame.player->Now());
+    buffs.Refresh(*target, frame.player()->Now());
     // An empty row takes no room until the first of those buttons arrives.
     playerActions.visible = dynamic_cast<Player*>(target) != nullptr && playerActions.ChildCount() > 0;
 }

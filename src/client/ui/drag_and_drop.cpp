@@ -19,23 +19,23 @@ bool DragAndDropHandlers::HasHandler(const std::string& messageName) const {
     return drops_.count(messageName) != 0 || clears_.count(messageName) != 0;
 }
 
-bool DragAndDropHandlers::Dispatch(const ui::SlotDrop& drop, LocalPlayer* local) const {
+bool DragAndDropHandlers::Dispatch(const ui::SlotDrop& drop, const HudFrame& frame) const {
     auto it = drops_.find(drop.MessageName());
-    if (!local || it == drops_.end()) return false;
-    it->second(*local, drop.fromIndex, drop.toIndex);
+    if (!frame.local || it == drops_.end()) return false;
+    it->second(frame, drop.fromIndex, drop.toIndex);
     return true;
 }
 
-bool DragAndDropHandlers::Dispatch(const ui::SlotClear& clear, LocalPlayer* local) const {
+bool DragAndDropHandlers::Dispatch(const ui::SlotClear& clear, const HudFrame& frame) const {
     auto it = clears_.find(clear.MessageName());
-    if (!local || it == clears_.end()) return false;
-    it->second(*local, clear.index);
+    if (!frame.local || it == clears_.end()) return false;
+    it->second(frame, clear.index);
     return true;
 }
 
-void DragAndDropHandlers::Connect(ui::UiContext& ui, std::function<LocalPlayer*()> localPlayer) const {
-    ui.onSlotDrop = [this, localPlayer](const ui::SlotDrop& drop) { Dispatch(drop, localPlayer()); };
-    ui.onSlotClear = [this, localPlayer](const ui::SlotClear& clear) { Dispatch(clear, localPlayer()); };
+void DragAndDropHandlers::Connect(ui::UiContext& ui, const HudFrame& frame) const {
+    ui.onSlotDrop = [this, &frame](const ui::SlotDrop& drop) { Dispatch(drop, frame); };
+    ui.onSlotClear = [this, &frame](const ui::SlotClear& clear) { Dispatch(clear, frame); };
 }
 
 namespace {
@@ -58,24 +58,26 @@ void NameItemOnEntry(LocalPlayer& local, const SyncList<ItemSlot>& slots, int32_
 
 void RegisterSkillbarDragAndDrop(DragAndDropHandlers& handlers) {
     using namespace slot_kinds;
-    handlers.RegisterDrop(kSkills, kSkillbar, [](LocalPlayer& local, int32_t skillIndex, int32_t entry) {
+    handlers.RegisterDrop(kSkills, kSkillbar, [](const HudFrame& frame, int32_t skillIndex, int32_t entry) {
+        LocalPlayer& local = *frame.local;
         const Player& player = local.player();
         if (!ValidEntry(entry) || !player.skills.ValidIndex(skillIndex)) return;
         const Skill& skill = player.skills[skillIndex];
         if (Player::IsKnownSkill(skill)) local.skillbar()[entry].reference = skill.name();
     });
-    handlers.RegisterDrop(kInventory, kSkillbar, [](LocalPlayer& local, int32_t slot, int32_t entry) {
-        NameItemOnEntry(local, local.player().inventory, slot, entry);
+    handlers.RegisterDrop(kInventory, kSkillbar, [](const HudFrame& frame, int32_t slot, int32_t entry) {
+        NameItemOnEntry(*frame.local, frame.player()->inventory, slot, entry);
     });
-    handlers.RegisterDrop(kEquipment, kSkillbar, [](LocalPlayer& local, int32_t slot, int32_t entry) {
-        NameItemOnEntry(local, local.player().equipment, slot, entry);
+    handlers.RegisterDrop(kEquipment, kSkillbar, [](const HudFrame& frame, int32_t slot, int32_t entry) {
+        NameItemOnEntry(*frame.local, frame.player()->equipment, slot, entry);
     });
-    handlers.RegisterDrop(kSkillbar, kSkillbar, [](LocalPlayer& local, int32_t from, int32_t to) {
+    handlers.RegisterDrop(kSkillbar, kSkillbar, [](const HudFrame& frame, int32_t from, int32_t to) {
         if (!ValidEntry(from) || !ValidEntry(to)) return;
-        std::swap(local.skillbar()[from].reference, local.skillbar()[to].reference);
+        Skillbar& bar = frame.local->skillbar();
+        std::swap(bar[from].reference, bar[to].reference);
     });
-    handlers.RegisterClear(kSkillbar, [](LocalPlayer& local, int32_t entry) {
-        if (ValidEntry(entry)) local.skillbar()[entry].reference.clear();
+    handlers.RegisterClear(kSkillbar, [](const HudFrame& frame, int32_t entry) {
+        if (ValidEntry(entry)) frame.local->skillbar()[entry].reference.clear();
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where a drag between slots goes: the interface reports a drop of one slot on another, or a slot
-// dragged out onto the world (engine/ui/slots.h), and this sends it to the local player as a message
+// dragged out onto the world (engine/ui/slots.h), and this hands it, with the HUD's frame, to the handler
 // named after the two slot kinds, "OnDragAndDrop_<from>_<to>" with both indices or "OnDragAndClear_<kind>"
 // with the dragged slot's index. Each feature registers the handlers of its slot kinds at start-up; a
 // message without a handler, or with no local player, changes nothing.
@@ -9,12 +9,11 @@
 #include <map>
 #include <string>
 
+#include "client/ui/hud_frame.h"
 #include "engine/ui/slots.h"
 #include "engine/ui/ui_context.h"
 
 namespace dm {
-
-class LocalPlayer;
 
 // The slot kinds (a slot's tag) the handlers are named after.
 namespace slot_kinds {
@@ -33,21 +32,22 @@ inline constexpr const char* kCraftingIngredient = "CraftingIngredientSlot";
 
 class DragAndDropHandlers {
 public:
-    using DropHandler = std::function<void(LocalPlayer&, int32_t fromIndex, int32_t toIndex)>;
-    using ClearHandler = std::function<void(LocalPlayer&, int32_t index)>;
+    // The frame always has a local player.
+    using DropHandler = std::function<void(const HudFrame&, int32_t fromIndex, int32_t toIndex)>;
+    using ClearHandler = std::function<void(const HudFrame&, int32_t index)>;
 
     // "OnDragAndDrop_<from>_<to>" and "OnDragAndClear_<kind>"; registering a name again replaces its handler.
     void RegisterDrop(const std::string& fromKind, const std::string& toKind, DropHandler handler);
     void RegisterClear(const std::string& kind, ClearHandler handler);
     bool HasHandler(const std::string& messageName) const;
 
-    // Runs the message's handler on `local`; false when there is no local player or no handler.
-    bool Dispatch(const ui::SlotDrop& drop, LocalPlayer* local) const;
-    bool Dispatch(const ui::SlotClear& clear, LocalPlayer* local) const;
+    // Runs the message's handler with `frame`; false when it has no local player or there is no handler.
+    bool Dispatch(const ui::SlotDrop& drop, const HudFrame& frame) const;
+    bool Dispatch(const ui::SlotClear& clear, const HudFrame& frame) const;
 
-    // Routes the context's drops and clears here, to whatever `localPlayer` returns at the time. This
-    // object must outlive the context's use of them.
-    void Connect(ui::UiContext& ui, std::function<LocalPlayer*()> localPlayer) const;
+    // Routes the context's drops and clears here, with `frame` as it is at the time. This object and
+    // `frame` must outlive the context's use of them.
+    void Connect(ui::UiContext& ui, const HudFrame& frame) const;
 
 private:
     std::map<std::string, DropHandler, std::less<>> drops_;

@@ -1,38 +1,26 @@
 #include "client/ui/hud.h"
 
-#include "client/local_player.h"
+#include "client/ui/ui_utils.h"
 
 namespace dm {
 
-namespace {
-
-// A layer that covers the screen and lets the pointer through where nothing of it is.
-ui::Widget& Layer(ui::Widget& root, const char* name) {
-    auto& layer = root.Add<ui::Widget>(name);
-    layer.fillParent = true;
-    return layer;
-}
-
-}  // namespace
-
-Hud::Hud(ui::UiContext& ui, std::function<LocalPlayer*()> local)
-    : hudLayer_(Layer(ui.Root(), "Hud")),
+Hud::Hud(ui::UiContext& ui)
+    : layer_(UIUtils::ScreenWide(ui.Root(), "Hud")),
       windows_(ui.Root()),
-      attack_(hudLayer_),
-      skillbar_(hudLayer_),
-      shortcuts_(hudLayer_),
+      attack_(layer_),
+      skillbar_(layer_),
+      shortcuts_(layer_),
       narrative_(windows_),
       popup_(windows_),
       confirmation_(windows_) {
     RegisterSkillbarDragAndDrop(dragAndDrop_);
-    dragAndDrop_.Connect(ui, std::move(local));
+    dragAndDrop_.Connect(ui, last_);
 }
 
 void Hud::Update(const HudFrame& frame) {
-    attack_.Update(frame);
-    skillbar_.Update(frame);
-    shortcuts_.Update(frame);
-    narrative_.Update(frame);
+    last_ = frame;
+    HudPanel* const own[] = {&attack_, &skillbar_, &shortcuts_, &narrative_};
+    for (HudPanel* panel : own) panel->Update(frame);
     for (auto& panel : panels_) panel->Update(frame);
 }
 

@@ -1,15 +1,21 @@
 #pragma once
-// Hud: the game's interface over the world, built once under the context's root: a container "Hud" with
-// the attack button and joystick, the skillbar and the shortcut bar, then the windows (the narrative,
-// the dialogs, and the game panels added with Add). Windows are children of the root, so each is one
-// window of the renderer that the player drags and raises; the container comes first because a
-// container drawn in front would take the pointer over its whole box (see ui_renderer.h). It wires the
-// context's slot drags to the local player through its drag-and-drop handlers (the skillbar's
-// registered). Update refreshes every part from the local player.
+// Hud: the game's one interface over the world, built under the context's root. First one screen-wide
+// container "Hud" (layer()) for the pieces that sit on the screen's edges: the attack button and
+// joystick, the skillbar, the shortcut bar and those of the game panels added later. Then the windows as
+// children of the root (windows()): the narrative, the dialogs and the game's windows added later, so
+// each is one window of the renderer that the player drags and raises. Only the container's widgets
+// take the pointer, the world gets it everywhere else; and since a container drawn in front of a window
+// takes the pointer over its whole box (see ui_renderer.h), it is the only one and comes first.
+//
+// Update refreshes every panel from one frame: its own, then those added, in the order added. The
+// context's slot drags go to its drag-and-drop handlers with the frame of the last Update (the
+// skillbar's handlers registered; each feature registers its own).
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/ui/drag_and_drop.h"
+#include "client/ui/hud_frame.h"
 #include "client/ui/hud_panel.h"
 #include "client/ui/ui_dialogs.h"
 #include "client/ui/ui_narrative.h"
@@ -21,16 +27,19 @@ namespace dm {
 
 class Hud {
 public:
-    // `local` is asked for the local player whenever a drag ends.
-    Hud(ui::UiContext& ui, std::function<LocalPlayer*()> local);
+    explicit Hud(ui::UiContext& ui);
     Hud(const Hud&) = delete;
     Hud& operator=(const Hud&) = delete;
 
-    // Where game panels build their windows: the context's root.
+    // Where the pieces on the screen's edges go: the one "Hud" container.
+    ui::Widget& layer() const { return layer_; }
+    // Where windows go: the context's root.
     ui::Widget& windows() const { return windows_; }
-    // Takes a panel built under windows(); it is updated after the HUD's own parts, in the order added.
-    template <typename T>
-    T& Add(std::unique_ptr<T> panel) {
+    // Builds a panel T(args...) (under layer() or windows(), as the arguments say) and updates it after
+    // the panels before it.
+    template <typename T, typename... Args>
+    T& Add(Args&&... args) {
+        auto panel = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *panel;
         panels_.push_back(std::move(panel));
         return ref;
@@ -39,6 +48,7 @@ public:
     // Before the local player's input: the joystick's axes go into `input`.
     void FeedAxes(ui::InputState& input) const { attack_.FeedAxes(input); }
     void Update(const HudFrame& frame);
+    const HudFrame& lastFrame() const { return last_; }
 
     DragAndDropHandlers& dragAndDrop() { return dragAndDrop_; }
     UISkillbar& skillbar() { return skillbar_; }
@@ -49,8 +59,9 @@ public:
     UIConfirmation& confirmation() { return confirmation_; }
 
 private:
-    ui::Widget& hudLayer_;
+    ui::Widget& layer_;
     ui::Widget& windows_;
+    HudFrame last_;
     DragAndDropHandlers dragAndDrop_;
     UINormalAttack attack_;
     UISkillbar skillbar_;

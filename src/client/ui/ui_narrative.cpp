@@ -8,7 +8,9 @@
 namespace dm {
 
 UINarrative::UINarrative(ui::Widget& parent)
-    : panel_(parent.Add<ui::Panel>("Narrative", "Drossmoor")), text_(panel_.Add<ui::Text>("NarrativeText")) {
+    : HudPanel(parent.Add<ui::Panel>("Narrative", "Drossmoor"), Shown::WhenOpened),
+      panel_(static_cast<ui::Panel&>(root())),
+      text_(panel_.Add<ui::Text>("NarrativeText")) {
     panel_.size = {480, 260};
     panel_.SetAnchor(ui::Anchor::Center);
     panel_.visible = false;
@@ -21,18 +23,20 @@ UINarrative::UINarrative(ui::Widget& parent)
     close.onClick = [this] { panel_.Hide(); };
 }
 
-void UINarrative::Update(const HudFrame& frame) {
-    if (!frame.local || !frame.local->player().HasWorld()) {
-        panel_.Hide();
-        return;
-    }
-    Narrative* narrative = FindNarrative(frame.local->player().world().objects());
-    if (!narrative) return;
-    if (std::optional<int32_t> index = narrative->TakeRequest()) {
-        text_.text = narrative->narrativeTexts()[size_t(*index)];
-        panel_.Show();
-        panel_.MoveToFront();
-    }
+// A player outside a world has no story to read.
+void UINarrative::Refresh(const HudFrame& frame) {
+    if (!frame.player()->HasWorld()) panel_.Hide();
+}
+
+// The story asked for one of its texts (the local start's welcome, a quest's chapter).
+bool UINarrative::OpenRequested(const HudFrame& frame) {
+    const Player& player = *frame.player();
+    Narrative* narrative = player.HasWorld() ? FindNarrative(player.world().objects()) : nullptr;
+    const std::optional<int32_t> index = narrative ? narrative->TakeRequest() : std::nullopt;
+    if (!index) return false;
+    text_.text = narrative->narrativeTexts()[size_t(*index)];
+    panel_.MoveToFront();
+    return true;
 }
 
 }  // namespace dm

@@ -13,12 +13,13 @@ class UINarrative : public HudPanel {
 public:
     explicit UINarrative(ui::Widget& parent);
 
-    void Update(const HudFrame& frame) override;
-
     ui::Panel& panel() const { return panel_; }
     ui::Text& narrativeText() const { return text_; }
 
 private:
+    void Refresh(const HudFrame& frame) override;
+    bool OpenRequested(const HudFrame& frame) override;
+
     ui::Panel& panel_;
     ui::Text& text_;
 };

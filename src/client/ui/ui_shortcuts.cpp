@@ -25,7 +25,8 @@ void ToggleVisible(ui::Widget* w) {
 void ToggleShortcuts(ui::Widget& shortcutsPanel) { shortcutsPanel.visible = !shortcutsPanel.visible; }
 
 UIShortcuts::UIShortcuts(ui::Widget& parent)
-    : panel_(parent.Add<ui::Widget>("Shortcuts")),
+    : HudPanel(parent.Add<ui::Widget>("Shortcuts"), Shown::WithPlayer),
+      panel_(root()),
       shortcutsButton_(SmallButton(panel_, "ShortcutsButton", "Menu")),
       shortcutsPanel_(panel_.Add<ui::Widget>("ShortcutsPanel")),
       quitButton_(SmallButton(shortcutsPanel_, "Quit", "Quit")) {
@@ -72,9 +73,7 @@ std::string UIShortcuts::QuitTooltip(double remaining) {
     return "(" + std::to_string(static_cast<int64_t>(std::ceil(remaining))) + ") Quit";
 }
 
-void UIShortcuts::Update(const HudFrame& frame) {
-    panel_.visible = frame.local != nullptr;
-    if (!frame.local) return;
+void UIShortcuts::Refresh(const HudFrame& frame) {
     shortcutsButton_.visible = true;
     shortcutsButton_.onClick = [this] { ToggleShortcuts(shortcutsPanel_); };
     for (size_t i = 0; i < kShortcuts.size(); ++i) {
@@ -85,7 +84,7 @@ void UIShortcuts::Update(const HudFrame& frame) {
         button->onClick = [window] { ToggleVisible(window.Get()); };
     }
 
-    const double remaining = frame.local->player().remainingLogoutTime();
+    const double remaining = frame.player()->remainingLogoutTime();
     quitButton_.tooltip = QuitTooltip(remaining);
     quitButton_.interactable = remaining <= 0;
     quitButton_.onClick = [this] {

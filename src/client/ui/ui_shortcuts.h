@@ -26,8 +26,6 @@ public:
 
     explicit UIShortcuts(ui::Widget& parent);
 
-    void Update(const HudFrame& frame) override;
-
     // The window the shortcut of that name toggles; false for a name that is not a shortcut.
     bool SetPanel(std::string_view shortcut, ui::Widget* window);
     ui::Widget* PanelOf(std::string_view shortcut) const;
@@ -50,6 +48,8 @@ public:
     void Update_DailyRewards();
 
 private:
+    void Refresh(const HudFrame& frame) override;
+
     ui::Widget& panel_;
     ui::Button& shortcutsButton_;
     ui::Widget& shortcutsPanel_;

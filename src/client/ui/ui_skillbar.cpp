@@ -4,6 +4,7 @@
 
 #include "client/local_player.h"
 #include "client/ui/drag_and_drop.h"
+#include "client/ui/ui_utils.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -39,8 +40,9 @@ void ShowEmpty(ui::Slot& slot) {
 }  // namespace
 
 UISkillbar::UISkillbar(ui::Widget& parent)
-    : panel_(MakeHalf(parent, "Skillbar", -142)),
-      panel2_(MakeHalf(parent, "Skillbar2", 142)),
+    : HudPanel(UIUtils::ScreenWide(parent, "Skillbars"), Shown::WithPlayer),
+      panel_(MakeHalf(root(), "Skillbar", -142)),
+      panel2_(MakeHalf(root(), "Skillbar2", 142)),
       content_(MakeContent(panel_, "SkillbarContent")),
       content2_(MakeContent(panel2_, "SkillbarContent2")) {}
 
@@ -54,10 +56,7 @@ ui::Slot& UISkillbar::SlotOf(int index) const {
     return index < kHalf ? content_.At(size_t(index)) : content2_.At(size_t(index - kHalf));
 }
 
-void UISkillbar::Update(const HudFrame& frame) {
-    const bool shown = frame.local != nullptr;
-    panel_.visible = panel2_.visible = shown;
-    if (!shown) return;
+void UISkillbar::Refresh(const HudFrame& frame) {
     content_.SetCount(kHalf);
     content2_.SetCount(kHalf);
     for (int i = 0; i < Skillbar::kSize; ++i) {
@@ -74,8 +73,7 @@ void UISkillbar::ShowEntry(const HudFrame& frame, int index) {
     SkillbarEntry& entry = local.skillbar()[index];
     ui::Slot& slot = SlotOf(index);
     const SkillbarResolution found = ResolveSkillbarReference(player, entry.reference);
-    const bool keyPressed = entry.hotKey != ui::KeyCode::None && frame.input.KeyDown(entry.hotKey) &&
-                            !frame.ui.AnyInputActive();
+    const bool keyPressed = frame.KeyDown(entry.hotKey);
 
     switch (found.kind) {
         case SkillbarTarget::Skill: {

@@ -8,6 +8,10 @@
 
 namespace dm::UIUtils {
 
+// A container named `name` over the whole of `parent` that lets the pointer through where none of its
+// widgets is: the HUD and pieces of it that sit in several corners.
+ui::Widget& ScreenWide(ui::Widget& parent, const char* name);
+
 // Takes the keyboard focus away unless a mouse button is held (a click in progress is not broken).
 void DeselectCarefully(ui::UiContext& ui, const ui::InputState& input);
 

@@ -18,34 +18,19 @@ WorldScreen::~WorldScreen() {
 }
 
 void WorldScreen::Open(ui::UiContext& ui) {
-    hud_ = std::make_unique<Hud>(ui, [this] { return local_.get(); });
+    hud_ = std::make_unique<Hud>(ui);
     hud_->shortcuts().onQuit = [this] { session_.Quit(); };
-    panels_ = std::make_unique<GamePanels>(ui.Root());
-    WirePanels();
-    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_,
-                                             [this](int level, bool) { graphics_ = GraphicsQuality::ForLevel(level); });
-    // Before the first frame is drawn.
-    settings_->quality.Start();
-    hud_->shortcuts().SetPanel("Settings", &settings_->panel);
-}
-
-void WorldScreen::WirePanels() {
-    // The item panels decide these drops themselves, against the frame they were last updated with.
-    const std::pair<const std::string*, const std::string*> itemDrops[] = {
-        {&kInventorySlot, &kInventorySlot}, {&kInventorySlot, &kTrashSlot}, {&kTrashSlot, &kInventorySlot},
-        {&kInventorySlot, &kEquipmentSlot}, {&kEquipmentSlot, &kInventorySlot}};
-    for (const auto& drop : itemDrops) {
-        const std::string* from = drop.first;  // copies: clang before 16 cannot capture structured bindings
-        const std::string* to = drop.second;
-        hud_->dragAndDrop().RegisterDrop(*from, *to, [this, from, to](LocalPlayer&, int32_t a, int32_t b) {
-            panels_->HandleSlotDrop(ui::SlotDrop{*from, a, *to, b});
-        });
-    }
+    panels_ = std::make_unique<GamePanels>(*hud_);
     UIShortcuts& shortcuts = hud_->shortcuts();
     shortcuts.SetPanel("Inventory", &panels_->inventory.panel);
     shortcuts.SetPanel("Equipment", &panels_->equipment.panel);
     shortcuts.SetPanel("Skills", &panels_->skills.panel);
     shortcuts.SetPanel("CharacterInfo", &panels_->characterInfo.panel);
+    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_,
+                                             [this](int level, bool) { graphics_ = GraphicsQuality::ForLevel(level); });
+    // Before the first frame is drawn.
+    settings_->quality.Start();
+    hud_->shortcuts().SetPanel("Settings", &settings_->panel);
 }
 
 void WorldScreen::FollowWorld() {
@@ -85,9 +70,7 @@ void WorldScreen::Update(const ScreenFrame& frame) {
 
     const auto hudStart = std::chrono::steady_clock::now();
     hud_->FeedAxes(frame.input);
-    hud_->Update(HudFrame{frame.ui, frame.input, local_.get(), now, frame.dt});
-    panels_->Update(PanelFrame{localObject_, &frame.input, frame.ui.AnyInputActive(), session_.replication(),
-                               local_ ? &local_->input() : nullptr, session_.latency()});
+    hud_->Update(HudFrame{local_.get(), &frame.input, frame.ui.AnyInputActive(), now, frame.dt, session_.latency()});
     lastHudSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
     if (local_) {
         FrameInput input{frame.input, camera_.camera(), frame.viewport, frame.ui.IsPointerOverUi(),

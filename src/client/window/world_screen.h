@@ -2,8 +2,8 @@
 // WorldScreen: the game as the player sees it. It steps the session, notices the local player's start
 // and end (LocalPlayer), refreshes the HUD and the game panels, turns the player's input into commands,
 // follows the local player with CameraMMO, draws the world through WorldView with the players' name
-// overlays and plays the game's sounds. The item panels' slot drops and the shortcut bar's windows are
-// wired to the game panels.
+// overlays and plays the game's sounds. The HUD is one Hud with the game panels built into it; the
+// shortcut bar opens their windows and the settings.
 #include <memory>
 #include <optional>
 
@@ -58,7 +58,6 @@ public:
 private:
     void FollowLocalPlayer();
     void FollowWorld();
-    void WirePanels();
     std::vector<Player*> ShownPlayers() const;
     // The point the draw and name distances are measured from; none before the camera has one.
     std::optional<Vector3> Focus() const;

@@ -4,7 +4,6 @@
 
 #include "client/panels/ui_character_info.h"
 #include "client/panels/ui_skills.h"
-#include "client/player_input.h"
 #include "panel_fixture.h"
 
 namespace dm {
@@ -12,17 +11,14 @@ namespace {
 
 class SkillsPanelTest : public test::PanelTest {
 protected:
-    SkillsPanelTest() : skills(ui.Root()), input(*player) { skills.panel.Show(); }
+    SkillsPanelTest() : skills(ui.Root()) { skills.panel.Show(); }
     void Frame() {
-        PanelFrame frame = PanelTest::Frame();
-        frame.playerInput = &input;
-        skills.Update(frame);
+        skills.Update(PanelTest::Frame());
         ui.Update(0.02);
     }
     size_t Row(const std::string& name) { return size_t(player->GetSkillIndexByName(name)); }
 
     UISkills skills;
-    PlayerInput input;
 };
 
 TEST_F(SkillsPanelTest, RowsShowLearnedSkillsUsableAndUnlearnedOnesWithRequirements) {

@@ -60,8 +60,9 @@ TEST_F(HudTest, CastBarShowsOnlyForACastThatAsksForItWithProgressAndOneDecimal) 
     ASSERT_GE(fireball, 0);
     ASSERT_GE(attack, 0);
     UICastBar bar(ui.Root());
-    PanelFrame frame = Frame();
-    frame.player = &mage;
+    LocalPlayer mageLocal(mage, prefs);
+    HudFrame frame = Frame();
+    frame.local = &mageLocal;
 
     auto cast = [&](int32_t index, const char* state, float elapsed) {
         Skill skill = mage.skills[index];
@@ -167,7 +168,7 @@ TEST_F(HudTest, LatencyIsWholeMillisecondsColouredByThresholds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        PanelFrame frame = Frame(false);  // shown in the lobby too
+        HudFrame frame = Frame(false);  // shown in the lobby too
         frame.latency = c.seconds;
         latency.Update(frame);
         EXPECT_EQ(latency.panel.text, c.text);
@@ -199,7 +200,7 @@ TEST_F(HudTest, WithoutALocalPlayerEveryHudPieceHides) {
     player->SetTarget(&Wolf({2, 0, 0}));
     for (bool withPlayer : {true, false}) {
         SCOPED_TRACE(withPlayer);
-        const PanelFrame frame = Frame(withPlayer);
+        const HudFrame frame = Frame(withPlayer);
         healthMana.Update(frame);
         experience.Update(frame);
         buffs.Update(frame);

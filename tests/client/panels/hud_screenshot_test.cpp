@@ -9,8 +9,10 @@
 #include "client/panels/game_panels.h"
 #include "client/window/world_view_screenshot.h"
 #include "content/object_template.h"
+#include "engine/prefs/preferences.h"
 #include "engine/render/render.h"
 #include "support/screenshot_check.h"
+#include "support/temp_dir.h"
 #include "world/monster/monster.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,7 +28,11 @@ TEST(HudScreenshot, TheWorldWithTheHudIsADrawnFrame) {
     if (!VirtualDisplay(900, 600).Available() && !VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no display";
 
     // Built on the screenshot's own interface, which ends with the run: only values are kept past it.
+    test::TempDir dir;
+    Preferences prefs(dir.Path() / "prefs.json");
+    std::unique_ptr<Hud> hud;
     std::unique_ptr<GamePanels> panels;
+    std::unique_ptr<LocalPlayer> local;
     ui::Rect healthRect, manaRect;
     Color healthColor, manaColor;
     WorldScreenshotOptions options;
@@ -36,7 +42,9 @@ TEST(HudScreenshot, TheWorldWithTheHudIsADrawnFrame) {
     options.height = 450;
     options.output = test::ScreenshotPath("world_hud.png");
     options.setUpInterface = [&](ui::UiContext& ui, GameWorld& world, Player& player) {
-        panels = std::make_unique<GamePanels>(ui.Root());
+        hud = std::make_unique<Hud>(ui);
+        panels = std::make_unique<GamePanels>(*hud);
+        local = std::make_unique<LocalPlayer>(player, prefs);
         const ObjectTemplate* wolfTemplate = ObjectTemplate::dict()->FindByName("PlainsWolf");
         ASSERT_NE(wolfTemplate, nullptr);
         auto* wolf = dynamic_cast<Monster*>(world.Instantiate(*wolfTemplate, player.position() + Vector3{3, 0, 0}));
@@ -48,10 +56,11 @@ TEST(HudScreenshot, TheWorldWithTheHudIsADrawnFrame) {
         panels->inventory.panel.Show();
     };
     options.updateInterface = [&](ui::UiContext& ui, Player& player) {
-        PanelFrame frame;
-        frame.player = &player;
+        HudFrame frame;
+        frame.local = local.get();
+        frame.now = player.Now();
         frame.latency = 0.045;
-        panels->Update(frame);
+        hud->Update(frame);
         ui.Layout();
         healthRect = panels->healthMana.healthBar.ScreenRect();
         manaRect = panels->healthMana.manaBar.ScreenRect();

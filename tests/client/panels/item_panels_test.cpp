@@ -10,12 +10,10 @@ namespace {
 
 class ItemPanelsTest : public test::PanelTest {
 protected:
-    ItemPanelsTest() : panels(ui.Root()) {
-        ui.onSlotDrop = [this](const ui::SlotDrop& drop) { panels.HandleSlotDrop(drop); };
-    }
-    // One frame of the client: panels from the player, then the interface's own update.
+    ItemPanelsTest() : hud(ui), panels(hud) {}
+    // One frame of the client: the HUD from the player, then the interface's own update.
     void Frame(bool withPlayer = true) {
-        panels.Update(PanelTest::Frame(withPlayer));
+        hud.Update(PanelTest::Frame(withPlayer));
         ui.Update(0.02);
         ui.Layout();
     }
@@ -29,6 +27,7 @@ protected:
         Frame();
     }
 
+    Hud hud;
     GamePanels panels;
 };
 
@@ -65,7 +64,7 @@ TEST_F(ItemPanelsTest, ThePopupUsesAUsableItemAndKeepsItsButtonDisabledOtherwise
     player->inventory.Set(1, Slot("KnightsBlade", 1));  // needs level 14
     OpenInventory();
 
-    ASSERT_TRUE(ui.Click("Inventory/InventorySlots/1"));
+    ASSERT_TRUE(ui.Click("InventorySlots/1"));
     Frame();
     ASSERT_TRUE(panels.itemPopup.panel.visible);
     EXPECT_EQ(panels.itemPopup.text.text, player->inventory[1].ToolTip());
@@ -74,7 +73,7 @@ TEST_F(ItemPanelsTest, ThePopupUsesAUsableItemAndKeepsItsButtonDisabledOtherwise
     EXPECT_EQ(player->equipment[0].amount, 0);  // nothing was equipped
     EXPECT_TRUE(panels.itemPopup.panel.visible);
 
-    ASSERT_TRUE(ui.Click("Inventory/InventorySlots/0"));
+    ASSERT_TRUE(ui.Click("InventorySlots/0"));
     Frame();
     EXPECT_EQ(panels.itemPopup.image.icon, "SmallHealthPotion");
     ASSERT_TRUE(panels.itemPopup.actionButton.interactable);
@@ -154,7 +153,7 @@ TEST_F(ItemPanelsTest, AnEquippedItemsPopupHasItsButtonDisabled) {
     panels.equipment.panel.Show();
     Frame();
     EXPECT_EQ(panels.equipment.slots.At(0).labelText, "+2");
-    ASSERT_TRUE(ui.Click("Equipment/EquipmentSlots/0"));
+    ASSERT_TRUE(ui.Click("EquipmentSlots/0"));
     Frame();
     ASSERT_TRUE(panels.itemPopup.panel.visible);
     EXPECT_EQ(panels.itemPopup.text.text, player->equipment[0].ToolTip());

@@ -1,5 +1,5 @@
 // Every panel fits a phone-sized window as well as a desktop one: windows lie inside the screen and
-// the HUD pieces do not cover each other.
+// the HUD pieces, the game panels' and the HUD's own controls, do not cover each other.
 #include <gtest/gtest.h>
 
 #include "client/panels/game_panels.h"
@@ -18,7 +18,8 @@ bool Overlap(const ui::Rect& a, const ui::Rect& b) {
 class LayoutTest : public test::PanelTest {};
 
 TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
-    GamePanels panels(ui.Root());
+    Hud hud(ui);
+    GamePanels panels(hud);
     Monster& wolf = Wolf({2, 0, 0});
     wolf.inventory.Clear();
     for (int i = 0; i < 4; ++i) wolf.inventory.Add(Slot("SmallHealthPotion", 1));
@@ -35,7 +36,7 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
                              &panels.characterInfo.panel})
             p->Show();
         panels.loot.Show();
-        panels.Update(Frame());
+        hud.Update(Frame());
         // Those that only open on an event, opened by hand.
         for (ui::Widget* w : std::initializer_list<ui::Widget*>{&panels.respawn.panel, &panels.itemPopup.panel,
                                                                   &panels.castBar.panel})
@@ -46,12 +47,14 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
                  &panels.characterInfo.panel, &panels.loot.panel, &panels.respawn.panel, &panels.itemPopup.panel})
             EXPECT_TRUE(Inside(w->ScreenRect(), screen)) << w->Name();
 
-        const ui::Widget* hud[] = {&panels.portrait.panel, &panels.healthMana.panel, &panels.buffs.panel,
-                                   &panels.target.panel,   &panels.experience.panel, &panels.castBar.panel,
-                                   &panels.latency.panel};
-        for (const ui::Widget* a : hud) {
+        const ui::Widget* pieces[] = {&panels.portrait.panel,     &panels.healthMana.panel,  &panels.buffs.panel,
+                                      &panels.target.panel,       &panels.experience.panel,  &panels.castBar.panel,
+                                      &panels.latency.panel,      &hud.attack().button(),    &hud.attack().joystick(),
+                                      &hud.skillbar().panel(),    &hud.skillbar().panel2(),  &hud.shortcuts().panel()};
+        for (const ui::Widget* a : pieces) {
+            EXPECT_TRUE(a->VisibleInHierarchy()) << a->Name();
             EXPECT_TRUE(Inside(a->ScreenRect(), screen)) << a->Name();
-            for (const ui::Widget* b : hud)
+            for (const ui::Widget* b : pieces)
                 if (a != b) {
                     EXPECT_FALSE(Overlap(a->ScreenRect(), b->ScreenRect())) << a->Name() << " " << b->Name();
                 }

@@ -1,16 +1,20 @@
 #pragma once
 // A host world with the shipped content, a Warrior named "Hero" as the local player (bag and equipment
-// as the character loader gives them), and a UiContext of a desktop window to build panels in.
+// as the character loader gives them, preferences in a temporary file), and a UiContext of a desktop
+// window to build panels in.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "client/input/shipped_content.h"
-#include "client/panels/panel_frame.h"
+#include "client/local_player.h"
+#include "client/ui/hud_frame.h"
 #include "content/object_template.h"
+#include "engine/prefs/preferences.h"
 #include "engine/ui/ui.h"
 #include "support/server_harness.h"
+#include "support/temp_dir.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
 
@@ -20,11 +24,13 @@ class PanelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterShippedKinds(); }
 
-    PanelTest() : h(Content::FromFolder(ShippedContentDir()), {true, true}), ui({1280, 720}) {
+    PanelTest()
+        : h(Content::FromFolder(ShippedContentDir()), {true, true}), prefs(dir.Path() / "prefs.json"), ui({1280, 720}) {
         nav::NavGeometry ground;
         ground.surfaces.push_back({"RiverPlainsTerrain", {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}});
         EXPECT_TRUE(h.LoadNavigation(ground));
         player = &MakePlayer("Warrior", "Hero", {0, 0, 0});
+        local = std::make_unique<LocalPlayer>(*player, prefs);
         h.Step();
     }
 
@@ -55,12 +61,13 @@ protected:
     }
     static const ScriptableSkill& SkillData(const std::string& name) { return *ScriptableSkill::dict()->FindByName(name); }
 
-    // This frame's panel input for the local player (or none).
-    PanelFrame Frame(bool withPlayer = true) {
-        PanelFrame f;
-        f.player = withPlayer ? player : nullptr;
+    // This frame for the panels: the local player (or none) and its keys.
+    HudFrame Frame(bool withPlayer = true) {
+        HudFrame f;
+        f.local = withPlayer ? local.get() : nullptr;
         f.input = &keys;
         f.textInputFocused = ui.AnyInputActive();
+        f.now = h.world.Now();
         return f;
     }
     // One key press: released, then down in this frame only.
@@ -76,9 +83,12 @@ protected:
     }
 
     ServerHarness h;
+    TempDir dir;
+    Preferences prefs;
     ui::UiContext ui;
     ui::InputState keys;
     Player* player = nullptr;
+    std::unique_ptr<LocalPlayer> local;
 };
 
 }  // namespace dm::test

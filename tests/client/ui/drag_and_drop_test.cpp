@@ -98,11 +98,11 @@ TEST_F(DragAndDropTest, PairsWithoutAHandlerChangeNothing) {
 TEST_F(DragAndDropTest, DispatchNeedsAHandlerAndALocalPlayer) {
     DragAndDropHandlers handlers;
     int calls = 0;
-    handlers.RegisterDrop("A", "B", [&](LocalPlayer&, int32_t from, int32_t to) { calls += 10 * from + to; });
+    handlers.RegisterDrop("A", "B", [&](const HudFrame&, int32_t from, int32_t to) { calls += 10 * from + to; });
     EXPECT_TRUE(handlers.HasHandler("OnDragAndDrop_A_B"));
-    EXPECT_FALSE(handlers.Dispatch(ui::SlotDrop{"B", 1, "A", 2}, local.get()));
-    EXPECT_FALSE(handlers.Dispatch(ui::SlotDrop{"A", 1, "B", 2}, nullptr));
-    EXPECT_TRUE(handlers.Dispatch(ui::SlotDrop{"A", 1, "B", 2}, local.get()));
+    EXPECT_FALSE(handlers.Dispatch(ui::SlotDrop{"B", 1, "A", 2}, HudFrame{local.get()}));
+    EXPECT_FALSE(handlers.Dispatch(ui::SlotDrop{"A", 1, "B", 2}, HudFrame{}));
+    EXPECT_TRUE(handlers.Dispatch(ui::SlotDrop{"A", 1, "B", 2}, HudFrame{local.get()}));
     EXPECT_EQ(calls, 12);
 }
 
@@ -114,8 +114,9 @@ TEST_F(DragAndDropTest, IndicesOutsideTheBarOrTheListsChangeNothing) {
                  {{slot_kinds::kSkills, 1, slot_kinds::kSkillbar, 10}},
                  {{slot_kinds::kInventory, -1, slot_kinds::kSkillbar, 1}},
                  {{slot_kinds::kSkillbar, 0, slot_kinds::kSkillbar, -3}}};
-    for (const auto& d : drops) EXPECT_TRUE(hud->dragAndDrop().Dispatch(d.drop, local.get()));
-    EXPECT_TRUE(hud->dragAndDrop().Dispatch(ui::SlotClear{slot_kinds::kSkillbar, 12}, local.get()));
+    const HudFrame frame{local.get()};
+    for (const auto& d : drops) EXPECT_TRUE(hud->dragAndDrop().Dispatch(d.drop, frame));
+    EXPECT_TRUE(hud->dragAndDrop().Dispatch(ui::SlotClear{slot_kinds::kSkillbar, 12}, frame));
     EXPECT_EQ(References(), before);
 }
 

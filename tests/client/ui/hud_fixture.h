@@ -34,7 +34,7 @@ protected:
         player->inventory.Set(2, ItemSlot(Item(*ScriptableItem::dict()->FindByName("SmallHealthPotion")), 5));
         player->equipment.Add(ItemSlot(Item(*ScriptableItem::dict()->FindByName("TrainingSword")), 1));
         h.Step();
-        hud = std::make_unique<Hud>(ui, [this] { return local.get(); });
+        hud = std::make_unique<Hud>(ui);
     }
     ~HudTest() override {
         hud.reset();
@@ -54,7 +54,7 @@ protected:
     }
     // One client frame of the interface: input as set in `keys`, then the HUD refresh and the layout.
     void Frame(double dt = 0.02) {
-        hud->Update(HudFrame{ui, keys, local.get(), h.world.Now(), dt});
+        hud->Update(HudFrame{local.get(), &keys, ui.AnyInputActive(), h.world.Now(), dt});
         ui.Update(dt);
         keys.BeginFrame();
     }

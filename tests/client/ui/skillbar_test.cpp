@@ -164,12 +164,12 @@ TEST_F(SkillbarTest, AClickOnAnItemEntryUsesItAndAnEmptyEntryDoesNothing) {
 
 TEST_F(SkillbarTest, WithoutALocalPlayerBothHalvesHide) {
     Frame();
-    EXPECT_FALSE(hud->skillbar().panel().visible);
-    EXPECT_FALSE(hud->skillbar().panel2().visible);
+    EXPECT_FALSE(hud->skillbar().panel().VisibleInHierarchy());
+    EXPECT_FALSE(hud->skillbar().panel2().VisibleInHierarchy());
     StartLocal();
     Frame();
-    EXPECT_TRUE(hud->skillbar().panel().visible);
-    EXPECT_TRUE(hud->skillbar().panel2().visible);
+    EXPECT_TRUE(hud->skillbar().panel().VisibleInHierarchy());
+    EXPECT_TRUE(hud->skillbar().panel2().VisibleInHierarchy());
     EXPECT_EQ(hud->skillbar().content().Count(), 5u);
     EXPECT_EQ(hud->skillbar().content2().Count(), 5u);
 }

@@ -58,14 +58,14 @@ TEST_F(WorldScreenTest, TheLocalPlayerStartsWhenItEntersAndEndsWhenItGoes) {
     Frame(screen, ui, input);
     EXPECT_EQ(screen.local(), nullptr);
     EXPECT_FALSE(screen.WorldCamera().has_value());  // nobody to follow yet
-    EXPECT_FALSE(screen.hud()->skillbar().panel().visible);
+    EXPECT_FALSE(screen.hud()->skillbar().panel().VisibleInHierarchy());
 
     Player* hero = session.AddLocalPlayer("Warrior", "Hero");
     ASSERT_NE(hero, nullptr);
     Frame(screen, ui, input);
     ASSERT_NE(screen.local(), nullptr);
     EXPECT_EQ(&screen.local()->player(), hero);
-    EXPECT_TRUE(screen.hud()->skillbar().panel().visible);
+    EXPECT_TRUE(screen.hud()->skillbar().panel().VisibleInHierarchy());
     EXPECT_EQ(screen.local()->skillbar()[0].reference, "WarriorAttack");
     // A new character in a world with the story sees the welcome.
     EXPECT_TRUE(screen.hud()->narrative().panel().visible);
@@ -80,7 +80,7 @@ TEST_F(WorldScreenTest, TheLocalPlayerStartsWhenItEntersAndEndsWhenItGoes) {
     session.world()->objects().Destroy(hero->id());
     Frame(screen, ui, input);
     EXPECT_EQ(screen.local(), nullptr);
-    EXPECT_FALSE(screen.hud()->skillbar().panel().visible);
+    EXPECT_FALSE(screen.hud()->skillbar().panel().VisibleInHierarchy());
     EXPECT_EQ(Preferences(prefs.Path()).GetString("Hero_skillbar_5"), "WarriorAttack");
 }
 
