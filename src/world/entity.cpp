@@ -69,6 +69,12 @@ float Entity::ManaPercent() const {
     return m != 0 && max != 0 ? static_cast<float>(m) / static_cast<float>(max) : 0.0f;
 }
 
+void Entity::PlayClip(const std::string& clip) {
+    if (clip.empty()) return;
+    if (clipsToPlay.size() >= kClipsQueued) clipsToPlay.erase(clipsToPlay.begin());
+    clipsToPlay.push_back(clip);
+}
+
 Entity* Entity::target() const { return world_ ? world_->FindEntity(_target.get()) : nullptr; }
 void Entity::SetTarget(Entity* entity) { _target = entity ? entity->id() : kNoObject; }
 

@@ -101,6 +101,11 @@ public:
     SyncList<ItemSlot> equipment;
     SyncVar<int64_t> _gold{sync, kGold, 0};
     bool stunnedOverlayVisible = false;  // clients show "stunned" over the entity while true
+    // Clips to play on the entity's audio source (a client's; the audio layer takes them from here). An
+    // entity the client does not show keeps only the latest few, so a hidden one cannot grow the queue.
+    std::vector<std::string> clipsToPlay;
+    static constexpr size_t kClipsQueued = 4;
+    void PlayClip(const std::string& clip);
     double stunTimeEnd = 0;
     bool inSafeZone = false;
     float colliderRadius = 0.5f;

@@ -2,17 +2,17 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "world/player/player.h"
+#include "world/entity.h"
 
 namespace dm {
 
-void GameSounds::Update(const std::vector<Player*>& players, bool localPlayer) {
-    for (Player* player : players) {
-        for (const std::string& clip : player->clipsToPlay) {
+void GameSounds::Update(const std::vector<Entity*>& shown, bool localPlayer) {
+    for (Entity* entity : shown) {
+        for (const std::string& clip : entity->clipsToPlay) {
             audio_.Play(clip);
             ++played_;
         }
-        player->clipsToPlay.clear();
+        entity->clipsToPlay.clear();
     }
     const bool wanted = localPlayer && musicOn;
     if (wanted && !musicStarted_) {

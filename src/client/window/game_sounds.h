@@ -1,6 +1,6 @@
 #pragma once
-// GameSounds: what the client hears. Every frame the clips the players it shows queued (cast sounds,
-// the death groan, the level-up arpeggio; see Player::clipsToPlay) are played once and the queues
+// GameSounds: what the client hears. Every frame the clips the entities it shows queued (cast sounds,
+// the death groan, the level-up arpeggio; see Entity::clipsToPlay) are played once and the queues
 // emptied, and the music starts once there is a local player and stops when there is none. Without an
 // audio device all of it is silent and nothing fails.
 #include <vector>
@@ -8,14 +8,14 @@
 namespace dm {
 
 class Audio;
-class Player;
+class Entity;
 
 class GameSounds {
 public:
     explicit GameSounds(Audio& audio) : audio_(audio) {}
 
-    // `players`: those this client shows this frame; `localPlayer`: whether one exists.
-    void Update(const std::vector<Player*>& players, bool localPlayer);
+    // `shown`: the entities this client shows this frame; `localPlayer`: whether one exists.
+    void Update(const std::vector<Entity*>& shown, bool localPlayer);
     // Clips played since the start (also counted when silent), for tests and logs.
     int ClipsPlayed() const { return played_; }
 

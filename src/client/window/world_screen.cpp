@@ -87,7 +87,7 @@ void WorldScreen::Update(const ScreenFrame& frame) {
     settings_->quality.Update();
     // The settings' music toggle; GameSounds starts and stops the music with the local player.
     sounds_.musicOn = settings_->sound.musicToggle.on;
-    sounds_.Update(ShownPlayers(), local_ != nullptr);
+    sounds_.Update(SoundingEntities(), local_ != nullptr);
 }
 
 std::optional<Vector3> WorldScreen::Focus() const {
@@ -108,6 +108,15 @@ std::vector<Player*> WorldScreen::ShownPlayers() const {
     for (auto& [name, player] : shownWorld_->onlinePlayers())
         if (player && (!visible || visible(*player))) players.push_back(player);
     return players;
+}
+
+std::vector<Entity*> WorldScreen::SoundingEntities() const {
+    std::vector<Entity*> sounding;
+    if (!view_ || !shownWorld_) return sounding;
+    for (const Entity* shown : view_->VisibleEntities())
+        if (!shown->clipsToPlay.empty())
+            if (Entity* entity = shownWorld_->FindEntity(shown->id())) sounding.push_back(entity);
+    return sounding;
 }
 
 std::optional<Camera> WorldScreen::WorldCamera() const {

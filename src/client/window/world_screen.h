@@ -59,6 +59,8 @@ private:
     void FollowLocalPlayer();
     void FollowWorld();
     std::vector<Player*> ShownPlayers() const;
+    // The entities drawn this frame that have clips queued.
+    std::vector<Entity*> SoundingEntities() const;
     // The point the draw and name distances are measured from; none before the camera has one.
     std::optional<Vector3> Focus() const;
     bool WithinDistance(const Entity& entity, float distance) const;

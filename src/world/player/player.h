@@ -162,8 +162,6 @@ public:
 
     // ---- client presentation ----
     PlayerAnimationFlags animation;
-    // Clips to play on the player's audio source; the audio layer takes them from here.
-    std::vector<std::string> clipsToPlay;
     // The last info lines sent to this player (see Info).
     std::deque<std::string> infoLines;
 

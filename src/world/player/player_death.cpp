@@ -76,7 +76,7 @@ void Player::OnDeath_Respawn() {
 
 void Player::RpcClientOnDeath() {
     world().Broadcast<&Player::RpcClientOnDeath>(*this, [this] {
-        if (!audioClipDeath.empty()) clipsToPlay.push_back(audioClipDeath);
+        PlayClip(audioClipDeath);
     });
 }
 

@@ -126,7 +126,7 @@ void Player::OnLevelUp_Example() { RpcClientOnLevelup(); }
 
 void Player::RpcClientOnLevelup() {
     world().Broadcast<&Player::RpcClientOnLevelup>(*this, [this] {
-        if (!audioClipLevelUp.empty()) clipsToPlay.push_back(audioClipLevelUp);
+        PlayClip(audioClipLevelUp);
     });
 }
 

@@ -1,13 +1,12 @@
 #include "world/skills/cast_sound.h"
 
 #include "content/scriptable_skill.h"
-#include "world/player/player.h"
+#include "world/entity.h"
 
 namespace dm {
 
 void PlayCastSound(const ScriptableSkill& skill, Entity& caster) {
-    if (skill.castSound.empty()) return;
-    if (auto* player = dynamic_cast<Player*>(&caster)) player->clipsToPlay.push_back(skill.castSound);
+    caster.PlayClip(skill.castSound);
 }
 
 }  // namespace dm

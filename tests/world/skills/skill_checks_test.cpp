@@ -151,7 +151,7 @@ protected:
     SkillWorld w{{true, true}};  // a host, whose client side hears its own casts
 };
 
-TEST_P(CastSoundTest, PlaysOnceWhenTheSkillHasOneAndTheCasterCanPlayIt) {
+TEST_P(CastSoundTest, PlaysOnceOnTheCastersSourceWhenTheSkillHasOne) {
     const SoundCase& c = GetParam();
     Player& player = w.Make<Player>({0, 0, 0});
     Monster& monster = w.MakeMonster({2, 0, 0});
@@ -164,13 +164,14 @@ TEST_P(CastSoundTest, PlaysOnceWhenTheSkillHasOneAndTheCasterCanPlayIt) {
 
     caster.FinishCastSkill(skill);
 
-    EXPECT_EQ(player.clipsToPlay, c.clips);
+    EXPECT_EQ(caster.clipsToPlay, c.clips);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CastSoundTest,
                          ::testing::Values(SoundCase{"PlayerWithSound", "Mend", true, {"cast"}},
                                            SoundCase{"PlayerWithoutSound", "Shield", true, {}},
-                                           SoundCase{"MonsterHasNoSource", "Mend", false, {}}),
+                                           SoundCase{"MonsterWithSound", "Mend", false, {"cast"}},
+                                           SoundCase{"MonsterWithoutSound", "Shield", false, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
