@@ -2,7 +2,7 @@
 // The messages of the login and the character lobby, which travel before a connection has a player
 // object. Each says whether its handler needs a logged-in connection (kNeedsLogin), for the registration.
 // Choosing a character is not a message of its own: it is the add-player request (AddPlayerMsg) with the
-// character index as its extra bytes (see server/add_player.h).
+// character index as its extra bytes (see protocol/add_player.h).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The password hash a client sends at the login: PBKDF2 (RFC 2898) with HMAC-SHA1 over the password's
 // UTF-8 bytes, written as upper-case hexadecimal digits. The same account and password give the same
-// text on every client of a deployment, which is what lets the server compare it (server/password_hash.h
+// text on every client of a deployment, which is what lets the server compare it (server/database/password_hash.h
 // is what the server then keeps of it).
 #include <string>
 #include <string_view>

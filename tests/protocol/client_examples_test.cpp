@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "content/name_hash.h"
 #include "engine/net/net_writer.h"
+#include "support/temp_dir.h"
 #include "protocol/application_version.h"
 #include "protocol/lobby_messages.h"
 #include "protocol/network_authenticator_mmo.h"
@@ -66,9 +68,8 @@ TEST(ClientExamples, NameHashesOnTheWire) {
 }
 
 TEST(ClientExamples, TheLoginCarriesTheProjectVersion) {
-    const char* source = std::getenv("DROSSMOOR_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "the test runs with DROSSMOOR_SOURCE_DIR set by CTest";
-    std::ifstream file(std::string(source) + "/CMakeLists.txt");
+    const std::filesystem::path source = test::SourceDir();
+    std::ifstream file(source / "CMakeLists.txt");
     ASSERT_TRUE(file) << "no CMakeLists.txt in " << source;
     std::stringstream text;
     text << file.rdbuf();

@@ -1,8 +1,8 @@
 #pragma once
-// The coarse grid of interest management: which player connections stand in which cell. A cell is a third
-// of the visibility range wide, so an object's own cell and its eight neighbours cover at least the range
-// around it whichever part of its cell it stands in, and a rebuild looks at nine cells whatever the number
-// of players in the world.
+// The coarse grid of interest management: which player connections stand in which cell. A cell is the
+// visibility range divided by three in whole units (33 for a range of 100), so an object's own cell and
+// its eight neighbours cover 99 units and a rebuild looks at nine cells whatever the number of players in
+// the world. The fine distance check of the interest checker decides within them.
 #include <array>
 #include <cmath>
 #include <cstddef>
