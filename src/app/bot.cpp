@@ -7,6 +7,7 @@
 
 #include "client/client_targeting.h"
 #include "engine/core/log.h"
+#include "world/entity_states.h"
 #include "world/monster/monster.h"
 #include "world/skills/damage_skill.h"
 
@@ -92,13 +93,13 @@ void Bot::Frame() {
 }
 
 void Bot::WatchCasts(Player& me) {
-    const bool casting = me.state() == "CASTING";
+    const bool casting = me.state() == states::kCasting;
     if (casting && !wasCasting_) {
         ++report_.castsStarted;
         targetsSinceCast_ = 0;
     }
     wasCasting_ = casting;
-    const bool dead = me.health() <= 0 || me.state() == "DEAD";
+    const bool dead = me.health() <= 0 || me.state() == states::kDead;
     if (dead && !wasDead_) {
         ++report_.deaths;
         diedAt_ = session_.time().Now();
@@ -114,7 +115,7 @@ void Bot::Play(Player& me, double now) {
         fighting_ = kNoObject;
         return;
     }
-    if (me.state() == "CASTING") return;
+    if (me.state() == states::kCasting) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {

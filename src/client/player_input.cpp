@@ -3,16 +3,20 @@
 #include "client/client_targeting.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
+#include "world/entity_states.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
 
 namespace dm {
 
-namespace {
-const std::string kIdle = "IDLE", kMoving = "MOVING", kCasting = "CASTING", kStunned = "STUNNED", kTrading = "TRADING",
-                  kCrafting = "CRAFTING", kDead = "DEAD";
-}  // namespace
+using states::kCasting;
+using states::kCrafting;
+using states::kDead;
+using states::kIdle;
+using states::kMoving;
+using states::kStunned;
+using states::kTrading;
 
 Vector3 AxisDirection(float horizontal, float vertical, Vector3 cameraForward) {
     Vector3 local{horizontal, 0, vertical};

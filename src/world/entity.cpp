@@ -15,12 +15,6 @@ namespace dm {
 
 using player_numbers::WrapAdd;
 
-const std::string Entity::kIdle = "IDLE";
-const std::string Entity::kMoving = "MOVING";
-const std::string Entity::kCasting = "CASTING";
-const std::string Entity::kStunned = "STUNNED";
-const std::string Entity::kDead = "DEAD";
-
 Entity::Entity() = default;
 Entity::~Entity() = default;
 

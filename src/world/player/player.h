@@ -360,7 +360,8 @@ public:
     void InvokePlayerHooks(const char* prefix);
 
 protected:
-    static const std::string kTrading, kCrafting;
+    static constexpr const std::string& kTrading = states::kTrading;
+    static constexpr const std::string& kCrafting = states::kCrafting;
 
 private:
     // What the equipped items add that does not depend on their upgrades, summed once per change of the
