@@ -65,6 +65,8 @@ struct EntityTemplateValues {
 
 class Entity : public WorldObject {
 public:
+    // The class name its hook lists and its networked class go by.
+    static constexpr char kClassName[] = "Entity";
     // Synchronized field bits of this class level, in writing order.
     enum SyncBit { kState = 0, kLastCombatTime, kTarget, kLevel, kHealth, kMana, kCurrentSkill, kGold, kEntityBits };
 

@@ -71,6 +71,8 @@ struct PlayerAnimationFlags {
 
 class Player : public Entity {
 public:
+    // The class name of its hook lists, its networked class and its template kind.
+    static constexpr char kClassName[] = "Player";
     // Synchronized field bits of this class level, after Entity's, in writing order.
     enum PlayerSyncBit {
         kRespawnLocation = kEntityBits,
