@@ -27,6 +27,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/render/virtual_display.h"
 #include "server/replication/interest_checker.h"
+#include "world/character_classes.h"
 #include "world/game_world.h"
 #include "world/player/player.h"
 
@@ -69,7 +70,7 @@ void BM_GameClientFrame(benchmark::State& state, Case shown) {
         return;
     }
     BenchSession session(shown == Case::Visible200);
-    Player* hero = session.AddLocalPlayer("Warrior", "Hero");
+    Player* hero = session.AddLocalPlayer(character_classes::kWarrior, "Hero");
     const ObjectTemplate* wolf = ObjectTemplate::dict()->FindByName("PlainsWolf");
     if (!hero || !wolf) {
         state.SkipWithError("no starter world");

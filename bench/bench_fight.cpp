@@ -18,6 +18,8 @@
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/scene/world.h"
+#include "world/character_classes.h"
+#include "world/entity_states.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
@@ -48,14 +50,14 @@ void BM_Fight(benchmark::State& state) {
     world.SetNavMesh(nav::NavMesh::Build(ground).mesh);
     world.startPositions().push_back({{1, 0, 1}, ""});
 
-    const char* classes[] = {"Warrior", "Archer", "Mage"};
+    const auto& classes = character_classes::kAll;
     const char* monsters[] = {"PlainsWolf", "Bandit"};
     std::vector<Player*> players;
     std::vector<Monster*> foes;
     const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(pairs))));
     for (int i = 0; i < pairs; ++i) {
         Vector3 at{1.0f + 6.0f * static_cast<float>(i % perRow), 0, 1.0f + 6.0f * static_cast<float>(i / perRow)};
-        auto* player = dynamic_cast<Player*>(world.Instantiate(TemplateNamed(classes[i % 3]), at));
+        auto* player = dynamic_cast<Player*>(world.Instantiate(TemplateNamed(classes[i % classes.size()]), at));
         auto* monster = dynamic_cast<Monster*>(world.Instantiate(TemplateNamed(monsters[i % 2]), at + Vector3{2, 0, 0}));
         if (!player || !monster) throw std::runtime_error("templates made no player or monster");
         player->name();
@@ -74,7 +76,7 @@ void BM_Fight(benchmark::State& state) {
                 p.CmdRespawn();
                 continue;
             }
-            if (p.state() != "IDLE") continue;
+            if (p.state() != states::kIdle) continue;
             if (p.target() != foes[i]) p.CmdSetTarget(foes[i]->id());
             if (foes[i]->health() > 0) p.CmdUseSkill(0);
         }

@@ -30,6 +30,7 @@
 #include "engine/net/net_client.h"
 #include "engine/net/net_server.h"
 #include "server/replication/server_replication.h"
+#include "world/entity_states.h"
 #include "world/monster/monster.h"
 
 namespace {
@@ -216,7 +217,7 @@ void BM_BytesToOneClient(benchmark::State& state) {
                 if (walking != r.walking) movementBytes += walking ? kMoveWithPath : kMoveStopped;
                 r.walking = walking;
                 if (t < 6) {
-                    w._state = walking ? "MOVING" : "IDLE";
+                    w._state = walking ? states::kMoving : states::kIdle;
                     w._target = kNoObject;
                     w.currentSkill = -1;
                     r.castsStarted = r.castsFinished = r.hitsTaken = 0;
@@ -228,7 +229,7 @@ void BM_BytesToOneClient(benchmark::State& state) {
                 Skill bite = w.skills[0];
                 if (r.castsStarted < 1 + (f >= 2)) {
                     ++r.castsStarted;
-                    w._state = "CASTING";
+                    w._state = states::kCasting;
                     w.currentSkill = 0;
                     bite.castTimeEnd = now + 1;
                     w.skills.Set(0, bite);
@@ -236,7 +237,7 @@ void BM_BytesToOneClient(benchmark::State& state) {
                 }
                 if (r.castsFinished < (f >= 1) + (f >= 3)) {
                     ++r.castsFinished;
-                    w._state = "IDLE";
+                    w._state = states::kIdle;
                     bite.cooldownEnd = now + 0.5;
                     w.skills.Set(0, bite);
                     w.RpcSkillCastFinished(bite);

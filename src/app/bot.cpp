@@ -7,6 +7,7 @@
 
 #include "client/client_targeting.h"
 #include "engine/core/log.h"
+#include "world/entity_states.h"
 #include "world/monster/monster.h"
 #include "world/skills/damage_skill.h"
 
@@ -23,16 +24,15 @@ constexpr float kCrowdPenalty = 30;
 constexpr float kSwitchDetour = 15;
 // With the line of sight blocked the bot walks this much nearer than its range: round the obstacle.
 constexpr float kBlockedApproach = 0.5f;
-// Where the first walk heads: somewhere in the wolves' meadows east of the town. Later walks go anywhere
-// in the plains.
-constexpr float kMeadowMinX = 100, kMeadowMaxX = 170, kMeadowMinZ = 250, kMeadowMaxZ = 380;
-// A bot that spreads out (BotSettings::spreadOut) walks first to anywhere in the plains where monsters
-// live, the wolves' meadows west of the river and the bandits' ground east of it, and the walk is over
-// this near its end. A thousand hunters crowded into the meadows alone would each have a hundred others
-// in view and a tenth of a wolf to hunt.
-constexpr float kSpreadMinX = 130, kSpreadMaxX = 585, kSpreadMinZ = 30, kSpreadMaxZ = 570;
+// Without spreading out, the first walk heads into the nearest hunting ground, at most this far from
+// its edge along each axis (in the shipped world the wolves' meadows east of the town). Later walks go
+// anywhere in the grounds.
+constexpr float kFirstWalkReach = 65;
+// A bot that spreads out (BotSettings::spreadOut) walks first to anywhere in the hunting grounds of its
+// level, in the shipped world the wolves' meadows west of the river and the bandits' ground east of it,
+// and the walk is over this near its end. A thousand hunters crowded into the meadows alone would each
+// have a hundred others in view and a tenth of a wolf to hunt.
 constexpr float kArrivalDistance = 10;
-constexpr float kPlainsMin = 80, kPlainsMax = 580;
 constexpr double kRespawnDelay = 3;
 // After this many monsters lost to others without a cast of its own, a bot no longer leaves monsters to
 // whoever hits them first: where players outnumber monsters, a slow melee bot that always yields never
@@ -92,13 +92,13 @@ void Bot::Frame() {
 }
 
 void Bot::WatchCasts(Player& me) {
-    const bool casting = me.state() == "CASTING";
+    const bool casting = me.state() == states::kCasting;
     if (casting && !wasCasting_) {
         ++report_.castsStarted;
         targetsSinceCast_ = 0;
     }
     wasCasting_ = casting;
-    const bool dead = me.health() <= 0 || me.state() == "DEAD";
+    const bool dead = me.health() <= 0 || me.state() == states::kDead;
     if (dead && !wasDead_) {
         ++report_.deaths;
         diedAt_ = session_.time().Now();
@@ -114,7 +114,7 @@ void Bot::Play(Player& me, double now) {
         fighting_ = kNoObject;
         return;
     }
-    if (me.state() == "CASTING") return;
+    if (me.state() == states::kCasting) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -213,15 +213,17 @@ void Bot::Loot(Player& me, Entity& corpse, double /*now*/) {
 
 void Bot::Wander(Player& me, double /*now*/) {
     if (hasWaypoint_ && Distance(me.position(), waypoint_) > 3 && me.agent.hasPath()) return;
+    // Every walk, the first and those in search of monsters, stays where the monsters are: the edge by the
+    // town has none, a long walk from the next.
+    const Vector3 here = me.position();
+    const int32_t level = me.level.get();
     Vector3 goal;
-    if (settings_.spreadOut) {
-        // Every walk, the first and those in search of monsters, stays where the monsters are: the edge by
-        // the town has none, a long walk from the next.
-        goal = {random_.Range(kSpreadMinX, kSpreadMaxX), 0, random_.Range(kSpreadMinZ, kSpreadMaxZ)};
-    } else if (firstWalk_) {
-        goal = {random_.Range(kMeadowMinX, kMeadowMaxX), 0, random_.Range(kMeadowMinZ, kMeadowMaxZ)};
+    if (!settings_.grounds || settings_.grounds->areas().empty()) {
+        goal = here + Vector3{random_.Range(-kHuntRange, kHuntRange), 0, random_.Range(-kHuntRange, kHuntRange)};
+    } else if (firstWalk_ && !settings_.spreadOut) {
+        goal = settings_.grounds->SpotNear(here, level, kFirstWalkReach, random_);
     } else {
-        goal = {random_.Range(kPlainsMin, kPlainsMax), 0, random_.Range(kPlainsMin, kPlainsMax)};
+        goal = settings_.grounds->AnySpot(here, level, random_);
     }
     firstWalk_ = false;
     const auto& mesh = session_.world().navMesh();

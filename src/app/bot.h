@@ -1,10 +1,10 @@
 #pragma once
 // Bot: one headless player for tests and load runs, a ClientSession driven by a simple script. It logs in
 // with its own account (registered at the first login), creates its character when the account has none,
-// enters the world and plays: walks into the plains (spreading out: to a spot of its own, hunting only
-// when hit on the way), targets the nearest living monster it sees, attacks it with its class's skills
-// (walking into range first), loots the corpse, and repeats; dead, it respawns. Every command goes
-// through the client's replication, exactly as a player's would.
+// enters the world and plays: walks to the hunting grounds of its level (spreading out: to a spot of its
+// own, hunting only when hit on the way), targets the nearest living monster it sees, attacks it with its
+// class's skills (walking into range first), loots the corpse, and repeats; dead, it respawns. Every
+// command goes through the client's replication, exactly as a player's would.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/client_session.h"
+#include "app/hunting_grounds.h"
 #include "app/quick_start.h"
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -46,8 +47,11 @@ struct BotSettings {
     std::string className;
     ClientSessionOptions session;
     uint64_t seed = 1;
-    // Walk first to a spot anywhere in the western plains, as players spread over a map; otherwise into
-    // the meadows next to the town (quicker to the first fight).
+    // Where monsters live, from the world scene; shared by the bots of a process. Without, a bot wanders
+    // around where it stands.
+    std::shared_ptr<const HuntingGrounds> grounds;
+    // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
+    // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
 };
 

@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/faces.h"
 #include "app/frame_stats.h"
+#include "app/hunting_grounds.h"
 #include "app/server_session.h"
 #include "app/stop_signal.h"
 #include "content/scene_definition.h"
@@ -46,11 +47,13 @@ void RaiseOpenFileLimit(int bots) {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-std::shared_ptr<nav::NavMesh> BuildWorldMesh() {
+const SceneDefinition* WorldScene() {
     const auto* scenes = SceneDefinition::dict();
-    const SceneDefinition* scene = scenes ? scenes->FindByName(kWorldScene) : nullptr;
-    if (!scene) return nullptr;
-    auto built = nav::NavMesh::Build(scene->ToNavGeometry());
+    return scenes ? scenes->FindByName(kWorldScene) : nullptr;
+}
+
+std::shared_ptr<nav::NavMesh> BuildWorldMesh(const SceneDefinition& scene) {
+    auto built = nav::NavMesh::Build(scene.ToNavGeometry());
     return built ? built.mesh : nullptr;
 }
 
@@ -101,12 +104,14 @@ int RunBots(const BotsFaceOptions& o) {
     InstallStopSignals();
     RaiseOpenFileLimit(o.count);
     if (!LoadCheckedContent(o.content.empty() ? DefaultContentDir() : o.content)) return 1;
-    // One mesh for every bot: they walk the same world, on one thread.
-    auto mesh = BuildWorldMesh();
+    // One mesh and one map of the hunting grounds for every bot: they walk the same world, on one thread.
+    const SceneDefinition* scene = WorldScene();
+    auto mesh = scene ? BuildWorldMesh(*scene) : nullptr;
     if (!mesh) {
         std::fprintf(stderr, "error: the world scene %s did not load\n", kWorldScene);
         return 1;
     }
+    auto grounds = std::make_shared<const HuntingGrounds>(HuntingGrounds::Of(*scene));
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < o.count; ++i) {
         BotSettings s;
@@ -115,6 +120,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.password = o.password;
         s.className = ClientSession::ClassNames()[static_cast<size_t>(i) % ClientSession::ClassNames().size()];
         s.session.navMesh = mesh;
+        s.grounds = grounds;
         if (!o.passwordSalt.empty()) s.session.login.passwordSalt = o.passwordSalt;
         s.seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1);
         s.spreadOut = o.spreadOut;

@@ -14,6 +14,7 @@
 #include "app/stop_signal.h"
 #include "app/window_faces.h"
 #include "engine/core/log.h"
+#include "world/character_classes.h"
 
 namespace dm::app {
 
@@ -28,8 +29,9 @@ void AddPlayerOptions(CLI::App& cmd, PlayerFaceOptions& o) {
     cmd.add_option("--password", o.plan.password, "the account's password")->required();
     cmd.add_option("--character", o.plan.character, "the character to play; created when missing (default: the account's first, or one named after the account)");
     cmd.add_option("--class", o.plan.className, "the class of a character that is created")
-        ->default_val("Warrior")
-        ->check(CLI::IsMember({"Warrior", "Archer", "Mage"}));
+        ->default_val(character_classes::kWarrior)
+        ->check(
+            CLI::IsMember(std::vector<std::string>(character_classes::kAll.begin(), character_classes::kAll.end())));
     cmd.add_option("--password-salt", o.passwordSalt, "the server's password salt");
     cmd.add_option("--seconds", o.seconds, "leave after this long in the world; 0 stays until SIGINT or SIGTERM")
         ->default_val(0)

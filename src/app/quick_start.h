@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/character_classes.h"
+
 namespace dm::app {
 
 class ClientSession;
@@ -16,7 +18,7 @@ struct QuickStartPlan {
     // Empty: the account's first character, or a new one named after the account when it has none.
     std::string character;
     // The class of a character that has to be created: "Warrior", "Archer" or "Mage".
-    std::string className = "Warrior";
+    std::string className = character_classes::kWarrior;
 };
 
 class QuickStart {

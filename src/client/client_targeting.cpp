@@ -4,12 +4,13 @@
 
 #include "world/game_world.h"
 #include "world/monster/monster.h"
+#include "world/object_tags.h"
 
 namespace dm {
 
 std::vector<Monster*> LivingMonstersByDistance(GameWorld& world, Vector3 from) {
     std::vector<Monster*> monsters;
-    for (WorldObject* o : world.objects().FindAllWithTag("Monster"))
+    for (WorldObject* o : world.objects().FindAllWithTag(tags::kMonster))
         if (auto* m = dynamic_cast<Monster*>(o); m && m->health() > 0) monsters.push_back(m);
     std::stable_sort(monsters.begin(), monsters.end(), [&](const Monster* a, const Monster* b) {
         return Distance(from, a->position()) < Distance(from, b->position());

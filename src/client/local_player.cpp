@@ -13,7 +13,7 @@ LocalPlayer::LocalPlayer(Player& player, Preferences& prefs)
 
 void LocalPlayer::Start() {
     skillbar_.Load(player_, prefs_);
-    Hooks().InvokeMany<LocalPlayer>("LocalPlayer", *this, "OnStartLocalPlayer_");
+    Hooks().InvokeMany<LocalPlayer>(kClassName, *this, "OnStartLocalPlayer_");
 }
 
 void LocalPlayer::End() {
@@ -36,9 +36,9 @@ void LocalPlayer::OnStartLocalPlayer_ExpMultiplier() {
 }
 
 void RegisterLocalPlayerHooks() {
-    Hooks().Register<LocalPlayer>("LocalPlayer", "OnStartLocalPlayer_", "OnStartLocalPlayer_FirstLogin",
+    Hooks().Register<LocalPlayer>(LocalPlayer::kClassName, "OnStartLocalPlayer_", "OnStartLocalPlayer_FirstLogin",
                                   [](LocalPlayer& p) { p.OnStartLocalPlayer_FirstLogin(); });
-    Hooks().Register<LocalPlayer>("LocalPlayer", "OnStartLocalPlayer_", "OnStartLocalPlayer_ExpMultiplier",
+    Hooks().Register<LocalPlayer>(LocalPlayer::kClassName, "OnStartLocalPlayer_", "OnStartLocalPlayer_ExpMultiplier",
                                   [](LocalPlayer& p) { p.OnStartLocalPlayer_ExpMultiplier(); });
 }
 

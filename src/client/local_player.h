@@ -23,6 +23,8 @@ class Preferences;
 
 class LocalPlayer {
 public:
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "LocalPlayer";
     // The preference that remembers who last saw the welcome; "null" until someone did.
     static constexpr const char* kFirstLoginKey = "charFirstLogin";
     static constexpr const char* kNoFirstLogin = "null";

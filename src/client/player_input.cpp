@@ -3,16 +3,22 @@
 #include "client/client_targeting.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
+#include "world/character_classes.h"
+#include "world/entity_states.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
+#include "world/object_tags.h"
 #include "world/player/player.h"
 
 namespace dm {
 
-namespace {
-const std::string kIdle = "IDLE", kMoving = "MOVING", kCasting = "CASTING", kStunned = "STUNNED", kTrading = "TRADING",
-                  kCrafting = "CRAFTING", kDead = "DEAD";
-}  // namespace
+using states::kCasting;
+using states::kCrafting;
+using states::kDead;
+using states::kIdle;
+using states::kMoving;
+using states::kStunned;
+using states::kTrading;
 
 Vector3 AxisDirection(float horizontal, float vertical, Vector3 cameraForward) {
     Vector3 local{horizontal, 0, vertical};
@@ -123,14 +129,14 @@ void PlayerInput::SelectEntity(Entity& entity) {
     const bool inReach = player_.ClosestDistance(entity) <= player_.interactionRange;
     if (player_.CanAttack(entity) && player_.skills.Count() > 0) {
         TryUseSkill(0, false);
-    } else if (entity.tag() == "Npc" && entity.health() > 0 && inReach) {
+    } else if (entity.tag() == tags::kNpc && entity.health() > 0 && inReach) {
         if (onNpcDialogue) onNpcDialogue(entity);
     } else if (monster && entity.health() <= 0 && inReach && monster->HasLoot()) {
         if (onLoot) onLoot(entity);
     } else {
         player_.Navigate(entity.ClosestPointOnCollider(player_.position()), player_.interactionRange);
     }
-    Hooks().InvokeMany<Player, Entity&>("Player", player_, "OnSelect_", entity);
+    Hooks().InvokeMany<Player, Entity&>(Player::kClassName, player_, "OnSelect_", entity);
 }
 
 void PlayerInput::SelectGround(Vector3 point) {
@@ -222,10 +228,10 @@ void PlayerInput::WatchCast() {
 }
 
 void PlayerInput::NormalAttackButtonPressed() {
-    const std::string* skillName = player_.className == "Warrior"  ? &skillAssetWarrior
-                                   : player_.className == "Archer" ? &skillAssetArcher
-                                   : player_.className == "Mage"   ? &skillAssetMage
-                                                                   : nullptr;
+    const std::string* skillName = player_.className == character_classes::kWarrior  ? &skillAssetWarrior
+                                   : player_.className == character_classes::kArcher ? &skillAssetArcher
+                                   : player_.className == character_classes::kMage   ? &skillAssetMage
+                                                                                     : nullptr;
     const int32_t index = skillName ? player_.GetSkillIndexByName(*skillName) : 0;
     Entity* target = player_.target();
     if (!target || target->health() <= 0) {

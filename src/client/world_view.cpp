@@ -5,8 +5,10 @@
 #include <functional>
 #include <unordered_set>
 
+#include "world/character_classes.h"
 #include "world/entity.h"
 #include "world/monster/monster.h"
+#include "world/object_tags.h"
 #include "world/player/player.h"
 #include "world/scene_loader.h"
 
@@ -18,7 +20,7 @@ constexpr float kPi = 3.14159265f;
 
 // Every kind of entity the world makes carries one of these tags; players made directly (in tests) may
 // carry none and are found among the online players.
-constexpr const char* kEntityTags[] = {"Player", "Monster", "Npc", "Pet", "Mount"};
+constexpr const char* kEntityTags[] = {tags::kPlayer, tags::kMonster, tags::kNpc, tags::kPet, tags::kMount};
 
 Color Darker(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
@@ -44,9 +46,10 @@ Color WorldPalette::Surface(std::string_view name) {
 Color WorldPalette::Obstacle(std::string_view surfaceUnder) { return Darker(Surface(surfaceUnder), 0.45f); }
 
 Color WorldPalette::PlayerClass(std::string_view className) {
-    if (className == "Warrior") return Color::Hex(0x2F6FE0FF);  // steel blue
-    if (className == "Archer") return Color::Hex(0x2FC06AFF);   // forest green, brighter than the meadow
-    if (className == "Mage") return Color::Hex(0xA050E0FF);     // violet
+    // Steel blue, forest green (brighter than the meadow) and violet.
+    if (className == character_classes::kWarrior) return Color::Hex(0x2F6FE0FF);
+    if (className == character_classes::kArcher) return Color::Hex(0x2FC06AFF);
+    if (className == character_classes::kMage) return Color::Hex(0xA050E0FF);
     return Color::Hex(0x7090B0FF);
 }
 

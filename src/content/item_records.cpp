@@ -22,7 +22,7 @@ std::string Item::ToolTip() const {
     ReplaceAll(tip, "{SUMMONEDHEALTH}", std::to_string(summonedHealth));
     ReplaceAll(tip, "{SUMMONEDLEVEL}", std::to_string(summonedLevel));
     ReplaceAll(tip, "{SUMMONEDEXPERIENCE}", std::to_string(summonedExperience));
-    Hooks().InvokeMany<const Item, std::string&>("Item", *this, "ToolTip_", tip);
+    Hooks().InvokeMany<const Item, std::string&>(kClassName, *this, "ToolTip_", tip);
     return tip;
 }
 

@@ -12,6 +12,8 @@ namespace dm {
 
 // An item instance without amount. Equal when all five fields are equal (stacks merge by it).
 struct Item {
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "Item";
     int32_t hash = 0;
     ObjectId summoned = kNoObject;  // the pet or mount summoned from it; never stored
     int32_t summonedHealth = 0;

@@ -10,13 +10,13 @@ const ScriptableQuest& Quest::data() const { return LookUpDefinition<ScriptableQ
 
 void Quest::OnCompleted(Player& player) const {
     data().OnCompleted(player, *this);
-    Hooks().InvokeMany<const Quest, const ScriptableQuest&>("Quest", *this, "Completed_", data());
+    Hooks().InvokeMany<const Quest, const ScriptableQuest&>(kClassName, *this, "Completed_", data());
 }
 
 std::string Quest::ToolTip(const Player& player) const {
     std::string tip = data().ToolTip(player, *this);
     ReplaceAll(tip, "{STATUS}", IsFulfilled(player) ? "<i>Complete!</i>" : "");
-    Hooks().InvokeMany<const Quest, std::string&>("Quest", *this, "ToolTip_", tip);
+    Hooks().InvokeMany<const Quest, std::string&>(kClassName, *this, "ToolTip_", tip);
     return tip;
 }
 

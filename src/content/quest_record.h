@@ -8,6 +8,8 @@
 namespace dm {
 
 struct Quest {
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "Quest";
     int32_t hash = 0;
     int32_t progress = 0;
     bool completed = false;

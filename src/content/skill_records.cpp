@@ -24,7 +24,7 @@ bool Skill::CheckSelf(Entity& caster, double now, bool checkSkillReady) const {
 
 std::string Skill::ToolTip(bool showRequirements) const {
     std::string tip = data().ToolTip(std::max(level, 1), showRequirements);
-    Hooks().InvokeMany<const Skill, std::string&>("Skill", *this, "ToolTip_", tip);
+    Hooks().InvokeMany<const Skill, std::string&>(kClassName, *this, "ToolTip_", tip);
     if (level >= 1 && level < maxLevel())
         tip += "\n\nUpgrade:\n<b>  Required Level: " + std::to_string(upgradeRequiredLevel()) + "</b>\n";
     return tip;
@@ -46,7 +46,7 @@ const BuffSkill* Buff::FindData() const {
 
 std::string Buff::ToolTip() const {
     std::string tip = data().ToolTip(level, false);
-    Hooks().InvokeMany<const Buff, std::string&>("Buff", *this, "ToolTip_", tip);
+    Hooks().InvokeMany<const Buff, std::string&>(kClassName, *this, "ToolTip_", tip);
     return tip;
 }
 

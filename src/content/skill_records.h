@@ -12,6 +12,8 @@ class Entity;
 
 // A skill of an entity, learned (level >= 1) or not (level 0).
 struct Skill {
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "Skill";
     int32_t hash = 0;
     int32_t level = 0;
     double castTimeEnd = 0;
@@ -57,6 +59,8 @@ struct Skill {
 
 // An active timed effect on an entity, created by a BuffSkill.
 struct Buff {
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "Buff";
     int32_t hash = 0;
     int32_t level = 0;
     double buffTimeEnd = 0;

@@ -15,7 +15,7 @@ namespace dm {
 namespace {
 
 NetLevel EntityLevel() {
-    return {"Entity",
+    return {Entity::kClassName,
             {
                 Field<&Entity::_state>(Entity::kState, "state"),
                 Field<&Entity::lastCombatTime>(Entity::kLastCombatTime, "lastCombatTime"),
@@ -35,7 +35,7 @@ NetLevel EntityLevel() {
 }
 
 NetLevel PlayerLevel() {
-    return {"Player",
+    return {Player::kClassName,
             {
                 Field<&Player::respawnLocation>(Player::kRespawnLocation, "respawnLocation"),
                 Field<&Player::goldInStorage>(Player::kGoldInStorage, "goldInStorage"),
@@ -68,10 +68,10 @@ NetLevel PlayerLevel() {
             }};
 }
 
-NetLevel MonsterLevel() { return {"Monster", {Field<&Monster::_killed>(Monster::kKilled, "killed")}, {}}; }
+NetLevel MonsterLevel() { return {Monster::kClassName, {Field<&Monster::_killed>(Monster::kKilled, "killed")}, {}}; }
 
 NetLevel SkillEffectLevel() {
-    return {"SkillEffect",
+    return {SkillEffect::kClassName,
             {
                 Field<&SkillEffect::_target>(SkillEffect::kTarget, "target"),
                 Field<&SkillEffect::_caster>(SkillEffect::kCaster, "caster"),
@@ -80,7 +80,8 @@ NetLevel SkillEffectLevel() {
 }
 
 NetLevel BuffSkillEffectLevel() {
-    return {"BuffSkillEffect", {Field<&BuffSkillEffect::buffName>(BuffSkillEffect::kBuffName, "buffName")}, {}};
+    return {
+        BuffSkillEffect::kClassName, {Field<&BuffSkillEffect::buffName>(BuffSkillEffect::kBuffName, "buffName")}, {}};
 }
 
 template <typename T>
@@ -118,11 +119,11 @@ struct Tables {
     const NetLayout buffSkillEffect{{SkillEffectLevel(), BuffSkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
     // Entity last among the entities: an entity kind without fields of its own (an NPC) travels as it.
     const NetClass classes[5] = {
-        {"Player", &player, Is<Player>, nullptr, CountEntityObservers, &kPlayerMovement},
-        {"Monster", &monster, Is<Monster>, nullptr, CountEntityObservers, &kMonsterMovement},
-        {"Entity", &entity, Is<Entity>, nullptr, CountEntityObservers},
-        {"BuffSkillEffect", &buffSkillEffect, Is<BuffSkillEffect>, AttachEffect, nullptr},
-        {"SkillEffect", &skillEffect, Is<SkillEffect>, AttachEffect, nullptr},
+        {Player::kClassName, &player, Is<Player>, nullptr, CountEntityObservers, &kPlayerMovement},
+        {Monster::kClassName, &monster, Is<Monster>, nullptr, CountEntityObservers, &kMonsterMovement},
+        {Entity::kClassName, &entity, Is<Entity>, nullptr, CountEntityObservers},
+        {BuffSkillEffect::kClassName, &buffSkillEffect, Is<BuffSkillEffect>, AttachEffect, nullptr},
+        {SkillEffect::kClassName, &skillEffect, Is<SkillEffect>, AttachEffect, nullptr},
     };
 };
 

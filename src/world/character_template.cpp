@@ -72,7 +72,7 @@ std::unique_ptr<WorldObject> CharacterTemplate::NewObject() const {
 void RegisterPlayerKinds() {
     KindTable& kinds = Kinds();
     kinds.AddFamily<ObjectTemplate>();
-    kinds.Add<ObjectTemplate, CharacterTemplate>("Player");
+    kinds.Add<ObjectTemplate, CharacterTemplate>(Player::kClassName);
 }
 
 }  // namespace dm

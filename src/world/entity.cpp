@@ -9,17 +9,12 @@
 #include "world/player/player_numbers.h"
 #include "engine/physics/shape.h"
 #include "world/game_world.h"
+#include "world/object_tags.h"
 #include "world/player/player_numbers.h"
 
 namespace dm {
 
 using player_numbers::WrapAdd;
-
-const std::string Entity::kIdle = "IDLE";
-const std::string Entity::kMoving = "MOVING";
-const std::string Entity::kCasting = "CASTING";
-const std::string Entity::kStunned = "STUNNED";
-const std::string Entity::kDead = "DEAD";
 
 Entity::Entity() = default;
 Entity::~Entity() = default;
@@ -184,7 +179,7 @@ void Entity::OnServerStarted() {
     InvokeEntityHooks("OnServerStarted_");
 }
 
-void Entity::InvokeEntityHooks(const char* prefix) { Hooks().InvokeMany<Entity>("Entity", *this, prefix); }
+void Entity::InvokeEntityHooks(const char* prefix) { Hooks().InvokeMany<Entity>(kClassName, *this, prefix); }
 
 // ---- movement ----
 
@@ -240,8 +235,8 @@ void Entity::DealDamageAt(Entity& victim, int32_t amount, float stunChance, floa
     victim.RpcOnDamageReceived(dealt, type);
     lastCombatTime = Now();
     victim.lastCombatTime = Now();
-    Hooks().InvokeMany<Entity, Entity&, int32_t, int32_t, DamageType>("Entity", *this, "DealDamageAt_", victim, amount,
-                                                                       dealt, type);
+    Hooks().InvokeMany<Entity, Entity&, int32_t, int32_t, DamageType>(kClassName, *this, "DealDamageAt_", victim,
+                                                                      amount, dealt, type);
 }
 
 bool Entity::CanAttack(const Entity& other) const {
@@ -383,7 +378,7 @@ void Entity::OnDamageReceivedClient(int32_t amount, DamageType type) {
         world_->ShowDamagePopup(damagePopupTemplate, {b.center.x, b.Max().y, b.center.z},
                                 DamagePopupText(amount, type));
     }
-    Hooks().InvokeMany<Entity, int32_t, DamageType>("Entity", *this, "OnDamageReceived_", amount, type);
+    Hooks().InvokeMany<Entity, int32_t, DamageType>(kClassName, *this, "OnDamageReceived_", amount, type);
 }
 
 // A call can name a skill this client's content lacks; there is nothing to show for it then.
@@ -402,11 +397,11 @@ void Entity::OnSkillCastFinishedClient(const Skill& skill) {
 // ---- triggers ----
 
 void Entity::OnTriggerEnter(WorldObject& other) {
-    if (other.tag() == "SafeZone") inSafeZone = true;
+    if (other.tag() == tags::kSafeZone) inSafeZone = true;
 }
 
 void Entity::OnTriggerExit(WorldObject& other) {
-    if (other.tag() == "SafeZone") inSafeZone = false;
+    if (other.tag() == tags::kSafeZone) inSafeZone = false;
 }
 
 }  // namespace dm

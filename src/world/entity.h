@@ -23,6 +23,7 @@
 #include "engine/sync/sync_state.h"
 #include "world/bonus_sums.h"
 #include "world/damage_type.h"
+#include "world/entity_states.h"
 
 namespace dm {
 
@@ -64,6 +65,8 @@ struct EntityTemplateValues {
 
 class Entity : public WorldObject {
 public:
+    // The class name its hook lists and its networked class go by.
+    static constexpr char kClassName[] = "Entity";
     // Synchronized field bits of this class level, in writing order.
     enum SyncBit { kState = 0, kLastCombatTime, kTarget, kLevel, kHealth, kMana, kCurrentSkill, kGold, kEntityBits };
 
@@ -74,7 +77,7 @@ public:
     nav::NavAgent agent{nullptr};
     ProximityChecker proxchecker;
     SyncState sync;  // the object's dirty mask; subclasses use the bits after kEntityBits
-    SyncVar<std::string> _state{sync, kState, "IDLE"};
+    SyncVar<std::string> _state{sync, kState, states::kIdle};
     SyncVar<double> lastCombatTime{sync, kLastCombatTime, 0.0};
     SyncVar<ObjectId> _target{sync, kTarget, kNoObject};
     SyncVar<int32_t> level{sync, kLevel, 1};
@@ -260,8 +263,12 @@ public:
     static std::string DamagePopupText(int32_t amount, DamageType type);
 
 protected:
-    // State names are compared often; these avoid building strings.
-    static const std::string kIdle, kMoving, kCasting, kStunned, kDead;
+    // The state names (world/entity_states.h), short for the state machines of Entity and its subclasses.
+    static constexpr const std::string& kIdle = states::kIdle;
+    static constexpr const std::string& kMoving = states::kMoving;
+    static constexpr const std::string& kCasting = states::kCasting;
+    static constexpr const std::string& kStunned = states::kStunned;
+    static constexpr const std::string& kDead = states::kDead;
     // Logs "invalid state:" with the name; the caller returns "IDLE".
     std::string InvalidState(const std::string& state) const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "world/entity_states.h"
 
 namespace dm {
 
@@ -21,7 +22,7 @@ bool NetworkNavMeshAgentRubberbanding::UpdateOwner(double now, bool onHost, Vect
 
 bool NetworkNavMeshAgentRubberbanding::ValidateMove(Vector3) const {
     const std::string& state = entity_.state();
-    return entity_.health() > 0 && (state == "IDLE" || state == "MOVING");
+    return entity_.health() > 0 && (state == states::kIdle || state == states::kMoving);
 }
 
 void NetworkNavMeshAgentRubberbanding::CmdMoved(Vector3 position) {

@@ -68,7 +68,7 @@ TEST_F(MovementLoopbackTest, PlayersWalkingTogetherSpawnEachOtherAndDespawnWhenT
 TEST_F(MovementLoopbackTest, AStunnedPlayersReportsAreIgnoredAndItsClientSnapsBack) {
     Player& anaOnServer = ServerPlayer(anaId);
     anaOnServer.stunTimeEnd = server.world.Now() + 60;
-    ASSERT_TRUE(Pump([&] { return Own(ana).state() == "STUNNED"; }));
+    ASSERT_TRUE(Pump([&] { return Own(ana).state() == states::kStunned; }));
     const Vector3 held = anaOnServer.position();
     // The client runs ahead far beyond two seconds of walking (speed 5): the band pulls it back.
     Own(ana).agent.Warp({held.x + 15, 0, 0});

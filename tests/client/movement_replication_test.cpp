@@ -76,7 +76,7 @@ TEST_F(MovementReplicationTest, AServerResetStopsTheOwnersCharacterWhereTheServe
     ASSERT_TRUE(Pump([&] { return !own.agent.hasPath(); }));
     Run(3);
     EXPECT_LT(Distance(own.position(), onServer.position()), 0.5f);
-    EXPECT_EQ(onServer.state(), "STUNNED");
+    EXPECT_EQ(onServer.state(), states::kStunned);
 }
 
 TEST_F(MovementReplicationTest, AMalformedMovementStateClosesTheLink) {

@@ -107,7 +107,7 @@ TEST(SyncLayout, RewritingAnUnchangedValueSendsNothing) {
 
 // A player with every field and list away from its default.
 void MakeRich(Player& p) {
-    p._state.Assign("CASTING");
+    p._state.Assign(states::kCasting);
     p.lastCombatTime.Assign(1234.5);
     p._target.Assign(301);
     p.level.Assign(12);
@@ -162,7 +162,7 @@ TEST(SyncLayout, InitialStateReproducesTheServerObject) {
     LayoutOf(copy).ReadInitial(copy, r);
     ASSERT_TRUE(r.Ok() && r.AtEnd());
     EXPECT_EQ(Initial(copy), initial);
-    EXPECT_EQ(copy.state(), "CASTING");
+    EXPECT_EQ(copy.state(), states::kCasting);
     EXPECT_EQ(copy.guild.get().name, "Wolves");
     EXPECT_FALSE(copy.guild.get().notice.has_value());
     EXPECT_EQ(copy.tradeOfferItems.Items(), (std::vector<int32_t>{-1, 3, -1}));
@@ -180,7 +180,7 @@ TEST(SyncLayout, DeltasKeepTheCopyInStep) {
 
     // A few frames of play, each sent as one delta.
     server._health = 10;
-    server._state = "IDLE";
+    server._state = states::kIdle;
     server.inventory.Set(1, Stack(5));
     server.quests.Add(Quest{});
     ASSERT_TRUE(Apply(copy, TakeDelta(server)));
@@ -257,7 +257,7 @@ TEST(SyncLayout, ReaderRefusesWhatNoServerSends) {
 class TestCreature : public WorldObject {
 public:
     SyncState sync;
-    SyncVar<std::string> state{sync, 0, "IDLE"};
+    SyncVar<std::string> state{sync, 0, states::kIdle};
     SyncVar<double> combatTime{sync, 1, 0.0};
     SyncVar<int32_t> level{sync, 2, 1};
     SyncList<int32_t> marks;
@@ -395,13 +395,13 @@ TEST(SyncLayout, FilterNamesResolveToBitsAndLists) {
 
     TestPet server, copy;
     server.experience = 5;
-    server.state = "DEAD";
+    server.state = states::kDead;
     NetWriter w;
     layout.WriteDelta(server, w, filter);
     NetReader r(w.Bytes());
     layout.ReadDelta(copy, r, filter);
     ASSERT_TRUE(r.Ok() && r.AtEnd());
-    EXPECT_EQ(copy.state.get(), "DEAD");
+    EXPECT_EQ(copy.state.get(), states::kDead);
     EXPECT_EQ(copy.experience.get(), 0);
 }
 

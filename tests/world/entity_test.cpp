@@ -389,7 +389,7 @@ TEST_F(EntityTest, RecordsOfRemovedDefinitionsAreSkipped) {
     EXPECT_EQ(e.buffs.Count(), 3);
     EXPECT_EQ(e.healthMax(), 250);
     EXPECT_NO_THROW(h.Step(5));
-    EXPECT_EQ(e.state(), "IDLE");
+    EXPECT_EQ(e.state(), states::kIdle);
 }
 
 // ---- casting ----
@@ -404,11 +404,11 @@ TEST_F(EntityTest, ACastPaysManaAndStartsTheCooldownWhenItFinishes) {
     caster.currentSkill = 0;
 
     h.Step();
-    EXPECT_EQ(caster.state(), "CASTING");
+    EXPECT_EQ(caster.state(), states::kCasting);
     EXPECT_EQ(caster.mana(), 100);  // nothing is paid at the start
     double started = h.clock.Now();
     h.StepFor(1.0);
-    EXPECT_EQ(caster.state(), "IDLE");
+    EXPECT_EQ(caster.state(), states::kIdle);
     EXPECT_EQ(caster.mana(), 90);
     EXPECT_EQ(victim.health(), 1000 - 30);
     EXPECT_NEAR(caster.skills[0].cooldownEnd, started + 1.0 + 2.0, 0.05);
@@ -432,12 +432,12 @@ TEST_F(EntityTest, ACastThatBecameInvalidSpendsNothing) {
         caster.SetTarget(&victim);
         caster.currentSkill = 0;
         h.Step();
-        ASSERT_EQ(caster.state(), "CASTING");
+        ASSERT_EQ(caster.state(), states::kCasting);
         double cooldownEnd = caster.skills[0].cooldownEnd;
         c.spoil(caster, victim, h);
         int32_t mana = caster.mana();
         h.StepFor(1.0);
-        EXPECT_EQ(caster.state(), "IDLE");
+        EXPECT_EQ(caster.state(), states::kIdle);
         EXPECT_EQ(caster.mana(), mana);
         EXPECT_DOUBLE_EQ(caster.skills[0].cooldownEnd, cooldownEnd);
         EXPECT_EQ(caster.currentSkill.get(), -1);
@@ -450,7 +450,7 @@ TEST_F(EntityTest, AnEntityCreatedDeadStartsDead) {
     auto e = std::make_unique<TestEntity>();
     e->_health.Assign(0);
     Entity& spawned = h.world.Spawn(std::move(e), {});
-    EXPECT_EQ(spawned.state(), "DEAD");
+    EXPECT_EQ(spawned.state(), states::kDead);
 }
 
 TEST_F(EntityTest, AnUnknownStateIsLoggedAndBecomesIdle) {
@@ -458,7 +458,7 @@ TEST_F(EntityTest, AnUnknownStateIsLoggedAndBecomesIdle) {
     e._state = "FLYING";
     log::LogCapture capture;
     h.Step();
-    EXPECT_EQ(e.state(), "IDLE");
+    EXPECT_EQ(e.state(), states::kIdle);
     EXPECT_TRUE(capture.Contains("invalid state:FLYING"));
 }
 
@@ -474,7 +474,7 @@ TEST_F(EntityTest, DeathStopsEverythingAndRunsTheEntityHooks) {
     deathHookCalls = 0;
     e.SetHealth(0);
     h.Step();
-    EXPECT_EQ(e.state(), "DEAD");
+    EXPECT_EQ(e.state(), states::kDead);
     EXPECT_EQ(e.target(), nullptr);
     EXPECT_EQ(e.currentSkill.get(), -1);
     EXPECT_EQ(e.buffs.Count(), 0);
@@ -500,10 +500,10 @@ TEST_F(EntityTest, UnobservedEntitiesSkipTheirStateMachineUnlessHidden) {
     e.proxchecker.observersTracked = true;
     e.SetHealth(0);
     h.Step();
-    EXPECT_EQ(e.state(), "IDLE");  // nobody watches: no update
+    EXPECT_EQ(e.state(), states::kIdle);  // nobody watches: no update
     e.Hide();
     h.Step();
-    EXPECT_EQ(e.state(), "DEAD");  // hidden entities keep running (to respawn)
+    EXPECT_EQ(e.state(), states::kDead);  // hidden entities keep running (to respawn)
 }
 
 TEST_F(EntityTest, AHiddenTargetIsDropped) {

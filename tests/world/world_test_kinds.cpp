@@ -25,29 +25,29 @@ void TestDamageSkill::Apply(Entity& caster, int32_t level) const {
 
 std::string TestEntity::UpdateServer() {
     const std::string& s = state();
-    if (s == "IDLE" || s == "MOVING") {
+    if (s == states::kIdle || s == states::kMoving) {
         if (health() == 0) {
             OnDeath();
-            return "DEAD";
+            return states::kDead;
         }
         if (skills.ValidIndex(currentSkill)) {
             Skill skill = skills[currentSkill];
             if (CastCheckSelf(skill) && CastCheckTarget(skill)) {
                 StartCastSkill(skill);
-                return "CASTING";
+                return states::kCasting;
             }
             currentSkill = -1;
         }
-        return "IDLE";
+        return states::kIdle;
     }
-    if (s == "CASTING") {
+    if (s == states::kCasting) {
         Skill skill = skills[currentSkill];
-        if (skill.CastTimeRemaining(Now()) > 0) return "CASTING";
+        if (skill.CastTimeRemaining(Now()) > 0) return states::kCasting;
         FinishCastSkill(skill);
         currentSkill = -1;
-        return "IDLE";
+        return states::kIdle;
     }
-    if (s == "DEAD") return "DEAD";
+    if (s == states::kDead) return states::kDead;
     return InvalidState(s);
 }
 

@@ -27,6 +27,7 @@
 
 #include "engine/net/net_client.h"
 #include "protocol/lobby_messages.h"
+#include "world/character_classes.h"
 
 namespace dm {
 
@@ -49,7 +50,7 @@ struct LobbyClientSettings {
     int32_t characterLimit = 4;
     int32_t characterNameMaxLength = 16;
     // The class names in the server's order (classIndex is a position in it).
-    std::vector<std::string> playerClasses = {"Warrior", "Archer", "Mage"};
+    std::vector<std::string> playerClasses{character_classes::kAll.begin(), character_classes::kAll.end()};
 };
 
 class NetworkManagerMMOClient {

@@ -28,7 +28,7 @@ UICastBar::UICastBar(ui::Widget& parent)
 
 void UICastBar::Refresh(const HudFrame& frame) {
     const Player* p = frame.player();
-    const bool casting = p->state() == "CASTING" && p->skills.ValidIndex(p->currentSkill.get()) &&
+    const bool casting = p->state() == states::kCasting && p->skills.ValidIndex(p->currentSkill.get()) &&
                          p->skills[p->currentSkill.get()].showCastBar();
     panel.visible = casting;
     if (!casting) return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "world/character_classes.h"
 
 namespace dm {
 
@@ -21,7 +22,8 @@ public:
     // label that shows none of them leaves the buttons as they are.
     void Update();
 
-    std::array<std::string, 3> classes{"Warrior", "Archer", "Mage"};
+    std::array<std::string, character_classes::kAll.size()> classes{
+        character_classes::kWarrior, character_classes::kArcher, character_classes::kMage};
     ui::Widget& row;
     std::array<ui::Button*, 3> classButtons{};
     std::string playerClass;

@@ -91,7 +91,7 @@ void UIShortcuts::Refresh(const HudFrame& frame) {
         if (onQuit) onQuit();
     };
 
-    Hooks().InvokeMany<UIShortcuts>("UIShortcuts", *this, "Update_");
+    Hooks().InvokeMany<UIShortcuts>(kClassName, *this, "Update_");
 }
 
 void UIShortcuts::Update_DailyRewards() {
@@ -104,7 +104,7 @@ void UIShortcuts::Update_DailyRewards() {
 }
 
 void RegisterShortcutsHooks() {
-    Hooks().Register<UIShortcuts>("UIShortcuts", "Update_", "Update_DailyRewards",
+    Hooks().Register<UIShortcuts>(UIShortcuts::kClassName, "Update_", "Update_DailyRewards",
                                   [](UIShortcuts& s) { s.Update_DailyRewards(); });
 }
 

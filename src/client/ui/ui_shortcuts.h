@@ -19,6 +19,8 @@ namespace dm {
 
 class UIShortcuts : public HudPanel {
 public:
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "UIShortcuts";
     // The shortcut buttons by name, in bar order; SetPanel takes these names.
     static constexpr std::array<std::string_view, 10> kShortcuts = {
         "Inventory", "Equipment", "Skills", "CharacterInfo", "Quests",

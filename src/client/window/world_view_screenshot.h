@@ -14,6 +14,7 @@
 #include <string>
 
 #include "client/world_view.h"
+#include "world/character_classes.h"
 
 namespace dm {
 
@@ -25,7 +26,7 @@ class UiContext;
 struct WorldScreenshotOptions {
     std::filesystem::path contentDir;  // the content folder ("data"); its kinds must be registered
     std::string sceneName = "Drossmoor";
-    std::string className = "Warrior";  // the character template the local player is made from
+    std::string className = character_classes::kWarrior;  // the character template the local player is made from
     std::string characterName = "Hero";
     double seconds = 1.0;         // world time that passes before the picture
     double frameTime = 1.0 / 30;  // world time per frame: the run is the same on every machine

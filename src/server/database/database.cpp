@@ -148,14 +148,14 @@ void Database::AddColumnIfMissing(const char* sql) {
     }
 }
 
-void Database::InvokeHooks(const char* prefix) { Hooks().InvokeMany<Database>("Database", *this, prefix); }
+void Database::InvokeHooks(const char* prefix) { Hooks().InvokeMany<Database>(kClassName, *this, prefix); }
 
 void Database::InvokeHooks(const char* prefix, Player& player) {
-    Hooks().InvokeMany<Database, Player&>("Database", *this, prefix, player);
+    Hooks().InvokeMany<Database, Player&>(kClassName, *this, prefix, player);
 }
 
 void Database::InvokeHooks(const char* prefix, const Player& player) {
-    Hooks().InvokeMany<Database, const Player&>("Database", *this, prefix, player);
+    Hooks().InvokeMany<Database, const Player&>(kClassName, *this, prefix, player);
 }
 
 }  // namespace dm

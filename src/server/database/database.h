@@ -55,6 +55,8 @@ using GuildRegistry = std::map<std::string, Guild>;
 
 class Database {
 public:
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "Database";
     // ./drossmoor-data/Database.sqlite, relative to the working folder.
     static std::filesystem::path DefaultFile();
     // How long a statement waits for an outside writer's lock before it fails.

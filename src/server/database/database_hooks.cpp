@@ -163,7 +163,7 @@ void Database::Initialize_Upgrade() {
 
 void RegisterDatabaseHooks() {
     HookRegistry& hooks = Hooks();
-    const std::string c = "Database";
+    const std::string c = Database::kClassName;
     // In the order the members are declared; each list keeps it.
     hooks.Register<Database>(c, "Connect_", "Connect_DailyRewards", [](Database& d) { d.Connect_DailyRewards(); });
     hooks.Register<Database, Player&>(c, "CharacterLoad_", "CharacterLoad_DailyRewards",

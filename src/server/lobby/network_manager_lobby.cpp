@@ -18,7 +18,7 @@ namespace dm {
 
 namespace {
 
-constexpr const char* kHookClass = "NetworkManagerMMO";
+constexpr const char* kHookClass = NetworkManagerMMO::kClassName;
 
 // A slot holding a new character's default item: no upgrade holes, no upgrade, no runes.
 ItemSlot DefaultSlot(const ScriptableItem& item, int32_t amount) {

@@ -16,7 +16,7 @@
 namespace dm {
 
 namespace {
-constexpr const char* kHookClass = "NetworkManagerMMO";
+constexpr const char* kHookClass = NetworkManagerMMO::kClassName;
 }  // namespace
 
 NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, Database& database,

@@ -33,6 +33,7 @@
 #include "engine/net/net_server.h"
 #include "server/database/database_result.h"
 #include "protocol/lobby_messages.h"
+#include "world/character_classes.h"
 
 namespace dm {
 
@@ -53,11 +54,13 @@ struct LobbySettings {
     float saveInterval = 60;
     // The spawnable templates, in order; the character classes are those that make players. The login
     // screen expects this order.
-    std::vector<std::string> spawnableTemplates = {"Warrior", "Archer", "Mage"};
+    std::vector<std::string> spawnableTemplates{character_classes::kAll.begin(), character_classes::kAll.end()};
 };
 
 class NetworkManagerMMO {
 public:
+    // The class name of its hook lists.
+    static constexpr char kClassName[] = "NetworkManagerMMO";
     using Settings = LobbySettings;
 
     // Sets `server`'s onConnected and onDisconnected (a callback set there before runs after the

@@ -1,6 +1,7 @@
 #include "world/items/summonable_item.h"
 
 #include "content/field_reader.h"
+#include "world/entity_states.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -15,7 +16,7 @@ void SummonableItem::Read(FieldReader& r) {
 bool SummonableItem::CanUse(const Player& player, int32_t inventoryIndex) const {
     if (!UsableItem::CanUse(player, inventoryIndex) || !player.inventory.ValidIndex(inventoryIndex)) return false;
     const std::string& s = player.state();
-    if (s != "IDLE" && s != "MOVING") return false;
+    if (s != states::kIdle && s != states::kMoving) return false;
     if (player.Now() < player.nextRiskyActionTime.get() || !summonTemplate.IsSet()) return false;
     const Item& item = player.inventory[inventoryIndex].item;
     return item.summonedHealth > 0 && player.level.get() >= item.summonedLevel;

@@ -6,11 +6,12 @@
 #include "engine/core/log.h"
 #include "world/aggro_area.h"
 #include "world/game_world.h"
+#include "world/object_tags.h"
 #include "world/player/player.h"
 
 namespace dm {
 
-Monster::Monster() { SetTag("Monster"); }
+Monster::Monster() { SetTag(tags::kMonster); }
 Monster::~Monster() = default;
 
 void Monster::ApplyTemplate(const MonsterTemplateValues& v) {
@@ -31,7 +32,7 @@ void Monster::ApplyTemplate(const MonsterTemplateValues& v) {
     aggroRadius = v.aggroRadius;
 }
 
-void Monster::InvokeMonsterHooks(const char* prefix) { Hooks().InvokeMany<Monster>("Monster", *this, prefix); }
+void Monster::InvokeMonsterHooks(const char* prefix) { Hooks().InvokeMany<Monster>(kClassName, *this, prefix); }
 
 // ---- lifecycle ----
 
@@ -84,7 +85,7 @@ void Monster::OnAggro(Entity& entity) {
         };
         if (distance(entity) < 0.8 * distance(*current)) SetTarget(&entity);
     }
-    Hooks().InvokeMany<Monster, Entity&>("Monster", *this, "OnAggro_", entity);
+    Hooks().InvokeMany<Monster, Entity&>(kClassName, *this, "OnAggro_", entity);
 }
 
 // The kind first: it is cheap, and aggro areas ask about every neighbour, monsters included.

@@ -57,6 +57,8 @@ struct MonsterAnimationFlags {
 
 class Monster : public Entity, public NetworkNavMeshAgentCarrier {
 public:
+    // The class name of its hook lists, its networked class and its template kind.
+    static constexpr char kClassName[] = "Monster";
     // Synchronized field bits of this class level, after Entity's.
     enum MonsterSyncBit { kKilled = kEntityBits, kMonsterBits };
 

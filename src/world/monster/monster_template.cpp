@@ -68,7 +68,7 @@ std::unique_ptr<WorldObject> MonsterTemplate::NewObject() const {
 void RegisterMonsterKinds() {
     KindTable& kinds = Kinds();
     kinds.AddFamily<ObjectTemplate>();
-    kinds.Add<ObjectTemplate, MonsterTemplate>("Monster");
+    kinds.Add<ObjectTemplate, MonsterTemplate>(Monster::kClassName);
 }
 
 }  // namespace dm

@@ -15,9 +15,6 @@ using player_numbers::Round32;
 using player_numbers::Trunc32;
 using player_numbers::WrapAdd;
 
-const std::string Player::kTrading = "TRADING";
-const std::string Player::kCrafting = "CRAFTING";
-
 Player::Player() = default;
 Player::~Player() = default;
 

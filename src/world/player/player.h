@@ -71,6 +71,8 @@ struct PlayerAnimationFlags {
 
 class Player : public Entity {
 public:
+    // The class name of its hook lists, its networked class and its template kind.
+    static constexpr char kClassName[] = "Player";
     // Synchronized field bits of this class level, after Entity's, in writing order.
     enum PlayerSyncBit {
         kRespawnLocation = kEntityBits,
@@ -358,7 +360,8 @@ public:
     void InvokePlayerHooks(const char* prefix);
 
 protected:
-    static const std::string kTrading, kCrafting;
+    static constexpr const std::string& kTrading = states::kTrading;
+    static constexpr const std::string& kCrafting = states::kCrafting;
 
 private:
     // What the equipped items add that does not depend on their upgrades, summed once per change of the

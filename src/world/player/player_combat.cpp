@@ -39,7 +39,7 @@ void Player::DealDamageAt(Entity& victim, int32_t amount, float stunChance, floa
         PlayerHitRules(*victimPlayer, killed);
     }
     // (Pet hit rules and the active pet's auto attack join here with pets.)
-    Hooks().InvokeMany<Player, Entity&, int32_t>("Player", *this, "DealDamageAt_", victim, amount);
+    Hooks().InvokeMany<Player, Entity&, int32_t>(kClassName, *this, "DealDamageAt_", victim, amount);
 }
 
 void Player::PlayerHitRules(Player& victim, bool killed) {

@@ -10,7 +10,7 @@ namespace dm {
 
 namespace {
 bool MayUseOrUpgradeSkills(const std::string& state) {
-    return state == "IDLE" || state == "MOVING" || state == "CASTING";
+    return state == states::kIdle || state == states::kMoving || state == states::kCasting;
 }
 }  // namespace
 

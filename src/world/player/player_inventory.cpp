@@ -25,7 +25,7 @@ bool IsSummoned(const Player& player, const Item& item) {
 // The slot is part of a trade offer that the partner has already seen locked: it must reach the partner
 // as it was shown.
 bool IsPromisedInTrade(const Player& player, int32_t inventoryIndex) {
-    if (player.state() != "TRADING" || player.tradeStatus.get() == TradeStatus::Free) return false;
+    if (player.state() != states::kTrading || player.tradeStatus.get() == TradeStatus::Free) return false;
     const auto& offered = player.tradeOfferItems;
     return std::find(offered.begin(), offered.end(), inventoryIndex) != offered.end();
 }

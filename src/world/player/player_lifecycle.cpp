@@ -7,7 +7,7 @@
 
 namespace dm {
 
-void Player::InvokePlayerHooks(const char* prefix) { Hooks().InvokeMany<Player>("Player", *this, prefix); }
+void Player::InvokePlayerHooks(const char* prefix) { Hooks().InvokeMany<Player>(kClassName, *this, prefix); }
 
 // (Equipment models bind to the character's bones by name; the bone table is filled here once characters
 // have skinned meshes.)
@@ -77,9 +77,10 @@ void Player::UpdateAnimationFlags() {
 void RegisterPlayerHooks() {
     HookRegistry& hooks = Hooks();
     // Declaration order is invocation order: the death sound before the automatic respawn is set up.
-    hooks.Register<Player>("Player", "OnDeath_", "OnDeath_Example", [](Player& p) { p.OnDeath_Example(); });
-    hooks.Register<Player>("Player", "OnDeath_", "OnDeath_Respawn", [](Player& p) { p.OnDeath_Respawn(); });
-    hooks.Register<Player>("Player", "OnLevelUp_", "OnLevelUp_Example", [](Player& p) { p.OnLevelUp_Example(); });
+    hooks.Register<Player>(Player::kClassName, "OnDeath_", "OnDeath_Example", [](Player& p) { p.OnDeath_Example(); });
+    hooks.Register<Player>(Player::kClassName, "OnDeath_", "OnDeath_Respawn", [](Player& p) { p.OnDeath_Respawn(); });
+    hooks.Register<Player>(Player::kClassName, "OnLevelUp_", "OnLevelUp_Example",
+                           [](Player& p) { p.OnLevelUp_Example(); });
 }
 
 }  // namespace dm

@@ -13,7 +13,7 @@ namespace {
 Monster* LootableTarget(Player& player) {
     if (!player.IsServer() || player.health() <= 0) return nullptr;
     const std::string& s = player.state();
-    if (s != "IDLE" && s != "MOVING" && s != "CASTING") return nullptr;
+    if (s != states::kIdle && s != states::kMoving && s != states::kCasting) return nullptr;
     auto* monster = dynamic_cast<Monster*>(player.target());
     if (!monster || monster->health() != 0) return nullptr;
     // Written so that a range that is not a number refuses, rather than lets everything through.

@@ -190,7 +190,7 @@ std::string Player::UpdateServer_CASTING() {
         UseNextTargetIfAny();
         // The record as finished: with its cooldown when it took effect.
         const Skill cast = skills[index];
-        Hooks().InvokeMany<Player, const Skill&>("Player", *this, "OnSkillCast_", cast);
+        Hooks().InvokeMany<Player, const Skill&>(kClassName, *this, "OnSkillCast_", cast);
         return kIdle;
     }
     return kCasting;

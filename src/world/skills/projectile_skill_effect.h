@@ -11,6 +11,8 @@ namespace dm {
 
 class ProjectileSkillEffect : public SkillEffect {
 public:
+    // The name of its template kind.
+    static constexpr char kClassName[] = "ProjectileSkillEffect";
     float speed = 35;  // units per second
     int32_t damage = 1;
     float stunChance = 0;

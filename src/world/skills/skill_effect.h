@@ -17,10 +17,12 @@ class GameWorld;
 
 class SkillEffect : public WorldObject {
 public:
+    // The name of its networked class.
+    static constexpr char kClassName[] = "SkillEffect";
     // Synchronized field bits of this class level, in writing order.
     enum SyncBit { kTarget = 0, kCaster, kSkillEffectBits };
     // Every effect carries this tag unless its template gives another, so that the world finds them all.
-    static constexpr const char* kTag = "SkillEffect";
+    static constexpr const char* kTag = kClassName;
 
     SkillEffect() : WorldObject({}, kTag) {}
 
@@ -59,12 +61,16 @@ private:
 // it when the target is gone or its particles have finished.
 class OneTimeTargetSkillEffect : public SkillEffect {
 public:
+    // The name of its template kind.
+    static constexpr char kClassName[] = "OneTimeTargetSkillEffect";
     void Update(double dt) override;
 };
 
 // A burst where it was made (around an area caster); removed under the same rule, without moving.
 class OneTimeAreaSkillEffect : public SkillEffect {
 public:
+    // The name of its template kind.
+    static constexpr char kClassName[] = "OneTimeAreaSkillEffect";
     void Update(double dt) override;
 };
 
@@ -72,6 +78,8 @@ public:
 // sees the buff's remaining time grow and goes, so there is never more than one per buff.
 class BuffSkillEffect : public SkillEffect {
 public:
+    // The name of its networked class and its template kind.
+    static constexpr char kClassName[] = "BuffSkillEffect";
     enum BuffSyncBit { kBuffName = kSkillEffectBits, kBuffSkillEffectBits };
 
     float lastRemainingTime = std::numeric_limits<float>::infinity();

@@ -6,6 +6,8 @@
 #include "world/skills/area_heal_skill.h"
 #include "world/skills/effect_templates.h"
 #include "world/skills/passive_skill.h"
+#include "world/skills/projectile_skill_effect.h"
+#include "world/skills/skill_effect.h"
 #include "world/skills/target_buff_skill.h"
 #include "world/skills/target_damage_skill.h"
 #include "world/skills/target_heal_skill.h"
@@ -26,10 +28,10 @@ void RegisterSkillKinds() {
     kinds.Add<ScriptableSkill, AreaBuffSkill>("AreaBuffSkill");
 
     kinds.AddFamily<ObjectTemplate>();
-    kinds.Add<ObjectTemplate, OneTimeTargetSkillEffectTemplate>("OneTimeTargetSkillEffect");
-    kinds.Add<ObjectTemplate, OneTimeAreaSkillEffectTemplate>("OneTimeAreaSkillEffect");
-    kinds.Add<ObjectTemplate, BuffSkillEffectTemplate>("BuffSkillEffect");
-    kinds.Add<ObjectTemplate, ProjectileSkillEffectTemplate>("ProjectileSkillEffect");
+    kinds.Add<ObjectTemplate, OneTimeTargetSkillEffectTemplate>(OneTimeTargetSkillEffect::kClassName);
+    kinds.Add<ObjectTemplate, OneTimeAreaSkillEffectTemplate>(OneTimeAreaSkillEffect::kClassName);
+    kinds.Add<ObjectTemplate, BuffSkillEffectTemplate>(BuffSkillEffect::kClassName);
+    kinds.Add<ObjectTemplate, ProjectileSkillEffectTemplate>(ProjectileSkillEffect::kClassName);
 }
 
 }  // namespace dm

@@ -72,7 +72,7 @@ protected:
         frame.camera.target = {0, 0, 0};
         return frame;
     }
-    void SetState(const char* s) { player->_state = std::string(s); }
+    void SetState(const std::string& s) { player->_state = s; }
 
     test::ServerHarness h;
     Player* player = nullptr;
@@ -154,7 +154,7 @@ TEST_F(PlayerInputTest, InputDuringACastIsAppliedInOrderWhenItEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetState("CASTING");
+        SetState(states::kCasting);
         player->ResetMovement();
         player->currentSkill = -1;
         input->pendingDestination = clicked;
@@ -182,7 +182,7 @@ TEST_F(PlayerInputTest, InputDuringACastIsAppliedInOrderWhenItEnds) {
 }
 
 TEST_F(PlayerInputTest, AGroundClickWhileCastingWaitsAndALaterDirectionDoesNotReplaceIt) {
-    SetState("CASTING");
+    SetState(states::kCasting);
     input->SelectionHandling(ClickOn({8, 0, 6}, 0));
     EXPECT_FALSE(player->agent.hasPath());
     ASSERT_TRUE(input->pendingDestinationValid);

@@ -64,7 +64,7 @@ TEST_F(HudTest, CastBarShowsOnlyForACastThatAsksForItWithProgressAndOneDecimal) 
     HudFrame frame = Frame();
     frame.local = &mageLocal;
 
-    auto cast = [&](int32_t index, const char* state, float elapsed) {
+    auto cast = [&](int32_t index, const std::string& state, float elapsed) {
         Skill skill = mage.skills[index];
         skill.level = 1;
         skill.castTimeEnd = h.world.Now() + skill.castTime() - elapsed;
@@ -73,12 +73,12 @@ TEST_F(HudTest, CastBarShowsOnlyForACastThatAsksForItWithProgressAndOneDecimal) 
         mage._state = std::string(state);
         bar.Update(frame);
     };
-    cast(attack, "CASTING", 0);
+    cast(attack, states::kCasting, 0);
     EXPECT_FALSE(bar.panel.visible);
-    cast(fireball, "IDLE", 0);
+    cast(fireball, states::kIdle, 0);
     EXPECT_FALSE(bar.panel.visible);
 
-    cast(fireball, "CASTING", 0.3f);  // Fireball casts 1.2 s
+    cast(fireball, states::kCasting, 0.3f);  // Fireball casts 1.2 s
     EXPECT_TRUE(bar.panel.visible);
     EXPECT_EQ(bar.skillName.text, "Fireball");
     EXPECT_EQ(bar.remaining.text, "0.9s");

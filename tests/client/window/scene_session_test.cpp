@@ -24,7 +24,7 @@ TEST(SceneSession, EveryClassEntersWithItsFullHealthAndMana) {
         EXPECT_GT(player->healthMax(), 1);
         EXPECT_EQ(player->health(), player->healthMax());
         EXPECT_EQ(player->mana(), player->manaMax());
-        EXPECT_EQ(player->state(), "IDLE");
+        EXPECT_EQ(player->state(), states::kIdle);
     }
 }
 

@@ -261,8 +261,9 @@ TEST_F(MovementTest, ServerFollowsReportsOnlyWhileTheCharacterMayMove) {
         bool follows;
     };
     const Case cases[] = {
-        {"idle", "IDLE", 100, true},        {"walking", "MOVING", 100, true}, {"casting", "CASTING", 100, false},
-        {"stunned", "STUNNED", 100, false}, {"dead", "DEAD", 0, false},       {"idle at 0 health", "IDLE", 0, false},
+        {"idle", states::kIdle, 100, true},        {"walking", states::kMoving, 100, true},
+        {"casting", states::kCasting, 100, false}, {"stunned", states::kStunned, 100, false},
+        {"dead", states::kDead, 0, false},         {"idle at 0 health", states::kIdle, 0, false},
     };
     for (const Case& c : cases) {
         Runner& r = Make<Runner>(server, {0, 0, 0});
@@ -324,7 +325,7 @@ TEST_F(MovementTest, StunnedPlayerRunningAheadIsPulledBack) {
     Runner& s = Make<Runner>(server, {0, 0, 0});
     s._healthMax = {100, 0};
     s._health.Assign(100);
-    s._state.Assign("STUNNED");
+    s._state.Assign(states::kStunned);
     Runner& owner = Make<Runner>(client, {0, 0, 0});
     // The owner keeps walking 5 units a second and reports; the server ignores every report.
     bool snapped = false;

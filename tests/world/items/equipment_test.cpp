@@ -73,7 +73,7 @@ TEST_F(EquipTest, UnequippingNeedsAnEmptySlotOrAnItemThatFits) {
 }
 
 struct AliveCase {
-    const char* state;
+    std::string state;
     int32_t health;
     bool swaps;
 };
@@ -94,19 +94,18 @@ TEST_P(EquipWhileTest, AnyStateWhileAlive) {
     EXPECT_EQ(Names(p.equipment)[1], c.swaps ? "" : "Helmet");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EquipWhileTest,
-                         ::testing::Values(AliveCase{"IDLE", 1000, true}, AliveCase{"STUNNED", 1000, true},
-                                           AliveCase{"TRADING", 1000, true}, AliveCase{"CRAFTING", 1000, true},
-                                           AliveCase{"CASTING", 1, true}, AliveCase{"DEAD", 0, false},
-                                           AliveCase{"IDLE", 0, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.state) + "_" + std::to_string(info.param.health);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EquipWhileTest,
+    ::testing::Values(AliveCase{states::kIdle, 1000, true}, AliveCase{states::kStunned, 1000, true},
+                      AliveCase{states::kTrading, 1000, true}, AliveCase{states::kCrafting, 1000, true},
+                      AliveCase{states::kCasting, 1, true}, AliveCase{states::kDead, 0, false},
+                      AliveCase{states::kIdle, 0, false}),
+    [](const auto& info) { return std::string(info.param.state) + "_" + std::to_string(info.param.health); });
 
 TEST_F(EquipTest, ASlotOfALockedTradeOfferStaysAsOffered) {
     Player& p = SpawnPlayer();
     Fill(p, {{"Sword", 1}, {"Helmet", 1}});
-    p._state = "TRADING";
+    p._state = states::kTrading;
     ASSERT_GT(p.tradeOfferItems.Count(), 0);
     p.tradeOfferItems.Set(0, 0);  // offer slot 0 holds inventory slot 0
     p.tradeStatus = TradeStatus::Locked;

@@ -107,7 +107,7 @@ TEST_F(BagCommandTest, MergeIgnoresUpgradeDataButNotTheCreature) {
 // ---- when they are allowed ----
 
 struct StateCase {
-    const char* state;
+    std::string state;
     TradeStatus trade;
     bool allowed;
 };
@@ -131,17 +131,20 @@ TEST_P(InventoryStateTest, DecidesEveryBagCommand) {
     EXPECT_EQ(Amounts(p), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InventoryStateTest,
-    ::testing::Values(StateCase{"IDLE", TradeStatus::Free, true}, StateCase{"MOVING", TradeStatus::Free, true},
-                      StateCase{"CASTING", TradeStatus::Free, true}, StateCase{"TRADING", TradeStatus::Free, true},
-                      StateCase{"TRADING", TradeStatus::Locked, false},
-                      StateCase{"TRADING", TradeStatus::Accepted, false},
-                      StateCase{"STUNNED", TradeStatus::Free, false}, StateCase{"CRAFTING", TradeStatus::Free, false},
-                      StateCase{"DEAD", TradeStatus::Free, false}),
-    [](const auto& info) {
-        return std::string(info.param.state) + "_" + std::to_string(static_cast<int>(info.param.trade));
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, InventoryStateTest,
+                         ::testing::Values(StateCase{states::kIdle, TradeStatus::Free, true},
+                                           StateCase{states::kMoving, TradeStatus::Free, true},
+                                           StateCase{states::kCasting, TradeStatus::Free, true},
+                                           StateCase{states::kTrading, TradeStatus::Free, true},
+                                           StateCase{states::kTrading, TradeStatus::Locked, false},
+                                           StateCase{states::kTrading, TradeStatus::Accepted, false},
+                                           StateCase{states::kStunned, TradeStatus::Free, false},
+                                           StateCase{states::kCrafting, TradeStatus::Free, false},
+                                           StateCase{states::kDead, TradeStatus::Free, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.state) + "_" +
+                                    std::to_string(static_cast<int>(info.param.trade));
+                         });
 
 // ---- bad indices ----
 

@@ -212,7 +212,7 @@ TEST_F(UseTest, ScrolledMonstersAreSpreadOut) {
 
 struct SummonCase {
     const char* name;
-    const char* state;
+    std::string state;
     int32_t summonedHealth;
     int32_t summonedLevel;
     double riskyDelay;  // nextRiskyActionTime - now
@@ -235,12 +235,12 @@ TEST_P(SummonableTest, TheSharedChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SummonableTest,
-                         ::testing::Values(SummonCase{"IdleWithALivingCreature", "IDLE", 50, 10, 0, true},
-                                           SummonCase{"Moving", "MOVING", 50, 1, -5, true},
-                                           SummonCase{"NotWhileCasting", "CASTING", 50, 1, 0, false},
-                                           SummonCase{"NotADeadCreature", "IDLE", 0, 1, 0, false},
-                                           SummonCase{"NotACreatureAboveThePlayer", "IDLE", 50, 11, 0, false},
-                                           SummonCase{"NotBeforeTheRiskyActionTime", "IDLE", 50, 1, 0.5, false}),
+                         ::testing::Values(SummonCase{"IdleWithALivingCreature", states::kIdle, 50, 10, 0, true},
+                                           SummonCase{"Moving", states::kMoving, 50, 1, -5, true},
+                                           SummonCase{"NotWhileCasting", states::kCasting, 50, 1, 0, false},
+                                           SummonCase{"NotADeadCreature", states::kIdle, 0, 1, 0, false},
+                                           SummonCase{"NotACreatureAboveThePlayer", states::kIdle, 50, 11, 0, false},
+                                           SummonCase{"NotBeforeTheRiskyActionTime", states::kIdle, 50, 1, 0.5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UseTest, TwoSummonsWithinASecond) {

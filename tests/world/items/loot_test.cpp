@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       p.interactionRange = std::numeric_limits<float>::quiet_NaN();
                                   }},
                       RefusalCase{"ADeadPlayer", [](LootTest&, Player& p, Monster&) { p._health.Assign(0); }},
-                      RefusalCase{"WhileStunned", [](LootTest&, Player& p, Monster&) { p._state = "STUNNED"; }},
-                      RefusalCase{"WhileTrading", [](LootTest&, Player& p, Monster&) { p._state = "TRADING"; }},
-                      RefusalCase{"WhileDead", [](LootTest&, Player& p, Monster&) { p._state = "DEAD"; }},
+                      RefusalCase{"WhileStunned", [](LootTest&, Player& p, Monster&) { p._state = states::kStunned; }},
+                      RefusalCase{"WhileTrading", [](LootTest&, Player& p, Monster&) { p._state = states::kTrading; }},
+                      RefusalCase{"WhileDead", [](LootTest&, Player& p, Monster&) { p._state = states::kDead; }},
                       RefusalCase{"AnotherPlayer",
                                   [](LootTest& t, Player& p, Monster&) {
                                       Player& other = static_cast<LootRefusalTest&>(t).SpawnPlayer(
@@ -152,9 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LootTest, MovingAndCastingPlayersMayLoot) {
     SetUpScene();
-    player->_state = "MOVING";
+    player->_state = states::kMoving;
     player->CmdTakeLootGold();
-    player->_state = "CASTING";
+    player->_state = states::kCasting;
     player->CmdTakeLootItem(0);
     EXPECT_EQ(player->gold(), 40);
     EXPECT_EQ(player->InventoryCount(Item(ItemNamed("Herb"))), 3);

@@ -193,7 +193,7 @@ TEST_F(CorpseTest, TheCorpseLiesForTheDeathTimeIsHiddenAndComesBackHomeWholeAndE
     monster.SetMana(30);
     hunter.DealDamageAt(monster, 1000);
     h.Step();
-    ASSERT_EQ(monster.state(), "DEAD");
+    ASSERT_EQ(monster.state(), states::kDead);
     const double died = h.clock.Now();
     EXPECT_DOUBLE_EQ(monster.deathTimeEnd, died + 3);
     EXPECT_DOUBLE_EQ(monster.respawnTimeEnd, died + 3 + 2);
@@ -202,9 +202,9 @@ TEST_F(CorpseTest, TheCorpseLiesForTheDeathTimeIsHiddenAndComesBackHomeWholeAndE
 
     ASSERT_TRUE(StepUntil([&] { return monster.IsHidden(); }, 4));
     EXPECT_NEAR(h.clock.Now(), died + 3, 0.03);
-    EXPECT_EQ(monster.state(), "DEAD");
+    EXPECT_EQ(monster.state(), states::kDead);
 
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "IDLE"; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kIdle; }, 3));
     EXPECT_NEAR(h.clock.Now(), died + 5, 0.03);
     EXPECT_FALSE(monster.IsHidden());
     EXPECT_EQ(monster.health(), 40);
@@ -220,7 +220,7 @@ TEST_F(CorpseTest, WithoutRespawnTheCorpseIsRemovedForGoodAfterTheDeathTime) {
     const ObjectId id = monster.id();
     monster.SetHealth(0);
     h.Step();
-    ASSERT_EQ(monster.state(), "DEAD");
+    ASSERT_EQ(monster.state(), states::kDead);
     h.StepFor(2.9);
     ASSERT_NE(h.world.FindEntity(id), nullptr);
     EXPECT_FALSE(monster.IsHidden());

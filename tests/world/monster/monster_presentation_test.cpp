@@ -91,7 +91,7 @@ TEST_F(HostMonsterTest, TheLootIndicatorPlaysWhileTheCorpseHasLoot) {
     EXPECT_FALSE(monster.lootIndicatorPlaying);
     monster.SetHealth(0);
     h.Step(2);
-    ASSERT_EQ(monster.state(), "DEAD");
+    ASSERT_EQ(monster.state(), states::kDead);
     EXPECT_TRUE(monster.lootIndicatorPlaying);
     monster.SetGold(0);  // looted
     h.Step();
@@ -112,12 +112,13 @@ TEST_F(HostMonsterTest, TheAnimationFlagsFollowTheStateAndTheSkillBeingCast) {
     });
     TestPrey& prey = SpawnPrey({6, 0, 0});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "MOVING" && monster.agent.velocity().SqrMagnitude() > 0; }, 1));
+    ASSERT_TRUE(StepUntil(
+        [&] { return monster.state() == states::kMoving && monster.agent.velocity().SqrMagnitude() > 0; }, 1));
     h.Step();
     EXPECT_TRUE(monster.animation.moving);
     EXPECT_FALSE(monster.animation.casting);
 
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "CASTING"; }, 3));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kCasting; }, 3));
     EXPECT_FALSE(monster.animation.moving);
     EXPECT_TRUE(monster.animation.casting);
     EXPECT_TRUE(monster.animation.skills.at("Bite"));
@@ -138,7 +139,7 @@ TEST_F(HostMonsterTest, ACastingMonsterFacesItsTarget) {
     TestMonster& monster = SpawnMonster();
     TestPrey& prey = SpawnPrey({0, 0, -1.5f});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "CASTING"; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kCasting; }, 1));
     h.Step();
     Vector3 forward = monster.transform().forward();
     EXPECT_NEAR(forward.x, 0, 1e-4);

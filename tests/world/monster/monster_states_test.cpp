@@ -30,7 +30,7 @@ TEST_F(MonsterTest, TheServerStartsItWholeWithOneSkillPerTemplateAndHomeWhereItB
     EXPECT_EQ(monster.skills[2].name(), "Howl");
     EXPECT_FLOAT_EQ(monster.startPosition.x, 7);
     EXPECT_FLOAT_EQ(monster.startPosition.z, -3);
-    EXPECT_EQ(monster.state(), "IDLE");
+    EXPECT_EQ(monster.state(), states::kIdle);
 }
 
 TEST_F(MonsterTest, ASkillTemplateThatNamesNothingIsLoggedAndLeftOut) {
@@ -106,7 +106,7 @@ TEST_F(MonsterTest, TwoSkillsAlternateAsTheyAreCast) {
     std::vector<int32_t> cast;
     for (int frame = 0; frame < 400 && cast.size() < 4; ++frame) {
         h.Step();
-        if (monster.state() == "CASTING" && (cast.empty() || cast.back() != monster.currentSkill.get()))
+        if (monster.state() == states::kCasting && (cast.empty() || cast.back() != monster.currentSkill.get()))
             cast.push_back(monster.currentSkill.get());
     }
     EXPECT_EQ(cast, (std::vector<int32_t>{0, 2, 0, 2}));
@@ -121,7 +121,7 @@ TEST_F(MonsterTest, AMonsterWithoutSkillsLogsEveryFrameWithALivingTargetAndNever
     h.Step(5);
     EXPECT_EQ(capture.Count(spdlog::level::err), 5u);
     EXPECT_TRUE(capture.Contains("Wolf has no skills to attack with."));
-    EXPECT_EQ(monster.state(), "IDLE");
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_EQ(prey.health(), 1000);
     prey.SetHealth(0);
     h.Step();  // the dead target is dropped
@@ -140,10 +140,10 @@ TEST_F(MonsterTest, AnOutOfRangeTargetIsChasedToAFifthInsideTheCastRangeThenAtta
     h.Step();  // aggro: Bite is chosen
     ASSERT_EQ(monster.currentSkill.get(), 0);
     h.Step();  // too far to attack: chase
-    EXPECT_EQ(monster.state(), "MOVING");
+    EXPECT_EQ(monster.state(), states::kMoving);
     EXPECT_FLOAT_EQ(monster.agent.stoppingDistance(), 2 * 0.8f);
     EXPECT_NEAR(monster.agent.destination().x, 10 - prey.colliderRadius, 0.05);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "CASTING"; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kCasting; }, 5));
     EXPECT_LE(monster.ClosestDistance(prey), 2.0f);
     EXPECT_GT(monster.position().x, 6);
 }
@@ -153,7 +153,7 @@ TEST_F(MonsterTest, TheChaseReAimsAtATargetThatMoves) {
     TestPrey& prey = SpawnPrey({15, 0, 0});
     monster.OnAggro(prey);
     h.Step(3);
-    ASSERT_EQ(monster.state(), "MOVING");
+    ASSERT_EQ(monster.state(), states::kMoving);
     prey.Warp({0, 0, 15});
     h.Step();
     EXPECT_NEAR(monster.agent.destination().z, 15 - prey.colliderRadius, 0.3);
@@ -163,15 +163,15 @@ TEST_F(MonsterTest, ATargetTooFarFromHomeIsGivenUpAndTheMonsterWalksHome) {
     TestMonster& monster = SpawnMonster({}, [](TestMonster& m) { m.followDistance = 12; });
     TestPrey& prey = SpawnPrey({8, 0, 0});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "MOVING"; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kMoving; }, 1));
     prey.Warp({20, 0, 0});  // 12.5 from home to its collider
     h.Step();
     EXPECT_EQ(monster.target(), nullptr);
     EXPECT_EQ(monster.currentSkill.get(), -1);
-    EXPECT_EQ(monster.state(), "MOVING");
+    EXPECT_EQ(monster.state(), states::kMoving);
     EXPECT_NEAR(monster.agent.destination().x, 0, 0.05);
     EXPECT_FLOAT_EQ(monster.agent.stoppingDistance(), 0);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "IDLE"; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kIdle; }, 5));
     EXPECT_NEAR(Distance(monster.position(), monster.startPosition), 0, 0.05);
 }
 
@@ -181,7 +181,7 @@ TEST_F(MonsterTest, ATargetJustInsideTheFollowDistanceIsKept) {
     monster.OnAggro(prey);
     h.Step(3);
     EXPECT_EQ(monster.target(), &prey);
-    EXPECT_EQ(monster.state(), "MOVING");
+    EXPECT_EQ(monster.state(), states::kMoving);
 }
 
 TEST_F(MonsterTest, RandomWalksStayWithinTheMoveDistanceOfHome) {
@@ -194,7 +194,7 @@ TEST_F(MonsterTest, RandomWalksStayWithinTheMoveDistanceOfHome) {
     for (int frame = 0; frame < 3000 && walks < 40; ++frame) {
         std::string before = monster.state();
         h.Step();
-        if (before == "IDLE" && monster.state() == "MOVING") {
+        if (before == states::kIdle && monster.state() == states::kMoving) {
             ++walks;
             Vector3 to = monster.agent.destination();
             farthest = std::max(farthest, Distance(to.Flat(), monster.startPosition.Flat()));
@@ -208,15 +208,15 @@ TEST_F(MonsterTest, RandomWalksStayWithinTheMoveDistanceOfHome) {
 TEST_F(MonsterTest, WithoutMoveProbabilityTheMonsterStandsStill) {
     TestMonster& monster = SpawnMonster({10, 0, 10});
     h.StepFor(20);
-    EXPECT_EQ(monster.state(), "IDLE");
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_NEAR(Distance(monster.position(), monster.startPosition), 0, 1e-3);
 }
 
 TEST_F(MonsterTest, AWalkEndsInIdle) {
     TestMonster& monster = SpawnMonster();
     monster.Navigate({3, 0, 0}, 0);
-    monster._state = "MOVING";
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "IDLE"; }, 3));
+    monster._state = states::kMoving;
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kIdle; }, 3));
     EXPECT_NEAR(monster.position().x, 3, 0.05);
 }
 
@@ -232,12 +232,12 @@ TEST_F(MonsterTest, ATargetInASafeZoneMakesTheMonsterVanishAndComeBackHomeLater)
     });
     TestPrey& prey = SpawnPrey({10, 0, 0});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "MOVING"; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kMoving; }, 1));
     monster.SetHealth(120);
     double deathTimeEnd = monster.deathTimeEnd;
     prey.Warp({20, 0, 0});
     // Out of reach it is chased first; within reach of a target in the zone the monster flees.
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "DEAD"; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kDead; }, 5));
     EXPECT_LE(monster.ClosestDistance(prey), 2.0f);
     double fled = h.clock.Now();
     EXPECT_EQ(monster.target(), nullptr);
@@ -249,7 +249,7 @@ TEST_F(MonsterTest, ATargetInASafeZoneMakesTheMonsterVanishAndComeBackHomeLater)
     EXPECT_EQ(monster.gold(), 0);
     EXPECT_TRUE(monster.inventory.empty());
 
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "IDLE"; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kIdle; }, 5));
     EXPECT_NEAR(h.clock.Now(), fled + 4, 0.05);
     EXPECT_FALSE(monster.IsHidden());
     EXPECT_EQ(monster.health(), 300);
@@ -262,14 +262,14 @@ TEST_F(MonsterTest, AStunDuringACastCancelsItAndWearsOffIntoIdle) {
     TestMonster& monster = SpawnMonster();
     TestPrey& prey = SpawnPrey({1.5f, 0, 0});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "CASTING"; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kCasting; }, 1));
     monster.stunTimeEnd = h.clock.Now() + 1;
     h.Step();
-    EXPECT_EQ(monster.state(), "STUNNED");
+    EXPECT_EQ(monster.state(), states::kStunned);
     EXPECT_EQ(monster.currentSkill.get(), -1);
     const double stunEnd = monster.stunTimeEnd;
-    ASSERT_TRUE(StepUntil([&] { return monster.state() != "STUNNED"; }, 2));
-    EXPECT_EQ(monster.state(), "IDLE");
+    ASSERT_TRUE(StepUntil([&] { return monster.state() != states::kStunned; }, 2));
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_NEAR(h.clock.Now(), stunEnd, 0.03);
     EXPECT_EQ(prey.health(), 1000);  // the cancelled cast hit nothing
 }
@@ -278,9 +278,9 @@ TEST_F(MonsterTest, AFinishedCastHitsRemembersTheSkillAndReturnsToIdle) {
     TestMonster& monster = SpawnMonster();
     TestPrey& prey = SpawnPrey({1.5f, 0, 0});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "CASTING"; }, 1));
-    ASSERT_TRUE(StepUntil([&] { return monster.state() != "CASTING"; }, 1));
-    EXPECT_EQ(monster.state(), "IDLE");
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kCasting; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() != states::kCasting; }, 1));
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_EQ(prey.health(), 1000 - (5 - 1));  // Bite's 5 less the prey's defense of 1
     EXPECT_EQ(monster.lastSkill, 0);
     EXPECT_EQ(monster.currentSkill.get(), -1);
@@ -290,7 +290,7 @@ struct CancelCase {
     const char* name;
     const char* skill;
     bool killTarget;  // else the target is removed
-    const char* stateAfter;
+    std::string stateAfter;
     friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -301,7 +301,7 @@ TEST_P(CancelCastTest, OnlySkillsThatSaySoAreCancelledWhenTheTargetGoes) {
     TestMonster& monster = SpawnMonster({}, [&](TestMonster& m) { m.skillTemplates = {Ref(c.skill)}; });
     TestPrey& prey = SpawnPrey({1.5f, 0, 0});
     monster.OnAggro(prey);
-    ASSERT_TRUE(StepUntil([&] { return monster.state() == "CASTING"; }, 1));
+    ASSERT_TRUE(StepUntil([&] { return monster.state() == states::kCasting; }, 1));
     if (c.killTarget) prey.SetHealth(0);
     else h.objects.Destroy(prey.id());
     h.Step();
@@ -309,10 +309,10 @@ TEST_P(CancelCastTest, OnlySkillsThatSaySoAreCancelledWhenTheTargetGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CancelCastTest,
-                         ::testing::Values(CancelCase{"BiteCancelsOnDeath", "Bite", true, "IDLE"},
-                                           CancelCase{"BiteCancelsWhenGone", "Bite", false, "IDLE"},
-                                           CancelCase{"ClawKeepsCastingOnDeath", "Claw", true, "CASTING"},
-                                           CancelCase{"ClawKeepsCastingWhenGone", "Claw", false, "CASTING"}),
+                         ::testing::Values(CancelCase{"BiteCancelsOnDeath", "Bite", true, states::kIdle},
+                                           CancelCase{"BiteCancelsWhenGone", "Bite", false, states::kIdle},
+                                           CancelCase{"ClawKeepsCastingOnDeath", "Claw", true, states::kCasting},
+                                           CancelCase{"ClawKeepsCastingWhenGone", "Claw", false, states::kCasting}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MonsterTest, ASkillRequestWhoseTargetCheckFailsDropsTheTarget) {
@@ -321,7 +321,7 @@ TEST_F(MonsterTest, ASkillRequestWhoseTargetCheckFailsDropsTheTarget) {
     monster.SetTarget(&bystander);  // a target it may not attack (set from outside, not by aggro)
     monster.currentSkill = 0;
     h.Step();
-    EXPECT_EQ(monster.state(), "IDLE");
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_EQ(monster.target(), nullptr);
     EXPECT_EQ(monster.currentSkill.get(), -1);
 }
@@ -332,7 +332,7 @@ TEST_F(MonsterTest, ASkillRequestThatCannotBePaidKeepsTheTarget) {
     monster.OnAggro(prey);
     monster.currentSkill = 0;  // as if chosen; Howl costs more mana than there is
     h.Step();
-    EXPECT_EQ(monster.state(), "IDLE");
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_EQ(monster.target(), &prey);
     EXPECT_EQ(monster.currentSkill.get(), -1);
 }
@@ -342,7 +342,7 @@ TEST_F(MonsterTest, AnUnknownStateIsLoggedAndBecomesIdle) {
     monster._state = "FLYING";
     log::LogCapture capture;
     h.Step();
-    EXPECT_EQ(monster.state(), "IDLE");
+    EXPECT_EQ(monster.state(), states::kIdle);
     EXPECT_TRUE(capture.Contains("invalid state:FLYING"));
 }
 

@@ -33,10 +33,10 @@ void TestRangedHit::Apply(Entity& caster, int32_t level) const {
 
 std::string TestPrey::UpdateServer() {
     if (health() == 0) {
-        if (state() != "DEAD") OnDeath();
-        return "DEAD";
+        if (state() != states::kDead) OnDeath();
+        return states::kDead;
     }
-    return "IDLE";
+    return states::kIdle;
 }
 
 void TestPrey::Warp(Vector3 destination) {

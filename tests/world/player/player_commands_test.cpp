@@ -42,7 +42,7 @@ protected:
 
 struct UseSkillCase {
     const char* name;
-    const char* state;
+    std::string state;
     int32_t index;
     int32_t expected;  // currentSkill afterwards, from -1
 };
@@ -60,13 +60,14 @@ TEST_P(UseSkillTest, RecordsOnlyALearnedReadySkillInAStateThatCasts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UseSkillTest,
-    ::testing::Values(UseSkillCase{"Idle", "IDLE", 0, 0}, UseSkillCase{"Moving", "MOVING", 0, 0},
-                      UseSkillCase{"Casting", "CASTING", 0, 0}, UseSkillCase{"Unlearned", "IDLE", 1, -1},
-                      UseSkillCase{"CoolingDown", "IDLE", 2, -1}, UseSkillCase{"NegativeIndex", "IDLE", -1, -1},
-                      UseSkillCase{"PastTheEnd", "IDLE", 4, -1}, UseSkillCase{"LargestIndex", "IDLE", kIntMax, -1},
-                      UseSkillCase{"SmallestIndex", "IDLE", kIntMin, -1}, UseSkillCase{"Stunned", "STUNNED", 0, -1},
-                      UseSkillCase{"Dead", "DEAD", 0, -1}, UseSkillCase{"Trading", "TRADING", 0, -1},
-                      UseSkillCase{"Crafting", "CRAFTING", 0, -1}),
+    ::testing::Values(
+        UseSkillCase{"Idle", states::kIdle, 0, 0}, UseSkillCase{"Moving", states::kMoving, 0, 0},
+        UseSkillCase{"Casting", states::kCasting, 0, 0}, UseSkillCase{"Unlearned", states::kIdle, 1, -1},
+        UseSkillCase{"CoolingDown", states::kIdle, 2, -1}, UseSkillCase{"NegativeIndex", states::kIdle, -1, -1},
+        UseSkillCase{"PastTheEnd", states::kIdle, 4, -1}, UseSkillCase{"LargestIndex", states::kIdle, kIntMax, -1},
+        UseSkillCase{"SmallestIndex", states::kIdle, kIntMin, -1}, UseSkillCase{"Stunned", states::kStunned, 0, -1},
+        UseSkillCase{"Dead", states::kDead, 0, -1}, UseSkillCase{"Trading", states::kTrading, 0, -1},
+        UseSkillCase{"Crafting", states::kCrafting, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- CmdSetTarget ----
@@ -75,7 +76,7 @@ enum class Pick { None, UnknownId, Scenery, Wolf };
 
 struct SetTargetCase {
     const char* name;
-    const char* state;
+    std::string state;
     Pick pick;
     bool targetIsWolf;  // else the bear it had before, unless cleared
     bool targetCleared;
@@ -115,16 +116,16 @@ TEST_P(SetTargetTest, TargetsWhatTheStateAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetTargetTest,
-    ::testing::Values(SetTargetCase{"IdleTargets", "IDLE", Pick::Wolf, true, false, false},
-                      SetTargetCase{"MovingTargets", "MOVING", Pick::Wolf, true, false, false},
-                      SetTargetCase{"StunnedTargets", "STUNNED", Pick::Wolf, true, false, false},
-                      SetTargetCase{"CastingKeepsTheCastsTarget", "CASTING", Pick::Wolf, false, false, true},
-                      SetTargetCase{"DeadIgnores", "DEAD", Pick::Wolf, false, false, false},
-                      SetTargetCase{"TradingIgnores", "TRADING", Pick::Wolf, false, false, false},
-                      SetTargetCase{"CraftingIgnores", "CRAFTING", Pick::Wolf, false, false, false},
-                      SetTargetCase{"NoneIsIgnored", "IDLE", Pick::None, false, false, false},
-                      SetTargetCase{"AnUnknownIdIsIgnored", "IDLE", Pick::UnknownId, false, false, false},
-                      SetTargetCase{"SceneryGivesNoTarget", "IDLE", Pick::Scenery, false, true, false}),
+    ::testing::Values(SetTargetCase{"IdleTargets", states::kIdle, Pick::Wolf, true, false, false},
+                      SetTargetCase{"MovingTargets", states::kMoving, Pick::Wolf, true, false, false},
+                      SetTargetCase{"StunnedTargets", states::kStunned, Pick::Wolf, true, false, false},
+                      SetTargetCase{"CastingKeepsTheCastsTarget", states::kCasting, Pick::Wolf, false, false, true},
+                      SetTargetCase{"DeadIgnores", states::kDead, Pick::Wolf, false, false, false},
+                      SetTargetCase{"TradingIgnores", states::kTrading, Pick::Wolf, false, false, false},
+                      SetTargetCase{"CraftingIgnores", states::kCrafting, Pick::Wolf, false, false, false},
+                      SetTargetCase{"NoneIsIgnored", states::kIdle, Pick::None, false, false, false},
+                      SetTargetCase{"AnUnknownIdIsIgnored", states::kIdle, Pick::UnknownId, false, false, false},
+                      SetTargetCase{"SceneryGivesNoTarget", states::kIdle, Pick::Scenery, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- cancel and respawn only raise their flags ----
@@ -134,7 +135,7 @@ TEST_F(PlayerCommandsTest, CancelAndRespawnOnlyRaiseTheirFlags) {
     ayla.CmdRespawn();
     EXPECT_TRUE(ayla.cancelActionRequested);
     EXPECT_TRUE(ayla.respawnRequested);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.health(), 1000);
 }
 
@@ -220,7 +221,7 @@ TEST_F(PlayerCommandsTest, LearnedSkillsByNameAndLevel) {
 // Cleave: level n+1 needs player level 2n+2, 100 + 50n skill experience, and Strike at level 2.
 struct UpgradeCase {
     const char* name;
-    const char* state;
+    std::string state;
     int32_t index;
     int32_t playerLevel;
     int64_t skillExperience;
@@ -267,22 +268,22 @@ TEST_P(UpgradeSkillTest, ChecksLevelSkillExperienceAndPredecessor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpgradeSkillTest,
-    ::testing::Values(UpgradeCase{"LearnWithEverythingMet", "IDLE", 1, 2, 150, 2, 0, true, true, 50},
-                      UpgradeCase{"LearnWhileMoving", "MOVING", 1, 2, 100, 2, 0, true, true, 0},
-                      UpgradeCase{"LearnWhileCasting", "CASTING", 1, 2, 100, 2, 0, true, true, 0},
-                      UpgradeCase{"TwoToThreeNeedsTheThirdLevelsPrice", "IDLE", 1, 6, 250, 2, 2, true, true, 50},
-                      UpgradeCase{"TwoToThreeBelowItsLevel", "IDLE", 1, 5, 250, 2, 2, false, false, 0},
-                      UpgradeCase{"PlayerLevelTooLow", "IDLE", 1, 1, 150, 2, 0, false, false, 0},
-                      UpgradeCase{"NotEnoughSkillExperience", "IDLE", 1, 2, 99, 2, 0, false, false, 0},
-                      UpgradeCase{"PredecessorTooLow", "IDLE", 1, 2, 150, 1, 0, false, false, 0},
-                      UpgradeCase{"AtMaxLevel", "IDLE", 1, 50, 100000, 2, 3, false, false, 0},
-                      UpgradeCase{"Stunned", "STUNNED", 1, 2, 150, 2, 0, true, false, 0},
-                      UpgradeCase{"Dead", "DEAD", 1, 2, 150, 2, 0, true, false, 0},
-                      UpgradeCase{"Trading", "TRADING", 1, 2, 150, 2, 0, true, false, 0},
-                      UpgradeCase{"NegativeIndex", "IDLE", -1, 2, 150, 2, 0, true, false, 0},
-                      UpgradeCase{"PastTheEnd", "IDLE", 4, 2, 150, 2, 0, true, false, 0},
-                      UpgradeCase{"SmallestIndex", "IDLE", kIntMin, 2, 150, 2, 0, true, false, 0},
-                      UpgradeCase{"RemovedFromContent", "IDLE", 3, 2, 150, 2, 0, true, false, 0}),
+    ::testing::Values(UpgradeCase{"LearnWithEverythingMet", states::kIdle, 1, 2, 150, 2, 0, true, true, 50},
+                      UpgradeCase{"LearnWhileMoving", states::kMoving, 1, 2, 100, 2, 0, true, true, 0},
+                      UpgradeCase{"LearnWhileCasting", states::kCasting, 1, 2, 100, 2, 0, true, true, 0},
+                      UpgradeCase{"TwoToThreeNeedsTheThirdLevelsPrice", states::kIdle, 1, 6, 250, 2, 2, true, true, 50},
+                      UpgradeCase{"TwoToThreeBelowItsLevel", states::kIdle, 1, 5, 250, 2, 2, false, false, 0},
+                      UpgradeCase{"PlayerLevelTooLow", states::kIdle, 1, 1, 150, 2, 0, false, false, 0},
+                      UpgradeCase{"NotEnoughSkillExperience", states::kIdle, 1, 2, 99, 2, 0, false, false, 0},
+                      UpgradeCase{"PredecessorTooLow", states::kIdle, 1, 2, 150, 1, 0, false, false, 0},
+                      UpgradeCase{"AtMaxLevel", states::kIdle, 1, 50, 100000, 2, 3, false, false, 0},
+                      UpgradeCase{"Stunned", states::kStunned, 1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"Dead", states::kDead, 1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"Trading", states::kTrading, 1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"NegativeIndex", states::kIdle, -1, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"PastTheEnd", states::kIdle, 4, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"SmallestIndex", states::kIdle, kIntMin, 2, 150, 2, 0, true, false, 0},
+                      UpgradeCase{"RemovedFromContent", states::kIdle, 3, 2, 150, 2, 0, true, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A learned record of a removed skill can be asked for; the frame's checks refuse it without a throw.
@@ -296,7 +297,7 @@ TEST_F(PlayerCommandsTest, ARequestedRemovedSkillIsRefusedByTheFrame) {
     ASSERT_EQ(ayla.currentSkill.get(), 3);
     EXPECT_NO_THROW(h.Step(3));
     EXPECT_EQ(ayla.currentSkill.get(), -1);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.healthMax(), 1000);
 }
 

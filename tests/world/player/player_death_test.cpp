@@ -43,7 +43,7 @@ TEST_P(ExperienceLossTest, AFixedShareOfTheLevelsNeed) {
     EXPECT_EQ(p.GetLostExp(), c.lost);
     p.SetHealth(0);
     h.Step();
-    ASSERT_EQ(p.state(), "DEAD");
+    ASSERT_EQ(p.state(), states::kDead);
     EXPECT_EQ(p.experience(), c.after);
     EXPECT_EQ(p.level.get(), c.level);  // a death never costs a level
     ASSERT_FALSE(p.infoLines.empty());
@@ -103,12 +103,12 @@ TEST_F(PlayerTest, DeathClearsTheFightAndStopsTheAgent) {
     p.StartOffender();
     WalkAway(p);
     h.Step();
-    ASSERT_EQ(p.state(), "MOVING");
+    ASSERT_EQ(p.state(), states::kMoving);
     p.SetTarget(&wolf);
     p.currentSkill = strike;
     p.SetHealth(0);
     h.Step();
-    EXPECT_EQ(p.state(), "DEAD");
+    EXPECT_EQ(p.state(), states::kDead);
     EXPECT_EQ(p.target(), nullptr);
     EXPECT_EQ(p.currentSkill.get(), -1);
     EXPECT_TRUE(p.buffs.empty());  // marks included
@@ -137,7 +137,7 @@ TEST_F(PlayerTest, WithoutAutomaticRespawnNoRespawnIsDue) {
     h.Step();
     EXPECT_DOUBLE_EQ(p.timeDeath, 0);
     h.StepFor(60);
-    EXPECT_EQ(p.state(), "DEAD");
+    EXPECT_EQ(p.state(), states::kDead);
 }
 
 class HostPlayerTest : public PlayerTest {
@@ -176,7 +176,7 @@ protected:
         p.SetHealth(0);
         p.SetMana(0);
         h.Step();
-        EXPECT_EQ(p.state(), "DEAD");
+        EXPECT_EQ(p.state(), states::kDead);
         return p;
     }
 };
@@ -185,7 +185,7 @@ TEST_F(RespawnTest, ARespawnGoesToTheNearestStartPositionAndRevives) {
     Player& p = DeadPlayer({14, 0, 3});
     p.CmdRespawn();
     h.Step();
-    EXPECT_EQ(p.state(), "IDLE");
+    EXPECT_EQ(p.state(), states::kIdle);
     // The nearest start, whatever class it is marked for.
     EXPECT_NEAR(p.position().x, 10, 1e-3);
     EXPECT_NEAR(p.position().z, 0, 1e-3);
@@ -206,7 +206,7 @@ TEST_F(RespawnTest, WithoutStartPositionsThePlayerRevivesWhereItDied) {
     log::LogCapture capture;
     p.CmdRespawn();
     h.Step();
-    EXPECT_EQ(p.state(), "IDLE");
+    EXPECT_EQ(p.state(), states::kIdle);
     EXPECT_NEAR(p.position().x, 7, 1e-3);
     EXPECT_TRUE(capture.Contains("no start position"));
 }
@@ -219,7 +219,7 @@ TEST_F(RespawnTest, ASavedRespawnPointIsUsedWithItsScatter) {
     p.respawnLocation = 1;
     p.CmdRespawn();
     h.Step();
-    EXPECT_EQ(p.state(), "IDLE");
+    EXPECT_EQ(p.state(), states::kIdle);
     EXPECT_NEAR(p.position().x, 40, 2.0f + 1e-3f);
     EXPECT_NEAR(p.position().z, 40, 2.0f + 1e-3f);
     // The scatter is drawn anew each time and spreads over both ground axes.
@@ -268,8 +268,8 @@ TEST_F(RespawnTest, AutomaticRespawnAfterItsDelay) {
     h.world.respawn().autoRespawnAfterTime = 30;
     Player& p = DeadPlayer({14, 0, 3});
     h.StepFor(29.9);
-    EXPECT_EQ(p.state(), "DEAD");
-    EXPECT_TRUE(StepUntil([&] { return p.state() == "IDLE"; }, 0.2));
+    EXPECT_EQ(p.state(), states::kDead);
+    EXPECT_TRUE(StepUntil([&] { return p.state() == states::kIdle; }, 0.2));
     EXPECT_NEAR(p.position().x, 10, 1e-3);
 }
 
@@ -279,7 +279,7 @@ TEST_F(RespawnTest, PressingRespawnBeforeTheDelayRespawnsAtOnce) {
     h.StepFor(5);
     p.CmdRespawn();
     h.Step();
-    EXPECT_EQ(p.state(), "IDLE");
+    EXPECT_EQ(p.state(), states::kIdle);
 }
 
 }  // namespace

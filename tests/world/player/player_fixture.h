@@ -70,7 +70,7 @@ inline const ScriptableItem& ItemNamed(const std::string& name) {
 // A creature with nothing but a speed and a health, to ride.
 class TestMount : public Entity {
 public:
-    std::string UpdateServer() override { return "IDLE"; }
+    std::string UpdateServer() override { return states::kIdle; }
     void UpdateClient() override {}
     void Warp(Vector3 destination) override { agent.Warp(destination); }
     void ResetMovement() override { agent.ResetPath(); }

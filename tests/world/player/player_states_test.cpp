@@ -38,7 +38,7 @@ protected:
         ayla.SetTarget(&wolf);
         ayla.CmdUseSkill(skill);
         h.Step();
-        ASSERT_EQ(ayla.state(), "CASTING");
+        ASSERT_EQ(ayla.state(), states::kCasting);
     }
 
     Player& ayla;
@@ -60,7 +60,7 @@ TEST_F(PlayerStatesTest, IdleDropsARequestThatFailsItsChecks) {
     ayla.SetTarget(&wolf);
     ayla.CmdUseSkill(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_EQ(ayla.nextTarget(), nullptr);
     EXPECT_EQ(ayla.target(), &wolf);
@@ -73,18 +73,18 @@ TEST_F(PlayerStatesTest, IdleKeepsARequestWhileMounted) {
     ayla.SetTarget(&wolf);
     ayla.CmdUseSkill(0);
     h.Step(3);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.currentSkill.get(), 0);
     horse.SetHealth(0);  // dismounted: the request goes through
     h.Step();
-    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.state(), states::kCasting);
 }
 
 TEST_F(PlayerStatesTest, IdleCancelClearsTheTarget) {
     ayla.SetTarget(&wolf);
     ayla.CmdCancelAction();
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.target(), nullptr);
     EXPECT_FALSE(ayla.cancelActionRequested);
 }
@@ -94,7 +94,7 @@ TEST_F(PlayerStatesTest, IdleMoveStartDropsTheRequestedSkill) {
     ayla.CmdUseSkill(0);
     WalkAway(ayla);
     h.Step();
-    EXPECT_EQ(ayla.state(), "MOVING");
+    EXPECT_EQ(ayla.state(), states::kMoving);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
 }
 
@@ -103,7 +103,7 @@ TEST_F(PlayerStatesTest, IdleStunStopsMovementBeforeAnythingElse) {
     ayla.CmdUseSkill(0);
     WalkAway(ayla);
     h.Step();
-    EXPECT_EQ(ayla.state(), "STUNNED");
+    EXPECT_EQ(ayla.state(), states::kStunned);
     EXPECT_FALSE(ayla.agent.hasPath());
 }
 
@@ -112,7 +112,7 @@ TEST_F(PlayerStatesTest, IdleDeathComesBeforeAStun) {
     ayla.stunTimeEnd = h.clock.Now() + 1;
     ayla.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
     ASSERT_FALSE(ayla.infoLines.empty());
     // The level needs 100, of which the death costs all: the 40 she had are what she lost.
     EXPECT_EQ(ayla.infoLines.back(), "You died and lost 40 experience.");
@@ -124,7 +124,7 @@ TEST_F(PlayerStatesTest, IdleStartsCraftingOnRequest) {
     ayla.craftingRequested = true;
     ayla.craftingTimeEnd = h.clock.Now() + 1;
     h.Step();
-    EXPECT_EQ(ayla.state(), "CRAFTING");
+    EXPECT_EQ(ayla.state(), states::kCrafting);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_FALSE(ayla.craftingRequested);
 }
@@ -133,8 +133,8 @@ TEST_F(PlayerStatesTest, AMutualTradeRequestStartsTradingForBoth) {
     Player& bram = SpawnPlayer("Bram", {1, 0, 0});
     AgreeToTrade(ayla, bram);
     h.Step();
-    EXPECT_EQ(ayla.state(), "TRADING");
-    EXPECT_EQ(bram.state(), "TRADING");
+    EXPECT_EQ(ayla.state(), states::kTrading);
+    EXPECT_EQ(bram.state(), states::kTrading);
     EXPECT_EQ(ayla.target(), &bram);
     EXPECT_EQ(bram.target(), &ayla);
 }
@@ -143,12 +143,12 @@ TEST_F(PlayerStatesTest, AOneSidedRequestStartsNothing) {
     Player& bram = SpawnPlayer("Bram", {1, 0, 0});
     bram.tradeRequestFrom = "Ayla";
     h.Step(2);
-    EXPECT_EQ(ayla.state(), "IDLE");
-    EXPECT_EQ(bram.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
+    EXPECT_EQ(bram.state(), states::kIdle);
     // A partner who is not online cannot trade either.
     ayla.tradeRequestFrom = "Nobody";
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
 }
 
 TEST_F(PlayerStatesTest, APendingCancelDelaysATradeByOneFrame) {
@@ -156,9 +156,9 @@ TEST_F(PlayerStatesTest, APendingCancelDelaysATradeByOneFrame) {
     ayla.CmdCancelAction();
     AgreeToTrade(ayla, bram);
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     h.Step();
-    EXPECT_EQ(ayla.state(), "TRADING");
+    EXPECT_EQ(ayla.state(), states::kTrading);
 }
 
 // ---- MOVING ----
@@ -166,21 +166,21 @@ TEST_F(PlayerStatesTest, APendingCancelDelaysATradeByOneFrame) {
 TEST_F(PlayerStatesTest, MovingEndsWhenTheAgentStops) {
     WalkAway(ayla);
     h.Step();
-    ASSERT_EQ(ayla.state(), "MOVING");
+    ASSERT_EQ(ayla.state(), states::kMoving);
     ayla.ResetMovement();
     h.Step(2);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
 }
 
 TEST_F(PlayerStatesTest, MovingCastsWithoutStopping) {
     wolf.Warp({0, 0, 2});  // ahead, on the way
     WalkAway(ayla);
     h.Step();
-    ASSERT_EQ(ayla.state(), "MOVING");
+    ASSERT_EQ(ayla.state(), states::kMoving);
     ayla.SetTarget(&wolf);
     ayla.CmdUseSkill(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.state(), states::kCasting);
     EXPECT_TRUE(ayla.agent.hasPath());
 }
 
@@ -191,7 +191,7 @@ TEST_F(PlayerStatesTest, MovingKeepsAFailedRequest) {
     ayla.SetTarget(&wolf);
     ayla.CmdUseSkill(0);
     h.Step(3);
-    EXPECT_EQ(ayla.state(), "MOVING");
+    EXPECT_EQ(ayla.state(), states::kMoving);
     EXPECT_EQ(ayla.currentSkill.get(), 0);
 }
 
@@ -201,7 +201,7 @@ TEST_F(PlayerStatesTest, MovingCancelDropsTheSkillAndLetsTheClientStop) {
     ayla.currentSkill = 0;
     ayla.CmdCancelAction();
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_TRUE(ayla.agent.hasPath());
 }
@@ -210,10 +210,10 @@ TEST_F(PlayerStatesTest, MovingIntoATradeStopsTheAgent) {
     Player& bram = SpawnPlayer("Bram", {1, 0, 0});
     WalkAway(ayla);
     h.Step();
-    ASSERT_EQ(ayla.state(), "MOVING");
+    ASSERT_EQ(ayla.state(), states::kMoving);
     AgreeToTrade(ayla, bram);
     h.Step();
-    EXPECT_EQ(ayla.state(), "TRADING");
+    EXPECT_EQ(ayla.state(), states::kTrading);
     EXPECT_EQ(ayla.target(), &bram);
     EXPECT_FALSE(ayla.agent.hasPath());
 }
@@ -221,11 +221,11 @@ TEST_F(PlayerStatesTest, MovingIntoATradeStopsTheAgent) {
 TEST_F(PlayerStatesTest, MovingIntoCraftingStopsTheAgent) {
     WalkAway(ayla);
     h.Step();
-    ASSERT_EQ(ayla.state(), "MOVING");
+    ASSERT_EQ(ayla.state(), states::kMoving);
     ayla.craftingRequested = true;
     ayla.craftingTimeEnd = h.clock.Now() + 5;
     h.Step();
-    EXPECT_EQ(ayla.state(), "CRAFTING");
+    EXPECT_EQ(ayla.state(), states::kCrafting);
     EXPECT_FALSE(ayla.agent.hasPath());
 }
 
@@ -234,10 +234,10 @@ TEST_F(PlayerStatesTest, MovingIntoCraftingStopsTheAgent) {
 TEST_F(PlayerStatesTest, ACastFinishesAfterItsCastTime) {
     StartCasting(0);
     h.StepFor(0.9);
-    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.state(), states::kCasting);
     EXPECT_EQ(wolf.health(), 100);
     h.StepFor(0.2);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_EQ(wolf.health(), 100 - 1 - 5);  // the player's damage plus the skill's
     EXPECT_GT(ayla.skills[0].cooldownEnd, h.clock.Now());
@@ -247,11 +247,11 @@ TEST_F(PlayerStatesTest, ACastWhileMovingNeverFinishesUntilThePlayerStops) {
     StartCasting(0);
     WalkAway(ayla);
     h.StepFor(3);
-    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.state(), states::kCasting);
     EXPECT_EQ(wolf.health(), 100);
     ayla.ResetMovement();
     h.Step(2);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(wolf.health(), 94);
 }
 
@@ -262,7 +262,7 @@ TEST_F(PlayerStatesTest, SetTargetDuringACastWaitsForTheCastToEnd) {
     EXPECT_EQ(ayla.target(), &wolf);
     EXPECT_EQ(ayla.nextTarget(), &bear);
     h.StepFor(1.1);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(wolf.health(), 94);  // the cast kept its target
     EXPECT_EQ(bear.health(), 100);
     EXPECT_EQ(ayla.target(), &bear);
@@ -275,7 +275,7 @@ TEST_F(PlayerStatesTest, AHealThatRetargetsGivesTheEnemyBackAfterTheCast) {
     EXPECT_EQ(ayla.target(), &ayla);
     EXPECT_EQ(ayla.nextTarget(), &wolf);
     h.StepFor(1.1);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.health(), 600);
     EXPECT_EQ(ayla.target(), &wolf);
 }
@@ -285,7 +285,7 @@ TEST_F(PlayerStatesTest, CancelEndsTheCastAndRestoresTheTarget) {
     StartCasting(2);
     ayla.CmdCancelAction();
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_EQ(ayla.target(), &wolf);
     h.StepFor(1.5);
@@ -297,10 +297,10 @@ TEST_F(PlayerStatesTest, AStunBreaksTheCast) {
     StartCasting(0);
     ayla.stunTimeEnd = h.clock.Now() + 0.5;
     h.Step();
-    EXPECT_EQ(ayla.state(), "STUNNED");
+    EXPECT_EQ(ayla.state(), states::kStunned);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     h.StepFor(1);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(wolf.health(), 100);
 }
 
@@ -308,7 +308,7 @@ TEST_F(PlayerStatesTest, ACastGivenUpWhenItsTargetDies) {
     StartCasting(1);  // Fireball
     wolf.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_EQ(ayla.mana(), 100);
 }
@@ -318,9 +318,9 @@ TEST_F(PlayerStatesTest, ACastThatKeepsGoingFailsAtItsEndWithoutCost) {
     StartCasting(0);  // Strike does not give up on a dead target
     wolf.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.state(), states::kCasting);
     h.StepFor(1.1);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.skills[0].cooldownEnd, readySince);  // no cooldown started
 }
 
@@ -330,7 +330,7 @@ TEST_F(PlayerStatesTest, DeathDuringACastTakesTheNextTarget) {
     ayla.CmdSetTarget(bear.id());
     ayla.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
     EXPECT_EQ(ayla.target(), &bear);
 }
 
@@ -340,7 +340,7 @@ TEST_F(PlayerStatesTest, ATradeAbandonsTheCast) {
     ayla.CmdSetTarget(wolf.id());
     AgreeToTrade(ayla, bram);
     h.Step();
-    EXPECT_EQ(ayla.state(), "TRADING");
+    EXPECT_EQ(ayla.state(), states::kTrading);
     EXPECT_EQ(ayla.currentSkill.get(), -1);
     EXPECT_EQ(ayla.target(), &bram);
     EXPECT_EQ(ayla.nextTarget(), nullptr);
@@ -369,12 +369,12 @@ TEST_F(PlayerStatesTest, StunnedLastsItsTimeAndLosesRequests) {
     ayla.SetTarget(&wolf);
     ayla.stunTimeEnd = h.clock.Now() + 1;
     h.Step();
-    ASSERT_EQ(ayla.state(), "STUNNED");
+    ASSERT_EQ(ayla.state(), states::kStunned);
     ayla.CmdCancelAction();  // lost: a stunned player has nothing to cancel
     h.StepFor(0.5);
-    EXPECT_EQ(ayla.state(), "STUNNED");
+    EXPECT_EQ(ayla.state(), states::kStunned);
     h.StepFor(0.6);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     h.Step();
     EXPECT_EQ(ayla.target(), &wolf);
 }
@@ -384,7 +384,7 @@ TEST_F(PlayerStatesTest, StunnedCanDie) {
     h.Step();
     ayla.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
 }
 
 // ---- TRADING ----
@@ -394,7 +394,7 @@ protected:
     TradingTest() : bram(SpawnPlayer("Bram", {1, 0, 0})) {
         AgreeToTrade(ayla, bram);
         h.Step();
-        EXPECT_EQ(ayla.state(), "TRADING");
+        EXPECT_EQ(ayla.state(), states::kTrading);
         ayla.tradeOfferGold = 40;
         ayla.tradeOfferItems.Set(2, 5);
         ayla.tradeStatus = TradeStatus::Locked;
@@ -413,7 +413,7 @@ protected:
 TEST_F(TradingTest, ATradingPlayerCannotWalkAway) {
     WalkAway(ayla);
     h.Step();
-    EXPECT_EQ(ayla.state(), "TRADING");
+    EXPECT_EQ(ayla.state(), states::kTrading);
     EXPECT_FALSE(ayla.agent.hasPath());
     EXPECT_EQ(ayla.tradeOfferGold.get(), 40);
 }
@@ -421,7 +421,7 @@ TEST_F(TradingTest, ATradingPlayerCannotWalkAway) {
 TEST_F(TradingTest, CancelEndsTheTradeAndCleansUp) {
     ayla.CmdCancelAction();
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     ExpectAylaCleanedUp();
 }
 
@@ -429,15 +429,15 @@ TEST_F(TradingTest, AnEmptiedRequestIsATradeDone) {
     ayla.tradeRequestFrom = std::string();
     bram.tradeRequestFrom = std::string();
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
-    EXPECT_EQ(bram.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
+    EXPECT_EQ(bram.state(), states::kIdle);
     ExpectAylaCleanedUp();
 }
 
 TEST_F(TradingTest, APartnerThatLeavesTheWorldEndsTheTrade) {
     h.objects.Destroy(bram.id());
     h.Step(2);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     ExpectAylaCleanedUp();
 }
 
@@ -445,21 +445,21 @@ TEST_F(TradingTest, AStunCleansUpOnlyTheStunnedSide) {
     bram.tradeOfferGold = 7;
     ayla.stunTimeEnd = h.clock.Now() + 0.5;
     h.Step();
-    EXPECT_EQ(ayla.state(), "STUNNED");
+    EXPECT_EQ(ayla.state(), states::kStunned);
     ExpectAylaCleanedUp();
     // The partner's own request still names Ayla: it keeps trading until it cancels.
     h.Step(3);
-    EXPECT_EQ(bram.state(), "TRADING");
+    EXPECT_EQ(bram.state(), states::kTrading);
     EXPECT_EQ(bram.tradeOfferGold.get(), 7);
     bram.CmdCancelAction();
     h.Step();
-    EXPECT_EQ(bram.state(), "IDLE");
+    EXPECT_EQ(bram.state(), states::kIdle);
 }
 
 TEST_F(TradingTest, DeathCleansUpToo) {
     ayla.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
     ExpectAylaCleanedUp();
 }
 
@@ -472,48 +472,48 @@ protected:
         ayla.craftingRequested = true;
         ayla.craftingTimeEnd = h.clock.Now() + 1;
         h.Step();
-        EXPECT_EQ(ayla.state(), "CRAFTING");
+        EXPECT_EQ(ayla.state(), states::kCrafting);
     }
 };
 
 TEST_F(CraftingTest, CraftingLastsUntilItsEndTime) {
     h.StepFor(0.9);
-    EXPECT_EQ(ayla.state(), "CRAFTING");
+    EXPECT_EQ(ayla.state(), states::kCrafting);
     h.StepFor(0.2);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
 }
 
 TEST_F(CraftingTest, ACancelWhileCraftingIsLost) {
     ayla.CmdCancelAction();
     h.Step();
-    EXPECT_EQ(ayla.state(), "CRAFTING");
+    EXPECT_EQ(ayla.state(), states::kCrafting);
     EXPECT_FALSE(ayla.cancelActionRequested);
     h.StepFor(1.1);
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.target(), &wolf);  // the cancel did not reach IDLE later
 }
 
 TEST_F(CraftingTest, MovingWhileCraftingIsStopped) {
     WalkAway(ayla);
     h.Step();
-    EXPECT_EQ(ayla.state(), "CRAFTING");
+    EXPECT_EQ(ayla.state(), states::kCrafting);
     EXPECT_FALSE(ayla.agent.hasPath());
 }
 
 TEST_F(CraftingTest, StunAndDeathInterruptCrafting) {
     ayla.stunTimeEnd = h.clock.Now() + 0.1;
     h.Step();
-    EXPECT_EQ(ayla.state(), "STUNNED");
+    EXPECT_EQ(ayla.state(), states::kStunned);
     ayla.craftingRequested = true;
     ayla.craftingTimeEnd = h.clock.Now() + 10;
     h.StepFor(0.2);
-    EXPECT_EQ(ayla.state(), "IDLE");  // a crafting request during a stun was lost
+    EXPECT_EQ(ayla.state(), states::kIdle);  // a crafting request during a stun was lost
     ayla.craftingRequested = true;
     h.Step();
-    ASSERT_EQ(ayla.state(), "CRAFTING");
+    ASSERT_EQ(ayla.state(), states::kCrafting);
     ayla.SetHealth(0);
     h.Step();
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
 }
 
 // ---- DEAD ----
@@ -524,7 +524,7 @@ TEST_F(PlayerStatesTest, ARespawnRequestWhileAliveIsDiscarded) {
     EXPECT_FALSE(ayla.respawnRequested);
     ayla.SetHealth(0);
     h.Step(3);
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
 }
 
 TEST_F(PlayerStatesTest, MovingWhileDeadIsLoggedAndChangesNothing) {
@@ -533,7 +533,7 @@ TEST_F(PlayerStatesTest, MovingWhileDeadIsLoggedAndChangesNothing) {
     log::LogCapture capture;
     WalkAway(ayla);
     h.Step();
-    EXPECT_EQ(ayla.state(), "DEAD");
+    EXPECT_EQ(ayla.state(), states::kDead);
     EXPECT_TRUE(capture.Contains("Player Ayla moved while dead. This should not happen."));
 }
 
@@ -541,7 +541,7 @@ TEST_F(PlayerStatesTest, AnUnknownStateBecomesIdle) {
     log::LogCapture capture;
     ayla._state = "FLYING";
     h.Step();
-    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_TRUE(capture.Contains("invalid state:FLYING"));
 }
 
