@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,11 +72,15 @@ TEST(ClientExamples, TheLoginCarriesTheProjectVersion) {
     ASSERT_TRUE(file) << "no CMakeLists.txt in " << source;
     std::stringstream text;
     text << file.rdbuf();
-    std::smatch found;
     const std::string cmake = text.str();
-    ASSERT_TRUE(std::regex_search(cmake, found, std::regex(R"(project\(Drossmoor VERSION ([0-9.]+))")));
-    EXPECT_EQ(ApplicationVersion(), found[1].str());
-    EXPECT_EQ(NetworkAuthenticatorMMO().version(), found[1].str());
+    const std::string marker = "project(Drossmoor VERSION ";
+    const size_t at = cmake.find(marker);
+    ASSERT_NE(at, std::string::npos) << "no " << marker << "in CMakeLists.txt";
+    const size_t from = at + marker.size();
+    const std::string version = cmake.substr(from, cmake.find_first_not_of("0123456789.", from) - from);
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(ApplicationVersion(), version);
+    EXPECT_EQ(NetworkAuthenticatorMMO().version(), version);
 }
 
 }  // namespace
