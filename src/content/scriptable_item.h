@@ -23,7 +23,8 @@ public:
 
     std::string Group;
     std::string subGroup;  // "Rune" marks upgrade runes
-    int32_t maxStack = 0;
+    // Most units one slot may hold, at least 1; a definition that leaves it out holds one per slot.
+    int32_t maxStack = 1;
     int64_t buyPrice = 0;
     int64_t sellPrice = 0;  // never above buyPrice once loaded
     int64_t itemMallPrice = 0;

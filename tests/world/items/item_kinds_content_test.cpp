@@ -134,7 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownCreature", R"({"kind": "MountItem", "summonTemplate": "Wolff"})", "did you mean \"Wolf\""},
         ErrorCase{"UsageAsText", R"({"kind": "PotionItem", "usageHealth": "lots"})", "usageHealth"},
         ErrorCase{"CooldownThatIsAnItem", R"({"kind": "PotionItem", "cooldownBuff": "Pebble"})", "names no buff skill"},
-        ErrorCase{"GemTypeAsFraction", R"({"kind": "TovUpgradeItem", "GemType": 1.5})", "GemType"}),
+        ErrorCase{"GemTypeAsFraction", R"({"kind": "TovUpgradeItem", "GemType": 1.5})", "GemType"},
+        ErrorCase{"ANegativeLevel", R"({"kind": "UsableItem", "minLevel": -1})",
+                  "field \"minLevel\": must be at least 0, found -1"},
+        ErrorCase{"APotionStackOfNone", R"({"kind": "PotionItem", "maxStack": 0})",
+                  "field \"maxStack\": must be at least 1, found 0"},
+        ErrorCase{"AWeaponThatPaysItsBuyer", R"({"kind": "WeaponItem", "buyPrice": -10})",
+                  "field \"buyPrice\": must be at least 0, found -10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the character template's equipment slots ----
