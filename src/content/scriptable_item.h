@@ -54,6 +54,9 @@ public:
         float criticalChanceBonus = 0;  // fraction
     };
     virtual std::optional<EquipmentBonuses> Equipment() const { return std::nullopt; }
+    // The category equipment slots compare with their required category; none for items that are not
+    // worn.
+    virtual std::optional<std::string> EquipmentCategory() const { return std::nullopt; }
 
     // ---- use from the inventory ----
     // The usable kinds (world/items) give these their meaning; a plain item can be neither used nor
