@@ -10,6 +10,7 @@
 #include "engine/physics/shape.h"
 #include "world/game_world.h"
 #include "world/player/player_numbers.h"
+#include "world/safe_zone.h"
 
 namespace dm {
 
@@ -394,11 +395,11 @@ void Entity::OnSkillCastFinishedClient(const Skill& skill) {
 // ---- triggers ----
 
 void Entity::OnTriggerEnter(WorldObject& other) {
-    if (other.tag() == "SafeZone") inSafeZone = true;
+    if (other.tag() == kSafeZoneTag) inSafeZone = true;
 }
 
 void Entity::OnTriggerExit(WorldObject& other) {
-    if (other.tag() == "SafeZone") inSafeZone = false;
+    if (other.tag() == kSafeZoneTag) inSafeZone = false;
 }
 
 }  // namespace dm

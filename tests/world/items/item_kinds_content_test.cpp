@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UsageAsText", R"({"kind": "PotionItem", "usageHealth": "lots"})", "usageHealth"},
         ErrorCase{"CooldownThatIsAnItem", R"({"kind": "PotionItem", "cooldownBuff": "Pebble"})", "names no buff skill"},
         ErrorCase{"GemTypeAsFraction", R"({"kind": "TovUpgradeItem", "GemType": 1.5})", "GemType"},
+        ErrorCase{"AScrollWhoseMonstersStayForGood", R"({"kind": "MonsterScrollItem", "lifetime": 0})",
+                  "field \"lifetime\": must be a number of seconds above 0"},
         ErrorCase{"ANegativeLevel", R"({"kind": "UsableItem", "minLevel": -1})",
                   "field \"minLevel\": must be at least 0, found -1"},
         ErrorCase{"APotionStackOfNone", R"({"kind": "PotionItem", "maxStack": 0})",

@@ -1,0 +1,15 @@
+#pragma once
+// Safe zones: trigger volumes tagged "SafeZone" in which nobody fights. Entities learn that they are in
+// one from the trigger's enter and exit; this asks the same of a place before anything stands there.
+#include "engine/core/math.h"
+
+namespace dm {
+
+class GameWorld;
+
+inline constexpr const char* kSafeZoneTag = "SafeZone";
+
+// Whether a body of `radius` standing at `point` would touch a safe zone.
+bool TouchesSafeZone(GameWorld& world, Vector3 point, float radius);
+
+}  // namespace dm
