@@ -3,6 +3,7 @@
 
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/item_slot_view.h"
+#include "client/panels/record_view.h"
 
 namespace dm {
 
@@ -68,8 +69,8 @@ void UIEquipment::Update(const PanelFrame& frame) {
         label.text = category.empty() ? std::string() : CategoryLastNoun(category);
         view.onClick = nullptr;
         if (slot.amount > 0)
-            view.onClick = [this, icon = IconOf(slot.item.image(), slot.item.name()), text = slot.ToolTip()] {
-                popup_.Show(icon, text, nullptr, nullptr);
+            view.onClick = [this, look = ViewOfItemSlot(slot)] {
+                popup_.Show(look.icon, look.tooltip, nullptr, nullptr);
                 popup_.actionButton.text = "Use";
             };
     }
