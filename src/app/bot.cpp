@@ -193,8 +193,11 @@ void Bot::Fight(Player& me, Entity& target, double /*now*/) {
     log::Debug("bot {}: at ({:.1f}, {:.1f}), target {} at {:.1f} m with {} health, skill {}{}", settings_.account,
                me.position().x, me.position().z, target.id(), me.ClosestDistance(target), target.health(), index,
                blocked ? ", out of sight" : "");
+    // A skill of content this bot lacks has no range to go by: it walks up close.
+    const ScriptableSkill* data = skill.FindData();
+    const float range = data ? data->castRange.Get(skill.level) : 0.0f;
     if (!inRange || blocked)
-        me.Navigate(destination, skill.castRange() * me.attackToMoveRangeRatio * (blocked ? kBlockedApproach : 1.0f));
+        me.Navigate(destination, range * me.attackToMoveRangeRatio * (blocked ? kBlockedApproach : 1.0f));
 }
 
 void Bot::Loot(Player& me, Entity& corpse, double /*now*/) {
@@ -279,7 +282,7 @@ int32_t Bot::ChooseSkill(Player& me) {
     for (int32_t i = 0; i < count; ++i) {
         const int32_t index = (lastSkill_ + 1 + i + count) % count;
         const Skill skill = me.skills[index];
-        if (skill.level <= 0 || !dynamic_cast<const DamageSkill*>(&skill.data())) continue;
+        if (skill.level <= 0 || !dynamic_cast<const DamageSkill*>(skill.FindData())) continue;
         if (me.CastCheckSelf(skill, true) && me.CastCheckTarget(skill)) return index;
     }
     return -1;

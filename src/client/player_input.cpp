@@ -204,7 +204,7 @@ void PlayerInput::OnSkillCastFinished(const Skill& skill) {
         player_.agent.SetVelocity(pendingVelocity);
     } else if (pendingSkill != -1) {
         TryUseSkill(pendingSkill, true);
-    } else if (skill.followupDefaultAttack()) {
+    } else if (const ScriptableSkill* data = skill.FindData(); data && data->followupDefaultAttack) {
         TryUseSkill(0, true);
     }
     pendingDestinationValid = false;

@@ -46,6 +46,10 @@ void FieldReader::Fail(const std::string& key, const std::string& message) {
     errors_.push_back({file_, FieldPath(key), message});
 }
 
+void FieldReader::CheckLater(const std::string& key, std::function<std::string(Content&)> check) {
+    refs_.push_back({file_, FieldPath(key), std::move(check)});
+}
+
 bool FieldReader::ExpectNumber(const char* key, const nlohmann::json& v, bool integer) {
     if (integer ? v.is_number_integer() : v.is_number()) return true;
     if (integer && v.is_number_float()) {

@@ -58,6 +58,9 @@ public:
 
     // Records an error on `key` of this object.
     void Fail(const std::string& key, const std::string& message);
+    // A check of `key` that needs other definitions (the maxStack of a named item, say): it runs once every
+    // family has loaded and returns what is wrong, or the empty text.
+    void CheckLater(const std::string& key, std::function<std::string(Content&)> check);
     // Errors for every key that no Read asked for ("kind" is always allowed at the top level).
     void ReportUnknownFields();
 

@@ -4,6 +4,7 @@
 
 #include "content/field_reader.h"
 #include "content/text_format.h"
+#include "content/value_limits.h"
 
 namespace dm {
 
@@ -21,6 +22,11 @@ void ScriptableItem::Read(FieldReader& r) {
     r.Read("destroyable", destroyable);
     r.Read("toolTip", toolTip);
     r.Read("image", image);
+    // A stack of none could never be held; a negative price pays the buyer.
+    RequireAtLeast(r, "maxStack", maxStack, 1);
+    RequireAtLeast(r, "buyPrice", buyPrice, 0);
+    RequireAtLeast(r, "sellPrice", sellPrice, 0);
+    RequireAtLeast(r, "itemMallPrice", itemMallPrice, 0);
     sellPrice = std::min(sellPrice, buyPrice);
 }
 

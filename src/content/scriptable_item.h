@@ -23,7 +23,8 @@ public:
 
     std::string Group;
     std::string subGroup;  // "Rune" marks upgrade runes
-    int32_t maxStack = 0;
+    // Most units one slot may hold, at least 1; a definition that leaves it out holds one per slot.
+    int32_t maxStack = 1;
     int64_t buyPrice = 0;
     int64_t sellPrice = 0;  // never above buyPrice once loaded
     int64_t itemMallPrice = 0;
@@ -53,6 +54,9 @@ public:
         float criticalChanceBonus = 0;  // fraction
     };
     virtual std::optional<EquipmentBonuses> Equipment() const { return std::nullopt; }
+    // The category equipment slots compare with their required category; none for items that are not
+    // worn.
+    virtual std::optional<std::string> EquipmentCategory() const { return std::nullopt; }
 
     // ---- use from the inventory ----
     // The usable kinds (world/items) give these their meaning; a plain item can be neither used nor

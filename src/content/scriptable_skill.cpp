@@ -2,6 +2,7 @@
 
 #include "content/field_reader.h"
 #include "content/text_format.h"
+#include "content/value_limits.h"
 
 namespace dm {
 
@@ -25,6 +26,27 @@ void ScriptableSkill::Read(FieldReader& r) {
     r.Read("cooldown", cooldown);
     r.Read("castRange", castRange);
     r.Read("castSound", castSound);
+
+    if (maxLevel < 1) {
+        r.Fail("maxLevel", "must be at least 1, found " + std::to_string(maxLevel));
+        return;  // the per-level checks below need a level range
+    }
+    RequireNotNegative(r, "manaCosts", manaCosts, 1, maxLevel);
+    RequireNotNegative(r, "castTime", castTime, 1, maxLevel);
+    RequireNotNegative(r, "cooldown", cooldown, 1, maxLevel);
+    RequireNotNegative(r, "castRange", castRange, 1, maxLevel);
+    if (predecessorLevel < 1) {
+        r.Fail("predecessorLevel", "must be at least 1, found " + std::to_string(predecessorLevel));
+    } else if (predecessor.IsSet()) {
+        // A level the predecessor never reaches would make this skill impossible to learn.
+        r.CheckLater("predecessorLevel", [name = predecessor.Name(), level = predecessorLevel](Content& content) {
+            const auto* skills = content.Cached<ScriptableSkill>();
+            const ScriptableSkill* before = skills ? skills->FindByName(name) : nullptr;
+            if (!before || level <= before->maxLevel) return std::string();
+            return std::to_string(level) + " is above the maxLevel of \"" + name + "\" (" +
+                   std::to_string(before->maxLevel) + "), so this skill could never be learned";
+        });
+    }
 }
 
 std::string ScriptableSkill::ToolTip(int32_t level, bool showRequirements) const {
@@ -61,6 +83,7 @@ void BuffSkill::Read(FieldReader& r) {
     BonusSkill::Read(r);
     r.Read("buffTime", buffTime);
     r.Read("effect", effect);
+    if (maxLevel >= 1) RequireNotNegative(r, "buffTime", buffTime, 1, maxLevel);
 }
 
 }  // namespace dm

@@ -1,17 +1,61 @@
 #include "world/character_template.h"
 
 #include "content/field_reader.h"
+#include "engine/core/rounding.h"
 #include "world/entity_template.h"
 
 namespace dm {
 
 namespace {
 
+// The item of that name once the items have loaded; nullptr while it is unknown (its reference check
+// tells that) or the items have errors of their own.
+const ScriptableItem* LoadedItem(Content& content, const std::string& name) {
+    const auto* items = content.Cached<ScriptableItem>();
+    return items ? items->FindByName(name) : nullptr;
+}
+
+// A new character's slot holds the whole amount: no more than the item's maxStack.
+void CheckFitsOneSlot(FieldReader& r, const DefinitionRef<ScriptableItem>& item, int32_t amount) {
+    if (!item.IsSet()) return;
+    r.CheckLater("amount", [name = item.Name(), amount](Content& content) -> std::string {
+        const ScriptableItem* data = LoadedItem(content, name);
+        if (!data || amount <= data->maxStack) return "";
+        return std::to_string(amount) + " is above the maxStack of \"" + name + "\" (" +
+               std::to_string(data->maxStack) + "), more than one slot holds";
+    });
+}
+
+// A default equipment item must be one that the slot would take: equipment whose category begins with
+// the slot's required category.
+void CheckFitsEquipmentSlot(FieldReader& r, const DefinitionRef<ScriptableItem>& item,
+                            const std::string& requiredCategory) {
+    if (!item.IsSet()) return;
+    r.CheckLater("item", [name = item.Name(), requiredCategory](Content& content) -> std::string {
+        const ScriptableItem* data = LoadedItem(content, name);
+        if (!data) return "";
+        const std::optional<std::string> category = data->EquipmentCategory();
+        const std::string quoted = "\"" + name + "\"";
+        if (!category)
+            return quoted + " is " + WithArticle(data->Kind()) + " (" + data->File() +
+                   "), which no equipment slot takes";
+        if (requiredCategory.empty())
+            return "the slot has no requiredCategory and so takes no item, not even " + quoted;
+        if (!category->starts_with(requiredCategory))
+            return quoted + " is of category \"" + *category + "\", which a slot of requiredCategory \"" +
+                   requiredCategory + "\" does not take";
+        return "";
+    });
+}
+
 void ReadDefaultItem(FieldReader& r, CharacterTemplate::ItemAndAmount& entry) {
     r.Read("item", entry.item);
     if (!entry.item.IsSet()) FailMissing(r, "item", "the name of the item a new character gets");
     r.Read("amount", entry.amount);
-    if (entry.amount < 1) r.Fail("amount", "must be at least 1");
+    if (entry.amount < 1)
+        r.Fail("amount", "must be at least 1");
+    else
+        CheckFitsOneSlot(r, entry.item, entry.amount);
 }
 
 // ---- inventory: one equipment slot ----
@@ -23,7 +67,11 @@ void ReadEquipmentSlot(FieldReader& r, EquipmentInfo& slot) {
         item.Read("item", entry.item);
         if (!entry.item.IsSet()) FailMissing(item, "item", "the name of the item a new character wears here");
         item.Read("amount", entry.amount);
-        if (entry.amount < 1) item.Fail("amount", "must be at least 1");
+        if (entry.amount < 1)
+            item.Fail("amount", "must be at least 1");
+        else
+            CheckFitsOneSlot(item, entry.item, entry.amount);
+        CheckFitsEquipmentSlot(item, entry.item, slot.requiredCategory);
         slot.defaultItem = entry;
     });
 }
@@ -48,10 +96,22 @@ void CharacterTemplate::Read(FieldReader& r) {
     r.ReadList<ItemAndAmount>("defaultItems", defaultItems, ReadDefaultItem);
     r.ReadList<EquipmentInfo>("equipmentInfo", equipmentInfo, ReadEquipmentSlot);
 
-    if (v.maxLevel < 1) r.Fail("maxLevel", "must be at least 1");
+    if (v.maxLevel < 1)
+        r.Fail("maxLevel", "must be at least 1");
+    else
+        CheckEntityTemplateValues(r, v.entity, 1, v.maxLevel);
     // A curve that does not grow from a positive cost would hand out levels for nothing.
     if (v.experienceMax.multiplier < 1) r.Fail("experienceMax", "multiplier must be at least 1");
     if (!(v.experienceMax.baseValue >= 1)) r.Fail("experienceMax", "baseValue must be at least 1");
+    // The curve grows, so its last level decides whether every level's cost is a number the game can hold.
+    if (v.maxLevel >= 1) {
+        try {
+            v.experienceMax.Get(v.maxLevel);
+        } catch (const OverflowError&) {
+            r.Fail("experienceMax", "grows beyond the largest number of experience points by level " +
+                                        std::to_string(v.maxLevel) + " (maxLevel); lower baseValue or maxLevel");
+        }
+    }
     if (!(v.attackToMoveRangeRatio > 0 && v.attackToMoveRangeRatio <= 1))
         r.Fail("attackToMoveRangeRatio", "must lie above 0 and at most 1");
     if (!(v.interactionRange >= 0)) r.Fail("interactionRange", "must not be below 0");

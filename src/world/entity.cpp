@@ -11,6 +11,7 @@
 #include "world/game_world.h"
 #include "world/object_tags.h"
 #include "world/player/player_numbers.h"
+#include "world/safe_zone.h"
 
 namespace dm {
 

@@ -1,6 +1,7 @@
 #include "world/entity_template.h"
 
 #include "content/field_reader.h"
+#include "content/value_limits.h"
 
 namespace dm {
 
@@ -25,6 +26,15 @@ void ReadEntityTemplateValues(FieldReader& r, EntityTemplateValues& v) {
     r.Read("gold", v.gold);
     r.Read("colliderRadius", v.colliderRadius);
     r.Read("colliderHeight", v.colliderHeight);
+}
+
+void CheckEntityTemplateValues(FieldReader& r, const EntityTemplateValues& v, int32_t firstLevel, int32_t lastLevel) {
+    RequireNotNegative(r, "healthMax", v.healthMax, firstLevel, lastLevel);
+    RequireNotNegative(r, "manaMax", v.manaMax, firstLevel, lastLevel);
+    RequireFraction(r, "blockChance", v.blockChance, firstLevel, lastLevel);
+    RequireFraction(r, "criticalChance", v.criticalChance, firstLevel, lastLevel);
+    RequireNotNegative(r, "speed", v.speed, firstLevel, lastLevel);
+    RequireAtLeast(r, "gold", v.gold, 0);
 }
 
 }  // namespace dm

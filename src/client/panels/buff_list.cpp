@@ -1,6 +1,6 @@
 #include "client/panels/buff_list.h"
 
-#include "client/panels/item_slot_view.h"
+#include "client/panels/record_view.h"
 
 namespace dm {
 
@@ -30,12 +30,15 @@ void BuffList::Refresh(const Entity& entity, double now) {
     ui::BalanceChildren(row, count, prototype_);
     for (size_t i = 0; i < count; ++i) {
         const Buff& buff = entity.buffs[int32_t(i)];
+        const RecordView view = ViewOfBuff(buff);
         ui::Image& icon = Icon(i);
-        icon.icon = IconOf(buff.image(), buff.name());
-        icon.tooltip = buff.ToolTip();
-        // Bar of maximum buffTime and value remaining, as a fraction of the full time.
-        const float total = buff.buffTime();
-        Time(i).value = total > 0 ? buff.BuffTimeRemaining(now) / total : 0.0f;
+        icon.icon = view.icon;
+        icon.tooltip = view.tooltip;
+        // Bar of maximum buffTime and value remaining, as a fraction of the full time. A buff this
+        // client does not know has no full time: its bar stays full while it lasts.
+        const float remaining = buff.BuffTimeRemaining(now);
+        const float total = view.known ? buff.buffTime() : 0.0f;
+        Time(i).value = total > 0 ? remaining / total : (!view.known && remaining > 0 ? 1.0f : 0.0f);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // How an item slot looks in every item panel: the item's image, its amount when above 1, "+" and the
-// upgrade level when above 0, and the slot's tooltip; an empty slot shows nothing.
+// upgrade level when above 0, and the slot's tooltip; an empty slot shows nothing, an item this client's
+// content lacks its placeholder (record_view.h).
 #include <string>
 
 #include "content/item_records.h"

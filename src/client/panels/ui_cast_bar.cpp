@@ -28,15 +28,18 @@ UICastBar::UICastBar(ui::Widget& parent)
 
 void UICastBar::Refresh(const HudFrame& frame) {
     const Player* p = frame.player();
-    const bool casting = p->state() == states::kCasting && p->skills.ValidIndex(p->currentSkill.get()) &&
-                         p->skills[p->currentSkill.get()].showCastBar();
+    // A skill this client's content lacks shows no bar: it does not know whether the skill wants one.
+    const ScriptableSkill* data = p->state() == states::kCasting && p->skills.ValidIndex(p->currentSkill.get())
+                                      ? p->skills[p->currentSkill.get()].FindData()
+                                      : nullptr;
+    const bool casting = data && data->showCastBar;
     panel.visible = casting;
     if (!casting) return;
     const Skill& skill = p->skills[p->currentSkill.get()];
-    const float castTime = skill.castTime();
+    const float castTime = data->castTime.Get(skill.level);
     const float left = skill.CastTimeRemaining(p->Now());
     bar.value = castTime > 0 ? (castTime - left) / castTime : 1.0f;
-    skillName.text = skill.name();
+    skillName.text = data->Name();
     remaining.text = FixedDecimals(left, 1) + "s";
 }
 

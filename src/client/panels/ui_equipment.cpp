@@ -2,6 +2,7 @@
 
 #include "client/panels/item_slot_view.h"
 #include "client/ui/drag_and_drop.h"
+#include "client/panels/record_view.h"
 
 namespace dm {
 
@@ -61,8 +62,8 @@ void UIEquipment::Refresh(const HudFrame& frame) {
         label.text = category.empty() ? std::string() : CategoryLastNoun(category);
         view.onClick = nullptr;
         if (slot.amount > 0)
-            view.onClick = [this, icon = IconOf(slot.item.image(), slot.item.name()), text = slot.ToolTip()] {
-                popup_.Show(icon, text, nullptr, nullptr);
+            view.onClick = [this, look = ViewOfItemSlot(slot)] {
+                popup_.Show(look.icon, look.tooltip, nullptr, nullptr);
                 popup_.actionButton.text = "Use";
             };
     }

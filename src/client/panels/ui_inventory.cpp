@@ -3,6 +3,8 @@
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/item_slot_view.h"
 #include "client/panels/panel_text.h"
+#include "client/panels/record_view.h"
+#include "world/item_lookup.h"
 
 namespace dm {
 
@@ -33,7 +35,8 @@ UIInventory::UIInventory(ui::Widget& parent, UIItemPopup& popup)
 
 bool UIInventory::CanUseNow(const Player& player, int32_t index) {
     if (!player.inventory.ValidIndex(index) || player.inventory[index].amount <= 0) return false;
-    return player.inventory[index].item.data().CanUse(player, index);
+    const ScriptableItem* data = FindItemDefinition(player.inventory[index].item);
+    return data && data->CanUse(player, index);
 }
 
 void UIInventory::Refresh(const HudFrame& frame) {
@@ -46,10 +49,10 @@ void UIInventory::Refresh(const HudFrame& frame) {
         view.draggable = slot.amount > 0;
         view.onClick = nullptr;
         if (slot.amount > 0)
-            view.onClick = [this, frame, i, icon = IconOf(slot.item.image(), slot.item.name()), text = slot.ToolTip()] {
+            view.onClick = [this, frame, i, look = ViewOfItemSlot(slot)] {
                 // The button follows the slot while the popup is open: a potion drunk, a cooldown run out.
                 popup_.Show(
-                    icon, text, [frame, i] { return CanUseNow(*frame.player(), i); },
+                    look.icon, look.tooltip, [frame, i] { return CanUseNow(*frame.player(), i); },
                     [frame, i] { SendCommand<&Player::CmdUseInventoryItem>(frame, i); });
                 popup_.actionButton.text = "Use";
             };

@@ -4,6 +4,7 @@
 
 #include "client/panels/item_slot_view.h"
 #include "client/panels/panel_text.h"
+#include "client/panels/record_view.h"
 #include "world/monster/monster.h"
 
 namespace dm {
@@ -85,7 +86,7 @@ void UILoot::Refresh(const HudFrame& frame) {
         const ItemSlot& slot = corpse.inventory[index];
         ShowItemSlot(ItemIcon(row), slot);
         ui::Button& take = TakeButton(row);
-        take.text = slot.item.name();
+        take.text = ViewOfItemSlot(slot).name;
         take.interactable = p.InventoryCanAdd(slot.item, slot.amount);
         take.onClick = [frame, index] { SendCommand<&Player::CmdTakeLootItem>(frame, index); };
     }

@@ -6,6 +6,8 @@
 #include "client/panels/item_slot_view.h"
 #include "client/panels/panel_text.h"
 #include "client/ui/drag_and_drop.h"
+#include "client/panels/record_view.h"
+#include "client/player_input.h"
 
 namespace dm {
 
@@ -54,23 +56,27 @@ void UISkills::Refresh(const HudFrame& frame) {
         const int32_t index = int32_t(i);
         const Skill skill = p.skills[index];
         const bool learned = skill.level > 0;
-        const bool active = learned && !skill.data().IsPassive();
+        // A skill this client's content lacks is shown, but nothing can be done with it here.
+        const ScriptableSkill* data = skill.FindData();
+        const RecordView view = ViewOfSkill(skill, !learned);
+        const bool active = learned && data && !data->IsPassive();
 
         ui::Slot& slot = SkillSlot(i);
         slot.SetName(std::to_string(i));
         slot.ClearContents();
-        if (learned) slot.icon = IconOf(skill.image(), skill.name());
-        slot.tooltip = skill.ToolTip(!learned);
+        if (learned || !data) slot.icon = view.icon;
+        slot.tooltip = view.tooltip;
         const float left = skill.CooldownRemaining(now);
         if (left > 0) slot.cooldownText = FixedDecimals(left, 0);
-        slot.cooldown = skill.cooldown() > 0 ? left / skill.cooldown() : 0.0f;
+        const float cooldown = data ? data->cooldown.Get(skill.level) : 0.0f;
+        slot.cooldown = cooldown > 0 ? left / cooldown : 0.0f;
         slot.draggable = active;
         slot.interactable = active && p.CastCheckSelf(skill, true);
         slot.onClick = [local = frame.local, index] { local->input().TryUseSkill(index, false); };
 
-        NameText(i).text = skill.name() + (learned ? " (" + std::to_string(skill.level) + ")" : std::string());
+        NameText(i).text = view.name + (learned ? " (" + std::to_string(skill.level) + ")" : std::string());
         ui::Button& upgrade = UpgradeButton(i);
-        upgrade.visible = skill.level < skill.maxLevel() && p.CanUpgradeSkill(skill);
+        upgrade.visible = data && skill.level < data->maxLevel && p.CanUpgradeSkill(skill);
         upgrade.text = learned ? "Upgrade" : "Learn";
         upgrade.onClick = [frame, index] { SendCommand<&Player::CmdUpgradeSkill>(frame, index); };
     }

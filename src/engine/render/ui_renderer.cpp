@@ -37,6 +37,7 @@ Color Scaled(Color c, float f) {
 
 // A steady colour per icon name, for icons without a picture.
 Color NameColor(const std::string& name) {
+    if (name == kPlaceholderIcon) return Color::Gray(0.45f);
     uint32_t h = 2166136261u;
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     return {0.35f + float(h & 0xFF) / 510.0f, 0.35f + float((h >> 8) & 0xFF) / 510.0f,

@@ -23,6 +23,10 @@ public:
 
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial };
 
+// The icon of something the program has no picture or name for: drawn as a grey tile with a question
+// mark, wherever icons are drawn (images, slots, dragged icons).
+inline constexpr const char* kPlaceholderIcon = "?";
+
 // An icon by name, tinted with `color`. `fillAmount` below 1 shows only part of it: from the left, from the
 // bottom, or clockwise from twelve o'clock (a cooldown circle).
 class Image : public Widget {

@@ -31,6 +31,7 @@ public:
     // defense are left to the slot tooltip, which adds the upgrade bonus.
     std::string ToolTip() const override;
     std::optional<EquipmentBonuses> Equipment() const override;
+    std::optional<std::string> EquipmentCategory() const override { return category; }
 
     // The usable-item check holds, and the slot's required category is set and begins the item's
     // category ("Weapon" takes "WeaponBow"). False for an index outside the player's slots.

@@ -5,7 +5,9 @@
 
 #include "content/field_reader.h"
 #include "world/game_world.h"
+#include "world/monster/monster.h"
 #include "world/player/player.h"
+#include "world/safe_zone.h"
 
 namespace dm {
 
@@ -24,6 +26,13 @@ void ReadSpawn(FieldReader& r, SpawnInfo& spawn) {
 void MonsterScrollItem::Read(FieldReader& r) {
     UsableItem::Read(r);
     r.ReadList<SpawnInfo>("spawns", spawns, ReadSpawn);
+    r.Read("lifetime", lifetime);
+    // Without an end, every scroll read would add monsters to the world for good.
+    if (!(std::isfinite(lifetime) && lifetime > 0)) r.Fail("lifetime", "must be a number of seconds above 0");
+}
+
+bool MonsterScrollItem::CanUse(const Player& player, int32_t inventoryIndex) const {
+    return UsableItem::CanUse(player, inventoryIndex) && !player.inSafeZone;
 }
 
 void MonsterScrollItem::Use(Player& player, int32_t inventoryIndex) const {
@@ -31,12 +40,15 @@ void MonsterScrollItem::Use(Player& player, int32_t inventoryIndex) const {
     UsableItem::Use(player, inventoryIndex);
     GameWorld& world = player.world();
     const Vector3 center = player.position();
+    const double leaveAt = world.Now() + lifetime;
     for (const SpawnInfo& spawn : spawns) {
         const MonsterTemplate* monster = spawn.monster.Get();
         if (!monster) continue;
         for (int32_t i = 0; i < spawn.amount; ++i) {
             Vector2 offset = world.random().InsideUnitCircle() * spawn.distanceMultiplier;
-            world.Instantiate(*monster, center + Vector3{offset.x, 0, offset.y});
+            const Vector3 at = center + Vector3{offset.x, 0, offset.y};
+            if (TouchesSafeZone(world, at, monster->values.entity.colliderRadius)) continue;
+            if (auto* called = dynamic_cast<Monster*>(world.Instantiate(*monster, at))) called->CallBy(player, leaveAt);
         }
     }
     ItemSlot slot = player.inventory[inventoryIndex];

@@ -1,6 +1,7 @@
 #pragma once
 // Monster scrolls: reading one calls monsters around the reader, scattered at random within a circle.
-// The monsters are ordinary wild monsters that belong to nobody.
+// The monsters belong to nobody, but they are the reader's doing: they never respawn, and they leave the
+// world when the reader does or when the scroll's lifetime is over. Nothing is called into a safe zone.
 #include <cstdint>
 #include <vector>
 
@@ -23,11 +24,16 @@ public:
     static constexpr int32_t kMaxAmountPerEntry = 100;
 
     std::vector<SpawnInfo> spawns;
+    // Seconds a called monster stays at most; above 0.
+    float lifetime = 300;
 
-    // "spawns": a list of {"monster", "amount", "distanceMultiplier"}.
+    // "spawns": a list of {"monster", "amount", "distanceMultiplier"}; "lifetime".
     void Read(FieldReader& reader) override;
+    // The usable-item check, and the reader stands in no safe zone.
+    bool CanUse(const Player& player, int32_t inventoryIndex) const override;
     // The cooldown; each entry's monsters, each at the reader's position plus a random point of the unit
-    // disc times the entry's radius (on the ground plane); then one unit less in the slot.
+    // disc times the entry's radius (on the ground plane), except where that point touches a safe zone;
+    // then one unit less in the slot.
     void Use(Player& player, int32_t inventoryIndex) const override;
 };
 

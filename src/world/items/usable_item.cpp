@@ -2,6 +2,7 @@
 
 #include "content/field_reader.h"
 #include "content/text_format.h"
+#include "content/value_limits.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -10,6 +11,7 @@ void UsableItem::Read(FieldReader& r) {
     ScriptableItem::Read(r);
     r.Read("minLevel", minLevel);
     r.Read("cooldownBuff", cooldownBuff);
+    RequireAtLeast(r, "minLevel", minLevel, 0);
 }
 
 std::string UsableItem::ToolTip() const {

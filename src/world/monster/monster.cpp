@@ -32,6 +32,12 @@ void Monster::ApplyTemplate(const MonsterTemplateValues& v) {
     aggroRadius = v.aggroRadius;
 }
 
+void Monster::CallBy(const Entity& who, double leaveAt) {
+    caller = who.id();
+    leaveTime = leaveAt;
+    respawn = false;
+}
+
 void Monster::InvokeMonsterHooks(const char* prefix) { Hooks().InvokeMany<Monster>(kClassName, *this, prefix); }
 
 // ---- lifecycle ----

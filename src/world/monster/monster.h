@@ -89,11 +89,17 @@ public:
     int32_t lastSkill = -1;     // index of the last skill cast; the rotation continues after it
     float aggroRadius = 10;     // radius of the aggro trigger sphere; 0 or less: aggro from hits only
     ObjectId aggroArea = kNoObject;
+    // A monster called by an item (a monster scroll) belongs to its caller's moment: it never respawns,
+    // and it leaves the world once the caller is gone or its time is up. kNoObject for the wild ones.
+    ObjectId caller = kNoObject;
+    double leaveTime = 0;  // network time at which a called monster leaves
     // Client presentation.
     bool lootIndicatorPlaying = false;
     MonsterAnimationFlags animation;
 
     void ApplyTemplate(const MonsterTemplateValues& values);
+    // Makes this a called monster of `who` that leaves at network time `leaveAt` at the latest.
+    void CallBy(const Entity& who, double leaveAt);
 
     // ---- lifecycle ----
     void OnCreated() override;
@@ -125,6 +131,8 @@ public:
     bool EventMoveRandomly();
     bool EventDeathTimeElapsed() const;
     bool EventRespawnTimeElapsed() const;
+    // A called monster's caller left the world, or its time is up.
+    bool EventCallEnded() const;
 
     // ---- combat ----
     void OnAggro(Entity& entity) override;

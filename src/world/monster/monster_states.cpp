@@ -10,6 +10,11 @@ namespace dm {
 
 std::string Monster::UpdateServer() {
     const std::string& s = state();
+    // A corpse keeps its loot time; a living called monster simply goes.
+    if (s != kDead && EventCallEnded()) {
+        world().objects().Destroy(id());
+        return s;
+    }
     if (s == kIdle) return UpdateServer_IDLE();
     if (s == kMoving) return UpdateServer_MOVING();
     if (s == kCasting) return UpdateServer_CASTING();
@@ -67,6 +72,10 @@ bool Monster::EventMoveRandomly() {
 bool Monster::EventDeathTimeElapsed() const { return state() == kDead && Now() >= deathTimeEnd; }
 
 bool Monster::EventRespawnTimeElapsed() const { return state() == kDead && respawn && Now() >= respawnTimeEnd; }
+
+bool Monster::EventCallEnded() const {
+    return caller != kNoObject && (Now() >= leaveTime || world().objects().Find(caller) == nullptr);
+}
 
 // ---- common actions ----
 

@@ -57,6 +57,7 @@ void MonsterTemplate::Read(FieldReader& r) {
     FailIfNegative(r, "deathTime", v.deathTime);
     FailIfNegative(r, "respawnTime", v.respawnTime);
     FailIfNegative(r, "aggroRadius", v.aggroRadius);
+    CheckEntityTemplateValues(r, v.entity, v.entity.level, v.entity.level);
 }
 
 std::unique_ptr<WorldObject> MonsterTemplate::NewObject() const {

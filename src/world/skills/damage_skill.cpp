@@ -1,6 +1,7 @@
 #include "world/skills/damage_skill.h"
 
 #include "content/field_reader.h"
+#include "content/value_limits.h"
 #include "world/entity.h"
 #include "world/skills/cast_sound.h"
 #include "world/skills/effect_templates.h"
@@ -16,6 +17,9 @@ void DamageSkill::Read(FieldReader& r) {
     r.Read("damage", damage);
     r.Read("stunChance", stunChance);
     r.Read("stunTime", stunTime);
+    if (maxLevel < 1) return;  // told by the base
+    RequireFraction(r, "stunChance", stunChance, 1, maxLevel);
+    RequireNotNegative(r, "stunTime", stunTime, 1, maxLevel);
 }
 
 bool DamageSkill::CheckSelf(Entity& caster, int32_t level) const { return BaseCheckSelf(*this, caster, level); }

@@ -22,6 +22,8 @@ std::shared_ptr<Content> With(const std::map<std::string, std::string>& files) {
         {"templates/Rock.json", R"({"kind": "Prop"})"},
         {"items/Pebble.json", R"({"kind": "ScriptableItem", "maxStack": 10})"},
         {"items/Sword.json", R"({"kind": "WeaponItem", "category": "WeaponSword", "maxStack": 1})"},
+        {"items/Arrows.json", R"({"kind": "AmmoItem", "category": "Ammo", "maxStack": 50})"},
+        {"items/Draught.json", R"({"kind": "PotionItem", "maxStack": 5})"},
     };
     all.insert(files.begin(), files.end());
     return ItemTestContent(all);
@@ -134,7 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownCreature", R"({"kind": "MountItem", "summonTemplate": "Wolff"})", "did you mean \"Wolf\""},
         ErrorCase{"UsageAsText", R"({"kind": "PotionItem", "usageHealth": "lots"})", "usageHealth"},
         ErrorCase{"CooldownThatIsAnItem", R"({"kind": "PotionItem", "cooldownBuff": "Pebble"})", "names no buff skill"},
-        ErrorCase{"GemTypeAsFraction", R"({"kind": "TovUpgradeItem", "GemType": 1.5})", "GemType"}),
+        ErrorCase{"GemTypeAsFraction", R"({"kind": "TovUpgradeItem", "GemType": 1.5})", "GemType"},
+        ErrorCase{"AScrollWhoseMonstersStayForGood", R"({"kind": "MonsterScrollItem", "lifetime": 0})",
+                  "field \"lifetime\": must be a number of seconds above 0"},
+        ErrorCase{"ANegativeLevel", R"({"kind": "UsableItem", "minLevel": -1})",
+                  "field \"minLevel\": must be at least 0, found -1"},
+        ErrorCase{"APotionStackOfNone", R"({"kind": "PotionItem", "maxStack": 0})",
+                  "field \"maxStack\": must be at least 1, found 0"},
+        ErrorCase{"AWeaponThatPaysItsBuyer", R"({"kind": "WeaponItem", "buyPrice": -10})",
+                  "field \"buyPrice\": must be at least 0, found -10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the character template's equipment slots ----
@@ -142,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CharacterEquipmentSlots, AreReadWithTheirDefaultItems) {
     auto content = With({{"templates/Knight.json", R"({"kind": "Player", "equipmentInfo": [
         {"requiredCategory": "Weapon", "location": "RightHand", "defaultItem": {"item": "Sword"}},
-        {"requiredCategory": "Ammo", "defaultItem": {"item": "Pebble", "amount": 5}},
+        {"requiredCategory": "Ammo", "defaultItem": {"item": "Arrows", "amount": 5}},
         {"location": "Cape"}]})"}});
     ASSERT_TRUE(content->CheckAll().empty());
     SetCurrentContent(content);
@@ -191,8 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoItemNamed", R"({"kind": "Player", "equipmentInfo": [{"defaultItem": {"amount": 1}}]})",
                   "equipmentInfo[0].defaultItem"},
         ErrorCase{"NoUnits",
-                  R"({"kind": "Player", "equipmentInfo": [{"defaultItem": {"item": "Sword", "amount": 0}}]})",
+                  R"({"kind": "Player", "equipmentInfo": [{"requiredCategory": "Weapon",
+                      "defaultItem": {"item": "Sword", "amount": 0}}]})",
                   "at least 1"},
+        ErrorCase{"MoreThanOneStack",
+                  R"({"kind": "Player", "equipmentInfo": [{"requiredCategory": "Ammo",
+                      "defaultItem": {"item": "Arrows", "amount": 500}}]})",
+                  "templates/Odd.json: field \"equipmentInfo[0].defaultItem.amount\": 500 is above the maxStack of "
+                  "\"Arrows\" (50), more than one slot holds"},
+        ErrorCase{"APotionAsTheDefaultWeapon",
+                  R"({"kind": "Player", "equipmentInfo": [{"requiredCategory": "Weapon",
+                      "defaultItem": {"item": "Draught"}}]})",
+                  "field \"equipmentInfo[0].defaultItem.item\": \"Draught\" is a PotionItem (items/Draught.json), "
+                  "which no equipment slot takes"},
+        ErrorCase{
+            "ASwordOnTheHead",
+            R"({"kind": "Player", "equipmentInfo": [{"requiredCategory": "Head", "defaultItem": {"item": "Sword"}}]})",
+            "\"Sword\" is of category \"WeaponSword\", which a slot of requiredCategory \"Head\" does not take"},
+        ErrorCase{"ASlotThatTakesNothing",
+                  R"({"kind": "Player", "equipmentInfo": [{"defaultItem": {"item": "Sword"}}]})",
+                  "the slot has no requiredCategory and so takes no item, not even \"Sword\""},
+        ErrorCase{"MoreThanOneStackInTheBag",
+                  R"({"kind": "Player", "inventorySize": 4, "defaultItems": [{"item": "Pebble", "amount": 500}]})",
+                  "field \"defaultItems[0].amount\": 500 is above the maxStack of \"Pebble\" (10)"},
+        ErrorCase{"ExperienceBeyondCounting",
+                  R"({"kind": "Player", "maxLevel": 1000, "experienceMax": {"multiplier": 100, "baseValue": 2}})",
+                  "field \"experienceMax\": grows beyond the largest number of experience points by level 1000"},
+        ErrorCase{"CriticalHitsMoreThanAlways",
+                  R"({"kind": "Player", "maxLevel": 10, "criticalChance": {"baseValue": 0.5, "bonusPerLevel": 0.25}})",
+                  "field \"criticalChance\": must lie from 0 to 1 (a fraction: 0.05 is 5 %) (at level 10 it is 2.75)"},
         ErrorCase{"AnUnknownItem", R"({"kind": "Player", "equipmentInfo": [{"defaultItem": {"item": "Swrod"}}]})",
                   "did you mean \"Sword\""},
         ErrorCase{"MisspeltField", R"({"kind": "Player", "equipmentInfo": [{"requiredCategroy": "Head"}]})",

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
 #include "items_fixture.h"
 #include "world/items/summonable_item.h"
 
@@ -206,6 +207,95 @@ TEST_F(UseTest, ScrolledMonstersAreSpreadOut) {
         if (o->name() == "Wolf") wolves.push_back(static_cast<Monster*>(o)->position());
     ASSERT_EQ(wolves.size(), 3u);
     EXPECT_FALSE(wolves[0] == wolves[1] && wolves[1] == wolves[2]);
+}
+
+// Called monsters are the reader's doing, not part of the world's population.
+TEST_F(UseTest, CalledMonstersNeverRespawnAndLeaveAtTheEndOfTheirLifetime) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, SlotOf("WolfCall", 1));
+    p.CmdUseInventoryItem(0);
+    const auto called = h.objects.FindAllWithTag("Monster");
+    ASSERT_EQ(called.size(), 4u);
+    for (WorldObject* o : called) {
+        const auto& m = static_cast<const Monster&>(*o);
+        EXPECT_FALSE(m.respawn) << m.name();
+        EXPECT_EQ(m.caller, p.id()) << m.name();
+    }
+    h.StepFor(29.5);
+    EXPECT_EQ(h.objects.FindAllWithTag("Monster").size(), 4u);
+    h.StepFor(1);
+    EXPECT_TRUE(h.objects.FindAllWithTag("Monster").empty());
+}
+
+TEST_F(UseTest, CalledMonstersLeaveWithTheirCaller) {
+    Player& p = SpawnPlayer();
+    Player& other = SpawnPlayer({20, 0, 0});
+    p.inventory.Set(0, SlotOf("WolfCall", 1));
+    other.inventory.Set(0, SlotOf("WolfHorde", 1));
+    p.CmdUseInventoryItem(0);
+    other.CmdUseInventoryItem(0);
+    ASSERT_EQ(h.objects.FindAllWithTag("Monster").size(), 44u);
+    h.objects.Destroy(p.id());  // logged out
+    h.Step(2);
+    const auto left = h.objects.FindAllWithTag("Monster");
+    EXPECT_EQ(left.size(), 40u);  // the other reader's stay
+    for (WorldObject* o : left) EXPECT_EQ(static_cast<const Monster&>(*o).caller, other.id());
+}
+
+TEST_F(UseTest, AKilledCalledMonsterKeepsItsCorpseTimeAndDoesNotComeBack) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, SlotOf("WolfHorde", 1));
+    p.CmdUseInventoryItem(0);
+    auto* wolf = static_cast<Monster*>(h.objects.FindAllWithTag("Monster").front());
+    const ObjectId id = wolf->id();
+    wolf->SetHealth(0);
+    h.Step();
+    ASSERT_EQ(wolf->state(), "DEAD");
+    h.StepFor(wolf->deathTime - 1);
+    EXPECT_NE(h.objects.Find(id), nullptr);  // still lootable
+    h.StepFor(2 + wolf->respawnTime + 1);
+    EXPECT_EQ(h.objects.Find(id), nullptr);
+    EXPECT_EQ(h.objects.FindAllWithTag("Monster").size(), 39u);
+}
+
+// A box on the ground from `min` to `max` (x and z) that is a safe zone.
+void AddSafeZone(ServerHarness& h, float minX, float maxX, float minZ, float maxZ) {
+    WorldObject* zone = h.objects.Add(std::make_unique<WorldObject>("TownSquare", "SafeZone"));
+    const Vector3 half{(maxX - minX) / 2, 2, (maxZ - minZ) / 2};
+    h.world.physics().Add(physics::ColliderDesc::Box(zone->id(), {0, 1, 0}, half).AsTrigger());
+    h.world.physics().SetPose(zone->id(), {(minX + maxX) / 2, 0, (minZ + maxZ) / 2});
+}
+
+TEST_F(UseTest, NoScrollIsReadInASafeZone) {
+    AddSafeZone(h, -10, 10, -10, 10);
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, SlotOf("WolfCall", 2));
+    h.Step(2);
+    ASSERT_TRUE(p.inSafeZone);
+    p.CmdUseInventoryItem(0);
+    EXPECT_TRUE(h.objects.FindAllWithTag("Monster").empty());
+    EXPECT_EQ(p.inventory[0].amount, 2);
+    EXPECT_EQ(calls.Count<&Player::RpcUsedItem>(), 0u);
+}
+
+TEST_F(UseTest, NoMonsterIsCalledIntoASafeZone) {
+    // The town begins a metre east of the reader: about half of the circle lies in it.
+    AddSafeZone(h, 1, 30, -30, 30);
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, SlotOf("WolfHorde", 1));
+    h.Step(2);
+    ASSERT_FALSE(p.inSafeZone);
+    p.CmdUseInventoryItem(0);
+    const auto called = h.objects.FindAllWithTag("Monster");
+    EXPECT_GT(called.size(), 5u);
+    EXPECT_LT(called.size(), 35u);
+    h.Step(2);  // the trigger contacts of the newcomers
+    for (WorldObject* o : called) {
+        const auto& wolf = static_cast<const Monster&>(*o);
+        EXPECT_LT(wolf.position().x + wolf.colliderRadius, 1.0f);
+        EXPECT_FALSE(wolf.inSafeZone);
+    }
+    EXPECT_EQ(p.inventory[0].amount, 0);
 }
 
 // ---- summonable items ----

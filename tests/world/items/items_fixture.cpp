@@ -60,10 +60,13 @@ const std::map<std::string, std::string>& ItemFixtureFiles() {
         {"items/Tonic.json", R"({"kind": "PotionItem", "maxStack": 20, "usageHealth": -5000, "usageMana": -20,
                                  "usageExperience": -50, "usagePetHealth": 25})"},
         {"items/WolfCall.json",
-         R"({"kind": "MonsterScrollItem", "maxStack": 5, "spawns": [
+         R"({"kind": "MonsterScrollItem", "maxStack": 5, "lifetime": 30, "spawns": [
                {"monster": "Wolf", "amount": 3, "distanceMultiplier": 5},
                {"monster": "Bear", "amount": 1, "distanceMultiplier": 0},
                {"amount": 2, "distanceMultiplier": 1}]})"},
+        {"items/WolfHorde.json",
+         R"({"kind": "MonsterScrollItem", "maxStack": 5, "spawns": [
+               {"monster": "Wolf", "amount": 40, "distanceMultiplier": 5}]})"},
         {"items/Whistle.json", R"({"kind": "PetItem", "maxStack": 1, "summonTemplate": "Wolf"})"},
         {"items/Saddle.json", R"({"kind": "MountItem", "maxStack": 1, "summonTemplate": "Bear"})"},
         {"items/Chime.json", R"({"kind": "TestChime", "maxStack": 5})"},

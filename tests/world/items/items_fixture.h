@@ -25,7 +25,8 @@ namespace dm::test {
 // is the bow's ammunition. The health potions and the Elixir share PotionCooldown (which adds 20 to the
 // maximum health), the mana potion has its own; the Tonic drains. Blessing is a helmet with the potions'
 // cooldown.
-// WolfCall calls three Wolves within 5 m, one Bear on the spot, and skips an entry without a monster.
+// WolfCall calls three Wolves within 5 m, one Bear on the spot, and skips an entry without a monster;
+// they stay 30 seconds at most. WolfHorde calls forty Wolves within 5 m for the default lifetime.
 const std::map<std::string, std::string>& ItemFixtureFiles();
 
 // In-memory content of `files` with the content families, the item, skill, monster and character kinds

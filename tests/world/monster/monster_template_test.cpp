@@ -136,7 +136,8 @@ TEST_P(BadMonsterTemplateTest, IsReportedOnItsField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMonsterTemplateTest,
     ::testing::Values(
-        BadTemplateCase{"UnknownDropItem", R"({"kind": "Monster", "dropChances": [{"item": "Fong", "probability": 1}]})",
+        BadTemplateCase{"UnknownDropItem",
+                        R"({"kind": "Monster", "dropChances": [{"item": "Fong", "probability": 1}]})",
                         "dropChances[0].item", "did you mean \"Fang\""},
         BadTemplateCase{"DropWithoutItem", R"({"kind": "Monster", "dropChances": [{"probability": 1}]})",
                         "dropChances[0].item", "is missing"},
@@ -157,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplateCase{"GoldTheWrongWayRound", R"({"kind": "Monster", "lootGoldMin": 10, "lootGoldMax": 5})",
                         "lootGoldMax", "below lootGoldMin"},
         BadTemplateCase{"NegativeDeathTime", R"({"kind": "Monster", "deathTime": -1})", "deathTime", "below 0"},
+        BadTemplateCase{"BlocksMoreThanEveryHit", R"({"kind": "Monster", "level": 5,
+                            "blockChance": {"baseValue": 0.6, "bonusPerLevel": 0.125}})",
+                        "blockChance", "from 0 to 1 (a fraction: 0.05 is 5 %) (at level 5 it is 1.1)"},
+        BadTemplateCase{"NegativeHealth", R"({"kind": "Monster", "healthMax": -10})", "healthMax",
+                        "must not be below 0 (at level 1 it is -10)"},
+        BadTemplateCase{"Debts", R"({"kind": "Monster", "gold": -3})", "gold", "must be at least 0, found -3"},
         BadTemplateCase{"UnknownSkill", R"({"kind": "Monster", "skillTemplates": ["Bight"]})", "skillTemplates[0]",
                         "names no skill"},
         BadTemplateCase{"DropsThatAreNotAList", R"({"kind": "Monster", "dropChances": {"item": "Fang"}})",
