@@ -20,6 +20,12 @@ bool TokenBucket::Take(const Budget& budget, double now) {
     return true;
 }
 
+bool TokenBucket::Full(const Budget& budget, double now) const {
+    if (!started_ || !budget.Limited()) return true;
+    const double capacity = std::max(1.0, budget.burst);
+    return tokens_ + std::max(0.0, now - last_) * budget.perSecond >= capacity;
+}
+
 ConnectionGuard::Kind& ConnectionGuard::KindOf(uint32_t key, const char* name) {
     for (Kind& kind : kinds_)
         if (kind.key == key) return kind;

@@ -24,6 +24,8 @@ class TokenBucket {
 public:
     // Takes one token at time `now` (seconds); false when the bucket is empty. Full at first use.
     bool Take(const Budget& budget, double now);
+    // Would be full at `now`: forgetting it changes nothing.
+    bool Full(const Budget& budget, double now) const;
 
 private:
     double tokens_ = 0;

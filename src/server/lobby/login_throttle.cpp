@@ -6,9 +6,9 @@
 namespace dm {
 
 namespace {
-// The tables are swept of what is forgotten once per this many failures: a flood of names cannot make
-// them grow for long, and a quiet server never sweeps.
-constexpr size_t kFailuresPerSweep = 256;
+// The tables are swept of what is forgotten once per this many failures and new accounts: a flood of
+// names or addresses cannot make them grow for long, and a quiet server never sweeps.
+constexpr size_t kChangesPerSweep = 256;
 }  // namespace
 
 double LoginThrottle::NextCheck(const std::unordered_map<std::string, Failures>& table, const std::string& key,
@@ -30,21 +30,27 @@ void LoginThrottle::Failed(const std::string& account, const std::string& addres
         ++entry->count;
         entry->last = now;
     }
-    if (++failuresSinceForget_ >= kFailuresPerSweep) Forget(now);
+    if (++changesSinceForget_ >= kChangesPerSweep) Forget(now);
 }
 
 void LoginThrottle::Succeeded(const std::string& account) { accounts_.erase(account); }
 
+net::Budget LoginThrottle::NewAccountBudget() const {
+    return {limits_.accountsPerAddressPerHour / 3600.0, limits_.accountsPerAddressPerHour};
+}
+
 bool LoginThrottle::TakeNewAccount(const std::string& address, double now) {
     if (limits_.accountsPerAddressPerHour <= 0) return true;
-    const net::Budget budget{limits_.accountsPerAddressPerHour / 3600.0, limits_.accountsPerAddressPerHour};
-    return newAccounts_[address].Take(budget, now);
+    if (++changesSinceForget_ >= kChangesPerSweep) Forget(now);
+    return newAccounts_[address].Take(NewAccountBudget(), now);
 }
 
 void LoginThrottle::Forget(double now) {
-    failuresSinceForget_ = 0;
+    changesSinceForget_ = 0;
     for (auto* table : {&accounts_, &addresses_})
         std::erase_if(*table, [&](const auto& e) { return now - e.second.last >= limits_.failureMemory; });
+    const net::Budget budget = NewAccountBudget();
+    std::erase_if(newAccounts_, [&](const auto& e) { return e.second.Full(budget, now); });
 }
 
 std::string LoginThrottle::HostOf(const std::string& address) {

@@ -40,7 +40,8 @@ public:
 
     // The address part of a connection's "ip:port".
     static std::string HostOf(const std::string& address);
-    size_t RememberedFailures() const { return accounts_.size() + addresses_.size(); }
+    // Accounts and addresses with failures, and addresses with new accounts, remembered now.
+    size_t Remembered() const { return accounts_.size() + addresses_.size() + newAccounts_.size(); }
     const LoginLimits& limits() const { return limits_; }
 
 private:
@@ -49,13 +50,14 @@ private:
         double last = 0;
     };
     double NextCheck(const std::unordered_map<std::string, Failures>& table, const std::string& key, double now) const;
+    net::Budget NewAccountBudget() const;
     void Forget(double now);
 
     LoginLimits limits_;
     std::unordered_map<std::string, Failures> accounts_;
     std::unordered_map<std::string, Failures> addresses_;
     std::unordered_map<std::string, net::TokenBucket> newAccounts_;
-    size_t failuresSinceForget_ = 0;
+    size_t changesSinceForget_ = 0;
 };
 
 }  // namespace dm

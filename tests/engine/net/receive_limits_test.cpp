@@ -41,6 +41,16 @@ TEST(TokenBucketTest, GivesTheBurstAtOnceThenTheRateAndNeverMoreThanTheBurst) {
     }
 }
 
+TEST(TokenBucketTest, IsFullOnceItRefilledToTheBurst) {
+    TokenBucket bucket;
+    const Budget budget{2, 4};
+    EXPECT_TRUE(bucket.Full(budget, 0)) << "never used";
+    EXPECT_EQ(Takes(bucket, budget, 10, 3), 3);
+    EXPECT_FALSE(bucket.Full(budget, 10));
+    EXPECT_FALSE(bucket.Full(budget, 11));
+    EXPECT_TRUE(bucket.Full(budget, 11.5));
+}
+
 TEST(TokenBucketTest, ATimeGoingBackwardsGivesNothingBack) {
     TokenBucket bucket;
     const Budget budget{1, 1};

@@ -49,6 +49,19 @@ TEST(LoginThrottleTest, AnAddressRegistersItsAccountsAnHourAndAnotherAddressIsNo
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(unlimited.TakeNewAccount("10.0.0.1", 0));
 }
 
+TEST(LoginThrottleTest, WhatNoLongerCountsIsForgottenSoAFloodOfNamesDoesNotStay) {
+    LoginThrottle throttle(LoginLimits{.failureMemory = 900, .accountsPerAddressPerHour = 2});
+    for (int i = 0; i < 200; ++i) {
+        throttle.Failed("name" + std::to_string(i), "10.0.0." + std::to_string(i), 0);
+        EXPECT_TRUE(throttle.TakeNewAccount("10.0.1." + std::to_string(i), 0));
+    }
+    EXPECT_EQ(throttle.Remembered(), 600u) << "all of it still counts";
+    // An hour later the failures are forgotten and every address has its new accounts back.
+    for (int i = 0; i < 256; ++i) throttle.Failed("late", "10.0.9.9", 3600);
+    EXPECT_EQ(throttle.Remembered(), 2u);
+    EXPECT_EQ(throttle.NextCheck("name1", "10.0.0.1", 3600), 3600);
+}
+
 TEST(LoginThrottleTest, TheAddressIsTheConnectionsWithoutItsPort) {
     EXPECT_EQ(LoginThrottle::HostOf("192.168.1.20:51234"), "192.168.1.20");
     EXPECT_EQ(LoginThrottle::HostOf("local"), "local");
