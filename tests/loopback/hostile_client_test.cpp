@@ -107,10 +107,12 @@ protected:
         EXPECT_EQ(honest.manager.state, NetworkState::World);
     }
     // Bounds that hold for every flood: a frame takes in no more than the connection's burst besides the
-    // honest client's few, and what it reads at all stays within the frame's share and one batch.
+    // honest client's few; what it reads at all stays within the frame's share and what one packet can
+    // hold before its sender is closed (the burst and the forgiven drops: the rest is not read).
     void ExpectFramesBounded() {
-        EXPECT_LE(mostTakenInAFrame, static_cast<size_t>(limits.messages.burst) + 20);
-        EXPECT_LE(mostMessagesInAFrame, 4096u + net::kMaxMessageSize / 3);
+        const auto burst = static_cast<size_t>(limits.messages.burst);
+        EXPECT_LE(mostTakenInAFrame, burst + 20);
+        EXPECT_LE(mostMessagesInAFrame, 4096u + burst + static_cast<size_t>(limits.forgivenDrops.burst) + 1);
     }
 
     log::LogCapture log;
