@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -51,6 +53,7 @@ protected:
         server.Messages().On<HelloMsg>(
             [this](Connection& c, const HelloMsg& m) {
                 hellos.push_back(m.name.value_or("?"));
+                ++hellosFrom[c.Id()];
                 c.Send(HelloMsg{m.name, m.level});
             },
             NeedsLogin::No);
@@ -91,6 +94,7 @@ protected:
     std::map<ConnectionId, bool> live;
     std::map<ConnectionId, DisconnectReason> ended;
     std::vector<std::string> hellos;
+    std::map<ConnectionId, size_t> hellosFrom;
     size_t maxMessagesPerPoll = 0;
 };
 
@@ -143,6 +147,32 @@ TEST_F(ServerLimitsTest, APollTakesAtMostItsShareOfMessagesAndTheRestComeLaterIn
     EXPECT_LE(maxMessagesPerPoll, 50u);
     EXPECT_GE(maxMessagesPerPoll, 1u);
     for (int i = 0; i < kSent; ++i) ASSERT_EQ(hellos[static_cast<size_t>(i)], std::to_string(i));
+}
+
+TEST_F(ServerLimitsTest, ThePollsShareGoesToTheConnectionsInTurn) {
+    options.messagesPerPoll = 50;
+    Start();
+    RawPeer a(server.Port()), b(server.Port());
+    ASSERT_TRUE(PumpUntil({{&server}, {}}, [&] {
+        a.Service();
+        b.Service();
+        return a.connected && b.connected && live.size() == 2;
+    }));
+    for (int i = 0; i < 400; ++i) {
+        a.Send(test::Encode(HelloMsg{"a", i}));
+        b.Send(test::Encode(HelloMsg{"b", i}));
+    }
+    // Everything is on the server's socket before it polls once.
+    for (int i = 0; i < 20; ++i) {
+        a.Service();
+        b.Service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    server.Poll();
+    EXPECT_EQ(server.LastPoll().messages, 50u);
+    EXPECT_TRUE(server.LastPoll().budgetSpent);
+    ASSERT_EQ(hellosFrom.size(), 2u);
+    for (const auto& [id, count] : hellosFrom) EXPECT_NEAR(static_cast<double>(count), 25.0, 2.0) << id;
 }
 
 TEST_F(ServerLimitsTest, ABatchOverTheSizeLimitIsMalformed) {
