@@ -25,6 +25,9 @@ struct ServerFaceOptions {
     double sendInterval = 0.05;
     double statusSeconds = 10;
     std::string logLevel = "info";
+    double loginDeadline = 10;
+    size_t connectionsPerAddress = 32;
+    double accountsPerAddressPerHour = 20;
 };
 
 std::string Megabytes(uint64_t bytes) {
@@ -67,6 +70,9 @@ int RunServer(const ServerFaceOptions& o) {
     options.contentDir = o.content.empty() ? DefaultContentDir() : o.content;
     options.databaseFile = o.db;
     options.sendInterval = o.sendInterval;
+    options.loginDeadline = o.loginDeadline;
+    options.connectionsPerAddress = o.connectionsPerAddress;
+    options.lobby.loginLimits.accountsPerAddressPerHour = o.accountsPerAddressPerHour;
     if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
     ServerSession session(options);
     if (std::string failed = session.Start(); !failed.empty()) {
@@ -121,6 +127,17 @@ Face AddServerFace(CLI::App& app) {
                     "seconds what a client is sent may wait to share a datagram; 0 sends every frame's changes at once")
         ->default_val(0.05)
         ->check(CLI::Range(0.0, 1.0));
+    cmd->add_option("--login-deadline", o->loginDeadline,
+                    "seconds a connection has to log in before it is closed; 0 for no deadline")
+        ->default_val(10)
+        ->check(CLI::Range(0.0, 3600.0));
+    cmd->add_option("--connections-per-address", o->connectionsPerAddress,
+                    "connections at once from one IP address; 0 for no limit")
+        ->default_val(32);
+    cmd->add_option("--accounts-per-address", o->accountsPerAddressPerHour,
+                    "new accounts one IP address may register in an hour; 0 for no limit")
+        ->default_val(20)
+        ->check(CLI::Range(0.0, 1e6));
     cmd->add_option("--fps", o->fps, "frames per second at most")->default_val(60)->check(CLI::Range(1.0, 1000.0));
     cmd->add_option("--status-interval", o->statusSeconds, "seconds between two status lines; 0 for none")
         ->default_val(10)

@@ -76,12 +76,19 @@ std::string ServerSession::Start() {
                                                    options_.lobby);
     if (!manager_->StartServer())
         return "the database " + options_.databaseFile.string() + " could not be opened (see the error above)";
+    SetClientMessageBudgets(net_.Messages());
     if (options_.port) {
         net::ServerOptions listen;
         listen.bindAddress = options_.bindAddress;
         listen.port = *options_.port;
         listen.maxConnections = options_.maxConnections;
         listen.sendInterval = options_.sendInterval;
+        listen.receive = options_.receive;
+        listen.messagesPerPoll = options_.messagesPerFrame;
+        listen.loginDeadline = options_.loginDeadline;
+        listen.connectionsPerAddress = options_.connectionsPerAddress;
+        listen.unsentCeiling = options_.unsentCeiling;
+        listen.clock = &clock_;
         if (!net_.Start(listen)) {
             manager_->StopServer();
             database_->Close();

@@ -23,6 +23,7 @@
 #include "engine/scene/world.h"
 #include "protocol/network_authenticator_mmo.h"
 #include "server/lobby/network_manager_mmo.h"
+#include "server/replication/client_budgets.h"
 #include "world/game_world.h"
 
 namespace dm {
@@ -48,6 +49,15 @@ struct ServerSessionOptions {
     // Seconds what a client is sent may wait (net::ServerOptions::sendInterval), so that the changes of
     // several frames share a datagram.
     double sendInterval = 0.05;
+    // What one client may cost the server (net::ServerOptions; docs/operations.md lists them): its
+    // message budgets, the messages handled per frame, the login deadline, the connections per address
+    // and the unsent bytes a client may have waiting. The delays after failed logins and the new
+    // accounts per address are lobby.loginLimits.
+    net::ReceiveLimits receive = ClientReceiveLimits();
+    size_t messagesPerFrame = 4096;
+    double loginDeadline = 10;
+    size_t connectionsPerAddress = 32;
+    size_t unsentCeiling = 16 * 1024 * 1024;
     GameWorld::Roles roles{true, false};  // a host is {true, true}
     LobbySettings lobby;
     LoginSettings login;

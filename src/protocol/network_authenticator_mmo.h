@@ -9,14 +9,20 @@
 // the connection (the server closes it itself: a client that ignores causesDisconnect stays refused):
 //   1. another application version:   "Outdated version! Please download a new version of the game from the app store."
 //   2. the account name breaks the rule: "Account name not allowed"
-//   3. Database::TryLogin fails:          "Invalid account" (an unknown account is registered by it)
-//   4. the account is in the lobby or has a character in the world: "Already logged in" (the first
+//   3. the account is unknown and its address registered all the accounts it may for now
+//      (LoginThrottle): "Too many new accounts from your address. Please try again later."
+//   4. Database::TryLogin fails:          "Invalid account" (an unknown account is registered by it)
+//   5. the account is in the lobby or has a character in the world: "Already logged in" (the first
 //      connection stays)
 // Otherwise the connection joins the manager's lobby, gets LoginSuccessMsg and is marked logged in.
+// Checks 3 to 5 wait while the account or the address had failed logins lately (LoginThrottle): the
+// attempt is kept and checked, and answered, once the delay has passed; a connection has one at a time.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
+#include "engine/core/timers.h"
 #include "engine/net/connection.h"
 #include "engine/net/message_registry.h"
 #include "protocol/lobby_messages.h"
@@ -68,8 +74,15 @@ public:
     LoginSettings settings;
 
 private:
+    // Checks 3 to 5 now, or once the throttle's delay has passed.
+    void CheckOrWait(net::Connection& connection, const LoginMsg& message);
+    void CheckAccount(net::Connection& connection, const LoginMsg& message);
+
     std::string version_;
     NetworkManagerMMO* manager_ = nullptr;
+    // Connections whose attempt waits out a delay, and the timers that check them.
+    std::unordered_set<net::ConnectionId> waiting_;
+    TimerOwner waitTimers_;
 };
 
 }  // namespace dm

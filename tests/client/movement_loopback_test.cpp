@@ -18,7 +18,11 @@ protected:
         // A long strip of ground: 240 units along x, 40 across.
         ASSERT_TRUE(ShareGround(120, 20, {&server.world, &ana.world, &bo.world}));
         server.UseInterest({.visRange = kRange});
-        ASSERT_TRUE(server.net.Start({"127.0.0.1", 0}));
+        // The clients report at their interval of network time: the server measures their budgets in it.
+        net::ServerOptions options;
+        options.bindAddress = "127.0.0.1";
+        options.clock = &server.clock;
+        ASSERT_TRUE(server.net.Start(options));
         ASSERT_TRUE(JoinOverEnet(server, {&ana, &bo}));
         anaId = ana.replication.Owned()->id();
         boId = bo.replication.Owned()->id();

@@ -2,11 +2,13 @@
 // One end of a conversation: the server's view of one client, or a client's view of its server. The same
 // interface covers ENet peers and the in-process link of a host, so handlers never know which they talk to.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "engine/net/message.h"
+#include "engine/net/receive_limits.h"
 
 namespace dm::net {
 
@@ -23,6 +25,10 @@ enum class DisconnectReason : uint32_t {
     Malformed = 2,       // the peer sent data that did not decode
     ServerStopping = 3,  // the server is shutting down
     ConnectFailed = 4,   // never connected; reported locally, never sent
+    OverBudget = 5,      // the peer kept sending more than the server's budget for it
+    LoginTimeout = 6,    // the peer did not log in within the server's deadline
+    TooManyConnections = 7,  // the server has as many connections from the peer's address as it takes
+    NotReading = 8,      // so much waited unsent for the peer that it cannot be reading
 };
 constexpr uint32_t kFirstGameReason = 100;
 const char* Describe(DisconnectReason reason);
@@ -74,6 +80,18 @@ public:
 
     const TrafficStats& Traffic() const { return traffic_; }
 
+    // ---- what a server takes from it (ConnectionGuard; without one, everything) ----
+    void SetGuard(std::unique_ptr<ConnectionGuard> guard);
+    // One received message of kind `key` may be handled. Over a budget it is dropped; a connection that
+    // keeps being over one is closed here (OverBudget) with one warning line counting what it lost.
+    bool Admit(uint32_t key, const char* name, const Budget& budget);
+    // A warning about this connection may be written now: a few per interval, the rest are counted, and
+    // the count is written before the next one that is allowed, or by ReportHeldBackWarnings.
+    bool MayWarn();
+    // One line with the warnings held back, if any: at the end of the connection.
+    void ReportHeldBackWarnings();
+    uint64_t MessagesDropped() const { return guard_ ? guard_->Dropped() : 0; }
+
 protected:
     virtual bool Transmit(std::span<const uint8_t> packet) = 0;
     virtual void Close(DisconnectReason reason) = 0;
@@ -90,6 +108,7 @@ private:
     void* userData_ = nullptr;
     std::optional<DisconnectReason> closedWith_;
     TrafficStats traffic_;
+    std::unique_ptr<ConnectionGuard> guard_;
 };
 
 template <NetMessage M>

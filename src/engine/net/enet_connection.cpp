@@ -82,12 +82,14 @@ bool AsksForAcknowledgement(const ENetHost& host) {
     return false;
 }
 
-EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock, double sendInterval)
+EnetConnection::EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock, double sendInterval,
+                               size_t unsentCeiling)
     : Connection(id),
       peer_(peer),
       address_(FormatAddress(peer->address)),
       queueClock_(queueClock),
-      sendInterval_(sendInterval) {}
+      sendInterval_(sendInterval),
+      unsentCeiling_(unsentCeiling) {}
 
 EnetConnection::~EnetConnection() = default;
 
@@ -106,8 +108,23 @@ void EnetConnection::DropWaiting() {
     waitingSince_.clear();
 }
 
+void EnetConnection::Abandon(DisconnectReason reason) {
+    MarkClosed(reason);
+    DropWaiting();
+    closeAfterWaiting_.reset();
+    // Not "later": what ENet holds for the peer goes too, and the disconnect is sent at once.
+    if (peer_) enet_peer_disconnect(peer_, static_cast<enet_uint32>(reason));
+}
+
 bool EnetConnection::Transmit(std::span<const uint8_t> packet) {
     if (!peer_) return false;
+    if (unsentCeiling_ > 0 && WaitingBytes() + packet.size() > unsentCeiling_) {
+        log::Warning("net: connection {} ({}): {} bytes wait unsent for it, the most one client may have is {}: "
+                     "it is not reading; closing",
+                     Id(), Address(), WaitingBytes(), unsentCeiling_);
+        Abandon(DisconnectReason::NotReading);
+        return false;
+    }
     waitingData_.insert(waitingData_.end(), packet.begin(), packet.end());
     waitingSizes_.push_back(static_cast<uint32_t>(packet.size()));
     waitingSince_.push_back(queueClock_ ? *queueClock_ : 0.0);
@@ -226,6 +243,12 @@ size_t EnetConnection::FragmentSize() const {
 
 void EnetConnection::Receive(const MessageRegistry& registry, std::span<const uint8_t> packet) {
     if (!IsBatch(packet)) return Deliver(registry, packet);
+    // The size limit holds for a batch as for a message: it bounds what one packet makes us read.
+    if (packet.size() > kMaxMessageSize && IsOpen()) {
+        log::Warning("net: connection {} ({}): a message batch of {} bytes is over the {} byte limit; closing", Id(),
+                     Address(), packet.size(), kMaxMessageSize);
+        return Disconnect(DisconnectReason::Malformed);
+    }
     const bool ok = ForEachInBatch(packet, [&](std::span<const uint8_t> message) {
         Deliver(registry, message);
         return IsOpen();

@@ -50,8 +50,11 @@ bool AsksForAcknowledgement(const ENetHost& host);
 class EnetConnection final : public Connection {
 public:
     // `queueClock` (SteadySeconds, kept by the owner) stamps each queued message and tells Packets::Due
-    // the time; none: 0. `sendInterval`: how long a message may wait (Packets::Due).
-    EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock = nullptr, double sendInterval = 0);
+    // the time; none: 0. `sendInterval`: how long a message may wait (Packets::Due). `unsentCeiling`:
+    // bytes that may wait here; a message that would go past it closes the connection (NotReading), as
+    // a peer that lets that much pile up is not reading. 0: no ceiling.
+    EnetConnection(ConnectionId id, ENetPeer* peer, const double* queueClock = nullptr, double sendInterval = 0,
+                   size_t unsentCeiling = 0);
     ~EnetConnection() override;
     std::string Address() const override { return address_; }
     ENetPeer* Peer() const { return peer_; }
@@ -90,6 +93,8 @@ protected:
 
 private:
     void DropWaiting();
+    // Closes at once, dropping what waits: the disconnect goes to ENet ahead of it.
+    void Abandon(DisconnectReason reason);
     // What the next ENet packet takes from the front of the queue: a batch of the messages that fit in
     // `limit` bytes, or the first message alone; how many, and the packet's size. The queue is not empty.
     struct NextPacket {
@@ -117,6 +122,7 @@ private:
     std::deque<double> waitingSince_;  // when each was queued, by queueClock_
     const double* queueClock_;
     double sendInterval_;
+    size_t unsentCeiling_;
     std::optional<DisconnectReason> closeAfterWaiting_;
 };
 

@@ -13,6 +13,8 @@ const char* Describe(DispatchResult result) {
             return "handled";
         case DispatchResult::NotLoggedIn:
             return "not logged in";
+        case DispatchResult::OverBudget:
+            return "over budget";
         case DispatchResult::TooLarge:
             return "too large";
         case DispatchResult::NoHeader:
@@ -33,6 +35,11 @@ void MessageRegistry::Add(MessageId id, const char* name, NeedsLogin needsLogin,
     if (!inserted)
         throw std::logic_error("message id " + std::to_string(id) + " registered twice: " + it->second.name + " and " +
                                name);
+}
+
+Budget MessageRegistry::BudgetOf(MessageId id) const {
+    auto it = budgets_.find(id);
+    return it == budgets_.end() ? Budget{} : it->second;
 }
 
 const char* MessageRegistry::NameOf(MessageId id) const {
@@ -59,9 +66,12 @@ DispatchResult MessageRegistry::Dispatch(Connection& from, std::span<const uint8
         return DispatchResult::UnknownId;
     }
     const Entry& entry = it->second;
+    // Before anything else is done with it: what is over budget costs a look-up and a counter.
+    if (!from.Admit(id, entry.name, BudgetOf(id))) return DispatchResult::OverBudget;
     if (entry.needsLogin == NeedsLogin::Yes && !from.IsAuthenticated()) {
-        log::Warning("net: connection {} ({}): {} needs a logged-in connection; dropped", from.Id(), from.Address(),
-                     entry.name);
+        if (from.MayWarn())
+            log::Warning("net: connection {} ({}): {} needs a logged-in connection; dropped", from.Id(),
+                         from.Address(), entry.name);
         return DispatchResult::NotLoggedIn;
     }
     if (entry.run(from, reader)) return DispatchResult::Handled;

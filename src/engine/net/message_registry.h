@@ -1,6 +1,7 @@
 #pragma once
 // Maps message ids to handlers on one side (server or client) and is the one place where incoming packets
-// are checked: size, id, login, decoding, trailing bytes. Each refusal logs one line.
+// are checked: size, id, budget, login, decoding, trailing bytes. Each refusal logs one line (the drops for
+// a missing login only a few per interval and connection; those over budget none).
 #include <functional>
 #include <span>
 #include <unordered_map>
@@ -15,6 +16,7 @@ enum class NeedsLogin : bool { No, Yes };
 enum class DispatchResult : uint8_t {
     Handled,
     NotLoggedIn,    // dropped; the connection stays open
+    OverBudget,     // dropped unread: the connection sent more of it than it may (or it was closed for that)
     TooLarge,       // over kMaxMessageSize
     NoHeader,       // shorter than a message id
     UnknownId,      // no handler registered for the id
@@ -22,9 +24,10 @@ enum class DispatchResult : uint8_t {
     TrailingBytes,  // bytes left after the message's last field
 };
 const char* Describe(DispatchResult result);
-// Everything but a handled message and a login drop means the peer speaks something else: close it.
+// Everything but a handled message and a drop (no login, over budget) means the peer speaks something
+// else: close it. (A connection that keeps going over its budget is closed by its guard.)
 inline bool ClosesConnection(DispatchResult r) {
-    return r != DispatchResult::Handled && r != DispatchResult::NotLoggedIn;
+    return r != DispatchResult::Handled && r != DispatchResult::NotLoggedIn && r != DispatchResult::OverBudget;
 }
 
 class MessageRegistry {
@@ -46,6 +49,11 @@ public:
     }
 
     bool Has(MessageId id) const { return entries_.count(id) != 0; }
+
+    // How much of message `id` one connection may send (Connection::Admit, on connections that have a
+    // guard); set before or after its handler. Unset: only the connection's budget for all messages.
+    void SetBudget(MessageId id, Budget budget) { budgets_[id] = budget; }
+    Budget BudgetOf(MessageId id) const;
     // The registered name, or nullptr.
     const char* NameOf(MessageId id) const;
 
@@ -63,6 +71,7 @@ private:
     void Add(MessageId id, const char* name, NeedsLogin needsLogin, Runner run);
 
     std::unordered_map<MessageId, Entry> entries_;
+    std::unordered_map<MessageId, Budget> budgets_;
 };
 
 }  // namespace dm::net

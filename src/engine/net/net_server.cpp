@@ -9,6 +9,11 @@
 namespace dm::net {
 
 namespace {
+// Service calls in one Poll; each reads what the socket holds, up to 256 datagrams.
+constexpr int kServiceCallsPerPoll = 16;
+// Lines about refused connections: a few, then one now and then with the count of the others.
+constexpr Budget kRefusalLines{1, 5};
+
 // ENet calls this for every datagram it receives, before it reads it. A datagram with a reliable command
 // is acknowledged in the send that follows within the same service call; what waits for that peer is
 // handed to ENet now, so that it rides in the acknowledgement's datagram instead of one of its own.
@@ -54,6 +59,13 @@ bool NetServer::Start(const ServerOptions& options) {
     enetAcquired_ = true;
     stopGraceSeconds_ = options.stopGraceSeconds;
     sendInterval_ = std::max(0.0, options.sendInterval);
+    receiveLimits_ = options.receive;
+    messagesPerPoll_ = options.messagesPerPoll;
+    loginDeadline_ = std::max(0.0, options.loginDeadline);
+    connectionsPerAddress_ = options.connectionsPerAddress;
+    unsentCeiling_ = options.unsentCeiling;
+    clock_ = options.clock;
+    limitsClock_ = LimitsNow();
     if (sendInterval_ > 0) host_->intercept = &SendWithTheAcknowledgement;
     // The program says where it listens in its own words; this is the transport's detail.
     log::Debug("net: server listening on port {}", Port());
@@ -61,6 +73,8 @@ bool NetServer::Start(const ServerOptions& options) {
 }
 
 uint16_t NetServer::Port() const { return host_ ? host_->address.port : 0; }
+
+double NetServer::LimitsNow() const { return clock_ ? clock_->Now() : SteadySeconds(); }
 
 void NetServer::Stop() {
     if (polling_) {
@@ -116,8 +130,10 @@ void NetServer::Poll() {
     polling_ = true;
     if (host_) {
         queueClock_ = SteadySeconds();
+        limitsClock_ = LimitsNow();
         PumpConnections(Pumping::Due);
         ServiceEnet();
+        CloseLateLogins();
         CollectWireTotals();
     }
     PollLocal();
@@ -133,14 +149,35 @@ void NetServer::Flush() {
 }
 
 void NetServer::ServiceEnet() {
+    lastPoll_ = {};
+    pollWork_ = 0;
     ENetEvent event;
-    int r;
-    while ((r = enet_host_service(host_, &event, 0)) > 0) {
+    // Once the Poll's share is handled, what ENet holds waits for the next one: however fast clients
+    // send, a frame ends. A handler may stop the server's host only through Stop, which waits for the
+    // end of Poll.
+    for (int call = 0; call < kServiceCallsPerPoll && !PollBudgetSpent(); ++call) {
+        const int r = enet_host_service(host_, &event, 0);
+        if (r < 0) log::Error("net: ENet failed to service port {}", Port());
+        if (r <= 0) break;
         HandleEvent(event);
-        // A handler may stop the server's host only through Stop, which waits for the end of Poll.
-        while (enet_host_check_events(host_, &event) > 0) HandleEvent(event);
+        while (!PollBudgetSpent() && enet_host_check_events(host_, &event) > 0) HandleEvent(event);
     }
-    if (r < 0) log::Error("net: ENet failed to service port {}", Port());
+    lastPoll_.budgetSpent = PollBudgetSpent();
+}
+
+bool NetServer::PollBudgetSpent() const {
+    return messagesPerPoll_ > 0 && pollWork_ >= messagesPerPoll_;
+}
+
+void NetServer::CloseLateLogins() {
+    while (!loginDeadlines_.empty() && loginDeadlines_.front().first <= limitsClock_) {
+        const ConnectionId id = loginDeadlines_.front().second;
+        loginDeadlines_.pop_front();
+        Connection* c = Find(id);
+        if (!c || !c->IsOpen() || c->IsAuthenticated()) continue;
+        log::Info("net: connection {} ({}) did not log in within {} s; closing", id, c->Address(), loginDeadline_);
+        c->Disconnect(DisconnectReason::LoginTimeout);
+    }
 }
 
 void NetServer::PumpConnections(Pumping which) {
@@ -153,34 +190,36 @@ void NetServer::PumpConnections(Pumping which) {
 
 void NetServer::HandleEvent(ENetEvent& event) {
     auto* connection = static_cast<EnetConnection*>(event.peer->data);
+    ++lastPoll_.events;
     switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
+        case ENET_EVENT_TYPE_CONNECT:
+            ++pollWork_;
             if (stopping_) {
                 enet_peer_disconnect_now(event.peer, static_cast<enet_uint32>(DisconnectReason::ServerStopping));
                 break;
             }
-            ConnectionId id = nextId_++;
-            auto owned = std::make_unique<EnetConnection>(id, event.peer, &queueClock_, sendInterval_);
-            event.peer->data = owned.get();
-            enetConnections_.push_back(owned.get());
-            Slot& slot = connections_[id];
-            slot.connection = std::move(owned);
-            slot.announced = true;
-            log::Info("net: connection {} from {}", id, slot.connection->Address());
-            if (onConnected) onConnected(*slot.connection);
+            if (AddressHasRoom(event.peer)) Accept(event.peer);
             break;
-        }
         case ENET_EVENT_TYPE_RECEIVE:
             if (connection) {
                 const size_t waiting = connection->WaitingMessages();
+                const uint64_t before = connection->Traffic().messagesReceived;
+                const uint64_t droppedBefore = connection->MessagesDropped();
                 connection->Receive(messages_, {event.packet->data, event.packet->dataLength});
+                const size_t read = static_cast<size_t>(connection->Traffic().messagesReceived - before);
+                lastPoll_.messages += read;
+                lastPoll_.dropped += static_cast<size_t>(connection->MessagesDropped() - droppedBefore);
+                pollWork_ += std::max<size_t>(read, 1);
                 // An answer (a login result, a pong, a character list) goes at the next send, with what
                 // waits before it: the peer is listening now.
                 if (sendInterval_ > 0 && connection->WaitingMessages() > waiting) connection->Pump();
+            } else {
+                ++pollWork_;
             }
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT: {
+            ++pollWork_;
             if (!connection) break;
             // Our own reason when we closed it; otherwise what the peer said, 0 (Lost) for a timeout.
             DisconnectReason reason = connection->ClosedWith().value_or(static_cast<DisconnectReason>(event.data));
@@ -193,6 +232,42 @@ void NetServer::HandleEvent(ENetEvent& event) {
         case ENET_EVENT_TYPE_NONE:
             break;
     }
+}
+
+void NetServer::Accept(ENetPeer* peer) {
+    ConnectionId id = nextId_++;
+    auto owned = std::make_unique<EnetConnection>(id, peer, &queueClock_, sendInterval_, unsentCeiling_);
+    owned->SetGuard(std::make_unique<ConnectionGuard>(receiveLimits_, &limitsClock_));
+    peer->data = owned.get();
+    enetConnections_.push_back(owned.get());
+    Slot& slot = connections_[id];
+    slot.connection = std::move(owned);
+    slot.announced = true;
+    slot.addressHost = peer->address.host;
+    ++connectionsOfAddress_[slot.addressHost];
+    if (loginDeadline_ > 0) loginDeadlines_.emplace_back(limitsClock_ + loginDeadline_, id);
+    log::Info("net: connection {} from {}", id, slot.connection->Address());
+    if (onConnected) onConnected(*slot.connection);
+}
+
+bool NetServer::AddressHasRoom(ENetPeer* peer) {
+    if (connectionsPerAddress_ == 0) return true;
+    auto it = connectionsOfAddress_.find(peer->address.host);
+    if (it == connectionsOfAddress_.end() || it->second < connectionsPerAddress_) return true;
+    // Refused before it becomes a connection: the peer hears why, and nothing else is kept of it.
+    enet_peer_disconnect(peer, static_cast<enet_uint32>(DisconnectReason::TooManyConnections));
+    ++refusedConnections_;
+    if (refusalLines_.Take(kRefusalLines, limitsClock_)) {
+        log::Warning("net: refused a connection from {}: it has {} connection(s) already, the most one address "
+                     "may have{}",
+                     FormatAddress(peer->address), it->second,
+                     refusalsNotWritten_ > 0 ? " (" + std::to_string(refusalsNotWritten_) + " more refused before)"
+                                             : std::string());
+        refusalsNotWritten_ = 0;
+    } else {
+        ++refusalsNotWritten_;
+    }
+    return false;
 }
 
 void NetServer::PollLocal() {
@@ -218,7 +293,10 @@ void NetServer::Remove(ConnectionId id, DisconnectReason reason) {
         auto* enet = static_cast<EnetConnection*>(slot.connection.get());
         enet->Detach(reason);
         std::erase(enetConnections_, enet);
+        if (auto counted = connectionsOfAddress_.find(slot.addressHost); counted != connectionsOfAddress_.end())
+            if (--counted->second == 0) connectionsOfAddress_.erase(counted);
     }
+    slot.connection->ReportHeldBackWarnings();
     if (slot.announced && onDisconnected) onDisconnected(*slot.connection, reason);
     pastTraffic_ += slot.connection->Traffic();
     if (slot.local) --localCount_;

@@ -3,18 +3,23 @@
 // link of a host's own client. Events and messages reach the game only inside Poll(), on the calling
 // (main) thread; nothing runs on other threads.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/net/connection.h"
 #include "engine/net/local_connection.h"
 #include "engine/net/message_registry.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetEvent ENetEvent;
+typedef struct _ENetPeer ENetPeer;
 
 namespace dm::net {
 
@@ -32,6 +37,31 @@ struct ServerOptions {
     // receiver's side too, so a busy server sends fewer, fuller ones. 0: everything queued goes at every
     // Poll and Flush.
     double sendInterval = 0;
+
+    // ---- what one client may cost the server; the game's server sets them (docs/operations.md) ----
+    // The message budgets of every ENet connection (the in-process link of a host has none).
+    ReceiveLimits receive = {};
+    // Received messages handled in one Poll over all connections (a connect or disconnect counts as
+    // one): once they are reached, the rest waits in ENet for the next Poll. ENet hands out the packets
+    // of its connections one connection at a time in turn, so each has its share of them. 0: no bound.
+    size_t messagesPerPoll = 4096;
+    // Seconds a connection has to log in (Connection::SetAuthenticated) before it is closed
+    // (LoginTimeout); 0: no deadline.
+    double loginDeadline = 0;
+    // Connections at once from one IP address; one more is refused (TooManyConnections). 0: no limit.
+    size_t connectionsPerAddress = 0;
+    // Bytes that may wait unsent for one client: past them it is closed (NotReading). 0: no ceiling.
+    size_t unsentCeiling = 0;
+    // The time of the budgets and the login deadline; none: the steady clock. Must outlive the server.
+    const Clock* clock = nullptr;
+};
+
+// What the last Poll took from ENet.
+struct PollStats {
+    size_t events = 0;    // connects, disconnects and packets
+    size_t messages = 0;  // the messages in those packets, handled or dropped
+    size_t dropped = 0;   // of those, dropped for being over a budget
+    bool budgetSpent = false;  // messagesPerPoll was reached: ENet may hold more for the next Poll
 };
 
 class NetServer {
@@ -88,15 +118,26 @@ public:
     uint64_t WireBytesReceived() const { return wireReceived_; }
     // UDP datagrams sent, counted at each Poll.
     uint64_t WireDatagramsSent() const { return wireDatagramsSent_; }
+    const PollStats& LastPoll() const { return lastPoll_; }
+    // Connections refused for their address, over this server's run.
+    uint64_t RefusedConnections() const { return refusedConnections_; }
 
 private:
     struct Slot {
         std::unique_ptr<Connection> connection;
         LocalConnection* local = nullptr;  // set for the in-process link
         bool announced = false;
+        uint32_t addressHost = 0;  // the peer's IPv4 address, for the count per address
     };
 
     void HandleEvent(ENetEvent& event);
+    void Accept(ENetPeer* peer);
+    // False, with the refusal sent and counted, when the peer's address has all its connections.
+    bool AddressHasRoom(ENetPeer* peer);
+    bool PollBudgetSpent() const;
+    // Closes the connections whose login deadline passed without a login.
+    void CloseLateLogins();
+    double LimitsNow() const;
     // Every event ENet has now; one service call receives many datagrams, the events they made are
     // taken without sending to every peer again for each.
     void ServiceEnet();
@@ -115,6 +156,22 @@ private:
     bool enetAcquired_ = false;
     double stopGraceSeconds_ = 1.0;
     double sendInterval_ = 0;
+    ReceiveLimits receiveLimits_;
+    size_t messagesPerPoll_ = 0;
+    double loginDeadline_ = 0;
+    size_t connectionsPerAddress_ = 0;
+    size_t unsentCeiling_ = 0;
+    const Clock* clock_ = nullptr;
+    // LimitsNow at the start of the last Poll: what the connections' budgets are measured against.
+    double limitsClock_ = 0;
+    // In connect order, so that the deadlines are in order too.
+    std::deque<std::pair<double, ConnectionId>> loginDeadlines_;
+    std::unordered_map<uint32_t, size_t> connectionsOfAddress_;
+    uint64_t refusedConnections_ = 0;
+    TokenBucket refusalLines_;
+    uint64_t refusalsNotWritten_ = 0;
+    PollStats lastPoll_;
+    size_t pollWork_ = 0;  // the last Poll's messages, and one for each event without any
     std::map<ConnectionId, Slot> connections_;
     // The remote ones of connections_, for the pumps of every frame: a walk over the map's nodes costs
     // more than the pumps of a thousand connections with nothing due.

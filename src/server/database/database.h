@@ -85,6 +85,8 @@ public:
     // Registers an unknown account at its first login. True when the account exists with this password
     // and is not banned. Blank input is false without touching the file; so is any failure (logged).
     bool TryLogin(const std::string& account, const std::string& password);
+    // The account is registered (banned or not): a login for it registers nothing.
+    DbResult<bool> AccountExists(const std::string& account);
 
     // ---- characters (database_characters.cpp) ----
     // Deleted characters count: their names stay taken. Names are compared without letter case.

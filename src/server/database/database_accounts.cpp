@@ -60,6 +60,13 @@ bool Database::TryLogin(const std::string& account, const std::string& password)
     return success;
 }
 
+DbResult<bool> Database::AccountExists(const std::string& account) {
+    bool exists = false;
+    DbStatus status = Guarded("AccountExists", [&] { exists = ReadAccount(Sql(), account).has_value(); });
+    if (!status) return status;
+    return exists;
+}
+
 void Database::RehashLegacyPasswords() {
     std::vector<std::pair<std::string, std::string>> legacy;  // account, client hash
     {

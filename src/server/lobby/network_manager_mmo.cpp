@@ -27,7 +27,8 @@ NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, D
       world_(world),
       database_(database),
       replication_(replication),
-      authenticator_(authenticator) {
+      authenticator_(authenticator),
+      loginThrottle_(settings.loginLimits) {
     auto connected = std::move(server_.onConnected);
     server_.onConnected = [this, connected = std::move(connected)](net::Connection& c) {
         log::Info("connection {} ({}) opened", c.Id(), c.Address());

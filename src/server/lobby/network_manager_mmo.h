@@ -32,6 +32,7 @@
 #include "engine/core/timers.h"
 #include "engine/net/net_server.h"
 #include "server/database/database_result.h"
+#include "server/lobby/login_throttle.h"
 #include "protocol/lobby_messages.h"
 #include "world/character_classes.h"
 
@@ -55,6 +56,8 @@ struct LobbySettings {
     // The spawnable templates, in order; the character classes are those that make players. The login
     // screen expects this order.
     std::vector<std::string> spawnableTemplates{character_classes::kAll.begin(), character_classes::kAll.end()};
+    // Delays after failed logins and the new accounts an address may register (LoginThrottle).
+    LoginLimits loginLimits;
 };
 
 class NetworkManagerMMO {
@@ -115,6 +118,8 @@ public:
     Player* PlayerOf(net::ConnectionId connection) const;
     Database& database() { return database_; }
     GameWorld& world() { return world_; }
+    net::NetServer& server() { return server_; }
+    LoginThrottle& loginThrottle() { return loginThrottle_; }
     NetworkAuthenticatorMMO& authenticator() { return authenticator_; }
 
     Settings settings;
@@ -137,6 +142,7 @@ private:
     Database& database_;
     ServerReplication& replication_;
     NetworkAuthenticatorMMO& authenticator_;
+    LoginThrottle loginThrottle_;
 
     std::unordered_map<net::ConnectionId, std::string> lobby_;
     std::unordered_map<net::ConnectionId, InWorld> inWorld_;

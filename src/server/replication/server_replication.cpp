@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "protocol/add_player.h"
+#include "server/replication/client_budgets.h"
 #include "world/entity.h"
 
 namespace dm {
@@ -480,9 +481,12 @@ void ServerReplication::OnCommand(net::Connection& from, const net::CommandMsg& 
         from.Disconnect(net::DisconnectReason::Malformed);
         return;
     }
+    // Over its kind's budget it is dropped before anything is looked at (a CmdMoved costs a path search).
+    if (!from.Admit(CommandBudgetKey(method->id), method->name, CommandBudget(method->id))) return;
     auto refuse = [&](const char* why) {
-        log::Warning("replication: connection {} ({}): {} on object {} refused: {}", from.Id(), from.Address(),
-                     method->name, msg.netId, why);
+        if (from.MayWarn())
+            log::Warning("replication: connection {} ({}): {} on object {} refused: {}", from.Id(), from.Address(),
+                         method->name, msg.netId, why);
     };
     if (!IsInWorld(from.Id())) return refuse("the connection is not in the world");
     Record* r = Find(msg.netId);
