@@ -10,6 +10,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/virtual_display.h"
 #include "engine/ui/panel.h"
+#include "support/virtual_display_fixture.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 #include "program_run.h"
@@ -40,11 +41,7 @@ ColourSpread Spread(const Pixels& p) {
 class WindowFacesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        display_ = std::make_unique<VirtualDisplay>(1100, 860);
-        if (!display_->Available()) {
-            if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no DISPLAY and no Xvfb: " << display_->Error();
-            FAIL() << display_->Error();
-        }
+        DM_START_VIRTUAL_DISPLAY(display_, 1100, 860);
     }
     std::unique_ptr<VirtualDisplay> display_;
     test::TempDir dir;

@@ -10,6 +10,7 @@
 #include "client/world_view.h"
 #include "engine/render/render.h"
 #include "shipped_content.h"
+#include "support/virtual_display_fixture.h"
 #include "support/temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,11 +47,7 @@ class WorldScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test::RegisterShippedKinds(); }
     void SetUp() override {
-        display_ = std::make_unique<VirtualDisplay>(1100, 860);
-        if (!display_->Available()) {
-            if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no DISPLAY and no Xvfb: " << display_->Error();
-            FAIL() << display_->Error();
-        }
+        DM_START_VIRTUAL_DISPLAY(display_, 1100, 860);
     }
     std::unique_ptr<VirtualDisplay> display_;
     test::TempDir dir;

@@ -21,6 +21,7 @@
 #include "engine/audio/audio.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/render.h"
+#include "support/virtual_display_fixture.h"
 #include "support/temp_dir.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
@@ -145,11 +146,7 @@ protected:
         SetCurrentContent(Content::FromFolder(test::ShippedContentDir()));
     }
     void SetUp() override {
-        display_ = std::make_unique<VirtualDisplay>(1100, 860);
-        if (!display_->Available()) {
-            if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no DISPLAY and no Xvfb: " << display_->Error();
-            FAIL() << display_->Error();
-        }
+        DM_START_VIRTUAL_DISPLAY(display_, 1100, 860);
     }
 
     std::unique_ptr<VirtualDisplay> display_;
