@@ -45,6 +45,7 @@ struct UseSkillCase {
     const char* state;
     int32_t index;
     int32_t expected;  // currentSkill afterwards, from -1
+    int32_t next = -1;  // nextSkill afterwards: what a cast leaves for after it
 };
 
 void PrintTo(const UseSkillCase& c, std::ostream* os) { *os << c.name; }
@@ -56,12 +57,15 @@ TEST_P(UseSkillTest, RecordsOnlyALearnedReadySkillInAStateThatCasts) {
     ayla._state = c.state;
     ayla.CmdUseSkill(c.index);
     EXPECT_EQ(ayla.currentSkill.get(), c.expected);
+    EXPECT_EQ(ayla.nextSkill, c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UseSkillTest,
     ::testing::Values(UseSkillCase{"Idle", "IDLE", 0, 0}, UseSkillCase{"Moving", "MOVING", 0, 0},
-                      UseSkillCase{"Casting", "CASTING", 0, 0}, UseSkillCase{"Unlearned", "IDLE", 1, -1},
+                      UseSkillCase{"Casting", "CASTING", 0, -1, 0},
+                      UseSkillCase{"CastingCoolingDown", "CASTING", 2, -1, -1},
+                      UseSkillCase{"CastingUnlearned", "CASTING", 1, -1, -1}, UseSkillCase{"Unlearned", "IDLE", 1, -1},
                       UseSkillCase{"CoolingDown", "IDLE", 2, -1}, UseSkillCase{"NegativeIndex", "IDLE", -1, -1},
                       UseSkillCase{"PastTheEnd", "IDLE", 4, -1}, UseSkillCase{"LargestIndex", "IDLE", kIntMax, -1},
                       UseSkillCase{"SmallestIndex", "IDLE", kIntMin, -1}, UseSkillCase{"Stunned", "STUNNED", 0, -1},
