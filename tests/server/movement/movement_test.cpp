@@ -346,6 +346,34 @@ TEST_F(MovementTest, ANearReportIsWalkedAtOnceAFarOneAfterTheWorldsSearch) {
     mesh.SetPathfindingIterationsPerFrame(100);
 }
 
+TEST_F(MovementTest, AFloodOfFarReportsHoldsOneSearchPerPlayerAndEveryPlayerIsAnswered) {
+    nav::NavMesh& mesh = *server.world.navMesh();
+    std::vector<Runner*> flooders, honest;
+    for (int i = 0; i < 5; ++i) flooders.push_back(&Make<Runner>(server, {float(i) * 4 - 40, 0, -40}));
+    for (int i = 0; i < 3; ++i) honest.push_back(&Make<Runner>(server, {float(i) * 4, 0, 0}));
+    for (auto* group : {&flooders, &honest})
+        for (Runner* r : *group) {
+            r->_healthMax = {100, 0};
+            r->_health.Assign(100);
+            r->_state.Assign("IDLE");
+        }
+    // One far report each from the honest players, then two hundred frames of five players sending a
+    // hundred reports to far corners every frame.
+    for (Runner* r : honest) r->rubberbanding.CmdMoved(r->agent.position() + Vector3{0, 0, 45});
+    for (int frame = 0; frame < 200; ++frame) {
+        for (Runner* r : flooders)
+            for (int k = 0; k < 100; ++k)
+                r->rubberbanding.CmdMoved({(k % 2 ? 55.0f : -55.0f), 0, float(frame % 11) * 10 - 50});
+        EXPECT_LE(mesh.PendingPathRequests(), flooders.size() + honest.size()) << "frame " << frame;
+        server.Step();
+    }
+    for (Runner* r : honest) {
+        EXPECT_FALSE(r->agent.pathPending());
+        EXPECT_GT(r->agent.position().z, 1) << "it walks towards its report";
+    }
+    for (Runner* r : flooders) EXPECT_TRUE(r->agent.pathPending() || r->agent.hasPath()) << "the flood was followed";
+}
+
 TEST_F(MovementTest, ServerMarksAJumpOfMoreThanItsSpeedInOneFrame) {
     Runner& r = Make<Runner>(server, {0, 0, 0});
     NetworkNavMeshAgentRubberbanding& rb = r.rubberbanding;
