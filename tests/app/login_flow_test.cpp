@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "app/commands.h"
-#include "child_process.h"
 #include "app/login_flow_screen.h"
+#include "child_process.h"
 #include "client/flow/quality_buttons.h"
 #include "client/window/game_window.h"
 #include "client/world_view.h"

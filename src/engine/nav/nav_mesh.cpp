@@ -130,7 +130,9 @@ std::optional<NavPath> NavMesh::FindStraightLinePath(Vector3 from, Vector3 to) c
     return path;
 }
 
-std::shared_ptr<PathRequest> NavMesh::RequestPath(Vector3 from, Vector3 to) const { return impl_->paths->Add(from, to); }
+std::shared_ptr<PathRequest> NavMesh::RequestPath(Vector3 from, Vector3 to) const {
+    return impl_->paths->Add(from, to);
+}
 
 void NavMesh::UpdatePathRequests() { impl_->paths->Update(impl_->iterationsPerFrame); }
 

@@ -45,11 +45,11 @@ std::shared_ptr<PathRequest> PathQueue::NextWaiting() {
 
 bool PathQueue::Begin(PathRequest& request) {
     request.started_ = true;
-    const dtPolyRef startRef =
-        detail::Snap(*query_, filter_, settings_.queryExtents, request.from(), &currentStart_);
+    const dtPolyRef startRef = detail::Snap(*query_, filter_, settings_.queryExtents, request.from(), &currentStart_);
     currentEnd_ = detail::Snap(*query_, filter_, settings_.queryExtents, request.to(), &currentTarget_);
     if (!startRef || !currentEnd_ ||
-        dtStatusFailed(query_->initSlicedFindPath(startRef, currentEnd_, detail::Dt(currentStart_), detail::Dt(currentTarget_), &filter_))) {
+        dtStatusFailed(query_->initSlicedFindPath(startRef, currentEnd_, detail::Dt(currentStart_),
+                                                  detail::Dt(currentTarget_), &filter_))) {
         request.done_ = true;  // no path: as FindPath answers for an end off the mesh
         return false;
     }
@@ -61,8 +61,8 @@ void PathQueue::Finish(PathRequest& request, dtStatus status) {
     if (dtStatusFailed(status)) return;
     int count = 0;
     if (dtStatusFailed(query_->finalizeSlicedFindPath(polys_.data(), &count, int(polys_.size()))) || count == 0) return;
-    request.path_ = detail::StraightPathAlong(*query_, currentStart_, currentTarget_, currentEnd_, polys_.data(), count,
-                                              corners_);
+    request.path_ =
+        detail::StraightPathAlong(*query_, currentStart_, currentTarget_, currentEnd_, polys_.data(), count, corners_);
 }
 
 void PathQueue::Update(int iterations) {

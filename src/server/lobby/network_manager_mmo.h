@@ -3,9 +3,9 @@
 //
 // It keeps the lobby (logged-in connections without a character in the world), answers the lobby
 // messages (the character list, create, delete, and the selection, which is the add-player request with
-// the character's index into the list that connection was sent), puts the selected character into the world, saves every online character
-// every saveInterval seconds, and saves and removes a character after its connection ended, once the
-// combat-logout delay has passed.
+// the character's index into the list that connection was sent), puts the selected character into the
+// world, saves every online character every saveInterval seconds, and saves and removes a character
+// after its connection ended, once the combat-logout delay has passed.
 //
 // The caller owns the loop: the manager gets the transport, the world, the database and the replication
 // by reference and does all its work inside NetServer::Poll (messages, connects, disconnects) and the

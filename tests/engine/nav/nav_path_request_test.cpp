@@ -211,8 +211,9 @@ TEST_F(AgentRequests, AFarOrHiddenTargetWaitsStandingThenIsWalked) {
         float nearby;
     };
     SetBudget(5);
-    for (Case c : {Case{"far in the open", {2, 0, 2}, {8, 0, 2}, 3}, Case{"behind the first wall", {7, 0, 10}, {13, 0, 10}, 10},
-                   Case{"across the comb", kWestEnd, kEastEnd, 100}}) {
+    for (Case c :
+         {Case{"far in the open", {2, 0, 2}, {8, 0, 2}, 3}, Case{"behind the first wall", {7, 0, 10}, {13, 0, 10}, 10},
+          Case{"across the comb", kWestEnd, kEastEnd, 100}}) {
         SCOPED_TRACE(c.name);
         NavAgent agent(mesh_, c.from);
         agent.SetSpeed(4);
@@ -232,9 +233,12 @@ TEST_F(AgentRequests, WarpResetOrAnotherDestinationWithdrawsTheRequest) {
         const char* name;
         void (*interrupt)(NavAgent&);
     };
-    for (Case c : {Case{"warp", [](NavAgent& a) { a.Warp({2, 0, 18}); }},
-                   Case{"reset", [](NavAgent& a) { a.ResetPath(); }},
-                   Case{"set at once", [](NavAgent& a) { a.SetDestination({5, 0, 5}); }}}) {
+    const Case cases[] = {
+        {"warp", [](NavAgent& a) { a.Warp({2, 0, 18}); }},
+        {"reset", [](NavAgent& a) { a.ResetPath(); }},
+        {"set at once", [](NavAgent& a) { a.SetDestination({5, 0, 5}); }},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavAgent agent(mesh_, kWestEnd);
         agent.RequestDestination(kEastEnd, 0);
