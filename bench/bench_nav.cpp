@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_path_request.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::shared_ptr<NavMesh> BuildWorld(int threads = 0) {
 }
 
 // Built once and shared by the query benchmarks.
-const NavMesh& WorldMesh() {
+NavMesh& WorldMesh() {
     static std::shared_ptr<NavMesh> mesh = BuildWorld();
     return *mesh;
 }
@@ -141,6 +142,36 @@ void BM_NavMeshNearestValidDestination(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NavMeshNearestValidDestination);
+
+// Target: one frame's share of the searches over frames, at the default budget of 100 iterations, stays
+// below 0.1 ms however many searches wait (10 or 10,000 players reporting positions across the world):
+// the budget, not the flood, sets the cost of a frame.
+void BM_NavMeshPathRequestUpdate(benchmark::State& state) {
+    NavMesh& mesh = WorldMesh();
+    const std::vector<Vector3> points = PointsOnMesh(mesh, 2048, 17);
+    const auto waiting = size_t(state.range(0));
+    std::vector<std::shared_ptr<dm::nav::PathRequest>> tickets(waiting);
+    size_t next = 0;
+    auto ask = [&](size_t slot) {
+        tickets[slot] = mesh.RequestPath(points[next % points.size()], points[(next + 1) % points.size()]);
+        next += 2;
+    };
+    for (size_t slot = 0; slot < waiting; ++slot) ask(slot);
+    int64_t answered = 0;
+    size_t scan = 0;
+    for (auto _ : state) {
+        mesh.UpdatePathRequests();
+        // A few answered tickets a frame are asked again, so the line stays as long as it started.
+        for (int k = 0; k < 4; ++k, ++scan)
+            if (tickets[scan % waiting]->done()) {
+                ++answered;
+                ask(scan % waiting);
+            }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["asked again/update"] = benchmark::Counter(double(answered) / double(state.iterations()));
+}
+BENCHMARK(BM_NavMeshPathRequestUpdate)->ArgName("waiting")->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -25,8 +25,12 @@ constexpr double kFramesPerSecond = 60;
 constexpr double kQuickStartTimeout = 30;
 
 void AddPlayerOptions(CLI::App& cmd, PlayerFaceOptions& o) {
-    cmd.add_option("--account", o.plan.account, "the account (registered at its first login)")->required();
-    cmd.add_option("--password", o.plan.password, "the account's password")->required();
+    cmd.add_option("--account", o.plan.account, "the account (registered at its first login)")
+        ->required()
+        ->check(AccountNameValidator());
+    cmd.add_option("--password", o.plan.password, "the account's password (at least 6 characters)")
+        ->required()
+        ->check(PasswordValidator());
     cmd.add_option("--character", o.plan.character, "the character to play; created when missing (default: the account's first, or one named after the account)");
     cmd.add_option("--class", o.plan.className, "the class of a character that is created")
         ->default_val(character_classes::kWarrior)

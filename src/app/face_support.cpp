@@ -3,6 +3,7 @@
 #include "app/faces.h"
 #include "content/content.h"
 #include "engine/net/host_port.h"
+#include "protocol/network_authenticator_mmo.h"
 
 namespace dm::app {
 
@@ -13,6 +14,16 @@ CLI::Validator ServerAddressValidator() {
             return "not a server address: " + text + " (HOST or HOST:PORT, a port from 1 to 65535)";
         },
         "HOST[:PORT]");
+}
+
+CLI::Validator AccountNameValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return NetworkAuthenticatorMMO().AccountNameProblem(text); }, "ACCOUNT");
+}
+
+CLI::Validator PasswordValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return NetworkAuthenticatorMMO().PasswordProblem(text); }, "PASSWORD");
 }
 
 bool LoadCheckedContent(const std::string& dir) {

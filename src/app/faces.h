@@ -21,6 +21,9 @@ Face AddHostFace(CLI::App& app);    // drossmoor host     (face_host.cpp)
 
 // The check every --server option shares: HOST or HOST:PORT.
 CLI::Validator ServerAddressValidator();
+// The login screen's rules for --account and --password (the default login settings).
+CLI::Validator AccountNameValidator();
+CLI::Validator PasswordValidator();
 // Loads the content folder as the current content after checking it; false, with every error printed,
 // when it has errors (a face never runs on half-loaded content).
 bool LoadCheckedContent(const std::string& dir);

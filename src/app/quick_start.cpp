@@ -26,6 +26,11 @@ QuickStart::QuickStart(ClientSession& session, QuickStartPlan plan) : session_(s
         Fail("unknown class " + plan_.className + " (Warrior, Archer or Mage)");
         return;
     }
+    // What the login screen would refuse never goes out.
+    if (std::string problem = session_.authenticator().LoginProblem(plan_.account, plan_.password); !problem.empty()) {
+        Fail(problem);
+        return;
+    }
     session_.SetLogin(plan_.account, plan_.password);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/ui/utf8_text.h"
 #include "protocol/application_version.h"
 #include "protocol/lobby_names.h"
 #include "protocol/login_hash.h"
@@ -21,7 +22,25 @@ bool NetworkAuthenticatorMMO::IsAllowedAccountName(const std::string& account) c
 // ---- client ----
 
 bool NetworkAuthenticatorMMO::IsAllowedPassword(const std::string& password) const {
-    return password.size() >= static_cast<size_t>(settings.passwordMinLength < 0 ? 0 : settings.passwordMinLength);
+    // Characters as typed, not bytes: six letters of "äöüßéñ" are twelve bytes, and two are not a password.
+    return ui::CodePointCount(password) >=
+           static_cast<size_t>(settings.passwordMinLength < 0 ? 0 : settings.passwordMinLength);
+}
+
+std::string NetworkAuthenticatorMMO::AccountNameProblem(const std::string& account) const {
+    if (IsAllowedAccountName(account)) return "";
+    return "the account name must be 1 to " + std::to_string(settings.accountMaxLength) +
+           " letters (a-z, A-Z), digits or underscores";
+}
+
+std::string NetworkAuthenticatorMMO::PasswordProblem(const std::string& password) const {
+    if (IsAllowedPassword(password)) return "";
+    return "the password must have at least " + std::to_string(settings.passwordMinLength) + " characters";
+}
+
+std::string NetworkAuthenticatorMMO::LoginProblem(const std::string& account, const std::string& password) const {
+    std::string problem = AccountNameProblem(account);
+    return problem.empty() ? PasswordProblem(password) : problem;
 }
 
 std::string NetworkAuthenticatorMMO::HashPassword(const std::string& account, const std::string& password) const {

@@ -55,7 +55,13 @@ public:
     // Typed on the login screen (or given on the command line).
     std::string loginAccount;
     std::string loginPassword;
+    // At least passwordMinLength characters (UTF-8 code points).
     bool IsAllowedPassword(const std::string& password) const;
+    // What the login screen would not let through, in words for the user; empty when it is fine. Every
+    // way of logging in (the screen, the command line) applies the same rules.
+    std::string AccountNameProblem(const std::string& account) const;
+    std::string PasswordProblem(const std::string& password) const;
+    std::string LoginProblem(const std::string& account, const std::string& password) const;
     // What the client sends for `password` of `account`: 40 upper-case hexadecimal digits.
     std::string HashPassword(const std::string& account, const std::string& password) const;
     // Registers the LoginSuccessMsg handler (no login needed); `onLoggedIn` runs after the connection is

@@ -319,9 +319,11 @@ void Entity::StartCastSkill(Skill skill) {
     RpcSkillCastStarted(skill);
 }
 
+bool Entity::CastChecksAtEnd(const Skill& skill) { return CastCheckSelf(skill, false) && CastCheckTarget(skill); }
+
 void Entity::FinishCastSkill(Skill skill) {
     if (!IsServer()) return;
-    if (CastCheckSelf(skill, false) && CastCheckTarget(skill)) {
+    if (CastChecksAtEnd(skill)) {
         skill.Apply(*this);
         RpcSkillCastFinished(skill);
         SetMana(mana() - skill.manaCosts());

@@ -209,7 +209,12 @@ public:
     bool CastCheckTarget(const Skill& skill) { return skill.CheckTarget(*this); }
     bool CastCheckDistance(const Skill& skill, Vector3& destination) { return skill.CheckDistance(*this, destination); }
     void StartCastSkill(Skill skill);
+    // Applies the skill when CastChecksAtEnd still holds, else cancels the cast (currentSkill -1, no
+    // mana, no cooldown).
     void FinishCastSkill(Skill skill);
+    // The checks a cast passes again when it lands: the caster (readiness aside, the skill is still
+    // marked as casting) and the target.
+    virtual bool CastChecksAtEnd(const Skill& skill);
     void AddOrRefreshBuff(const Buff& buff);
     // Removes every buff whose time is up, first index first.
     void CleanupBuffs();

@@ -10,9 +10,17 @@ GameWorld::GameWorld(World& objects, Roles roles) : objects_(objects), roles_(ro
     // Trigger volumes speak at the fixed step: both sides of a contact hear of it, as entities react to
     // the volumes they stand in (safe zones) and volumes to what enters them (aggro areas).
     triggerHandler_ = objects_.AddFixedStepHandler([this](double) { DispatchTriggerEvents(); });
+    // Once per frame, before the entities step: the searches agents asked for since the last frame get
+    // the mesh's budget, and an agent whose path came walks it in this frame's update.
+    pathSearches_ = objects_.Every(0, 0, [this] {
+        if (navMesh_) navMesh_->UpdatePathRequests();
+    });
 }
 
-GameWorld::~GameWorld() { objects_.RemoveFixedStepHandler(triggerHandler_); }
+GameWorld::~GameWorld() {
+    objects_.CancelTimer(pathSearches_);
+    objects_.RemoveFixedStepHandler(triggerHandler_);
+}
 
 void GameWorld::DispatchTriggerEvents() {
     for (const auto& e : physics_.Step()) {

@@ -196,6 +196,7 @@ private:
     RemoteCalls* calls_ = nullptr;
     int receivedCallDepth_ = 0;
     FixedStepHandlerId triggerHandler_ = 0;
+    TimerId pathSearches_ = 0;
     std::vector<DamagePopup> damagePopups_;
 };
 

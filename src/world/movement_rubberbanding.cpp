@@ -34,7 +34,10 @@ void NetworkNavMeshAgentRubberbanding::CmdMoved(Vector3 position) {
     }
     if (ValidateMove(position)) {
         entity_.agent.SetStoppingDistance(0);
-        entity_.agent.SetDestination(position);
+        // An honest report lies within a moment's walk, where the straight line usually reaches at once.
+        // Anything farther waits for the world's path-finding budget, so that reports from anywhere cost
+        // the frame no more than that budget.
+        entity_.agent.RequestDestination(position, kNearbyReport * entity_.agent.speed());
     }
     // Also when refused: the owner learns where the server keeps its character, which pulls it back once
     // it is far enough off.

@@ -35,7 +35,8 @@ public:
 
     // ---- server ----
     // A report from the owner: followed when the character may move; the observers hear of the server's
-    // position either way.
+    // position either way. A far report is searched for over the next frames (NavAgent::RequestDestination),
+    // within the world's path-finding budget.
     void CmdMoved(Vector3 position);
     // The character may move: alive, and idle or walking. The position itself is not examined: the
     // server's agent walks there along its own path at its own speed, so a report cannot move it faster
@@ -78,6 +79,10 @@ public:
     Vector3 lastSentPosition() const { return lastSentPosition_; }
 
 private:
+    // Seconds of walking within which a report is walked to at once when the straight line reaches it:
+    // the rubber band's own tolerance, beyond which the client is pulled back anyway.
+    static constexpr float kNearbyReport = 2;
+
     Entity& entity_;
     Vector3 lastServerPosition_;
     bool hasLastServerPosition_ = false;

@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/login_flow_screen.h"
+#include "child_process.h"
 #include "client/flow/quality_buttons.h"
 #include "client/window/game_window.h"
 #include "client/world_view.h"
@@ -191,6 +192,27 @@ TEST_F(LoginFlowTest, TheHostButtonStartsAHostAndTheNewCharacterPlaysInIt) {
     EXPECT_TRUE(shown(&screen->worldScreen()->local()->player()));
     QuitToLogin();
     EXPECT_EQ(screen->host(), nullptr) << "the host stops when its player quits";
+}
+
+TEST_F(LoginFlowTest, ACharacterTheServerCannotLoadIsRefusedInThePopupAndTheLobbyComesBack) {
+    Open({});
+    LogIn("HostButton");
+    CreateArcher();
+    // His row stops loading behind the lobby's back (an operator's edit): the list shown still has him.
+    ASSERT_EQ(test::Sqlite(dir.Path() / "Database.sqlite", "UPDATE characters SET class='Ghost' WHERE name='Brannoc'"),
+              "");
+    lobby().selection.SelectPreview(0);
+    Frame();
+    ASSERT_TRUE(ui->Click("CharacterSelection/StartButton"));
+    Frame();
+    ASSERT_TRUE(Until([&] { return lobby().popup.visible; }));
+    EXPECT_EQ(lobby().popup.Message().text, "character could not be loaded");
+    ASSERT_TRUE(Until([&] { return screen->stage() == LoginFlowScreen::Stage::Login; })) << "the wait ends";
+    EXPECT_FALSE(LoadingScreen::Instance()->panel.visible);
+    EXPECT_EQ(State(), NetworkState::Lobby);
+    EXPECT_TRUE(lobby().selection.panel.visible);
+    EXPECT_EQ(screen->previews().Count(), 0u) << "the new list no longer has him";
+    EXPECT_EQ(screen->host()->server().PlayersOnline(), 0u);
 }
 
 TEST_F(LoginFlowTest, LoginConnectsToTheChosenServerAndTheServersRefusalShowsInThePopup) {

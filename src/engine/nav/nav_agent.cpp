@@ -25,9 +25,39 @@ void NavAgent::SetNavMesh(std::shared_ptr<const NavMesh> mesh) {
 bool NavAgent::SetDestination(Vector3 target) {
     destination_ = target;
     corners_.clear();
+    request_.reset();
     auto mesh = mesh_.lock();
     if (!mesh) return false;
-    NavPath path = mesh->FindPath(position_, target);
+    return TakePath(mesh->FindPath(position_, target));
+}
+
+void NavAgent::RequestDestination(Vector3 target, float nearby) {
+    destination_ = target;
+    corners_.clear();
+    auto mesh = mesh_.lock();
+    if (!mesh) {
+        request_.reset();
+        return;
+    }
+    if (Distance(position_, target) <= nearby) {
+        if (std::optional<NavPath> straight = mesh->FindStraightLinePath(position_, target)) {
+            request_.reset();
+            TakePath(*straight);
+            return;
+        }
+    }
+    if (request_ && request_->Retarget(position_, target)) return;
+    request_ = mesh->RequestPath(position_, target);
+}
+
+void NavAgent::TakeRequestedPath() {
+    if (!request_ || !request_->done()) return;
+    const std::shared_ptr<PathRequest> request = std::move(request_);
+    // The agent stood while it waited, so the path still starts where it is.
+    TakePath(request->path());
+}
+
+bool NavAgent::TakePath(const NavPath& path) {
     if (!path.complete) return false;
     destination_ = path.corners.back();
     // The first corner is where the agent already stands (placed on the mesh).
@@ -68,7 +98,10 @@ bool NavAgent::Warp(Vector3 position) {
     return true;
 }
 
-void NavAgent::ResetPath() { corners_.clear(); }
+void NavAgent::ResetPath() {
+    corners_.clear();
+    request_.reset();
+}
 
 bool NavAgent::isOnNavMesh() const {
     auto mesh = mesh_.lock();
@@ -81,8 +114,10 @@ void NavAgent::Step(float dt) {
     if (!mesh) {
         velocity_ = {};
         velocityOverride_ = false;
+        request_.reset();  // its mesh is gone: no answer will come
         return;
     }
+    TakeRequestedPath();
     if (velocityOverride_) {
         velocityOverride_ = false;
         const Vector3 before = position_;

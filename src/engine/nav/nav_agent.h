@@ -2,7 +2,9 @@
 // An agent walking on a NavMesh: the same code moves an entity on the server and on every client, so a
 // client replaying the server's destination walks the same corners.
 //
-// Paths are computed synchronously when the destination is set, so pathPending() is always false. Speed is
+// SetDestination computes the path at once. RequestDestination hands the search to the mesh's searches over
+// frames (NavMesh::UpdatePathRequests, within the mesh's budget per frame): the agent stands while
+// pathPending() holds and walks from the first Step after the path came. Speed is
 // reached at once (no acceleration) and the agent stops exactly at the stopping distance along its path.
 // The agent watches its mesh through a weak reference: once the mesh is destroyed the agent is off the mesh,
 // Step and SetDestination do nothing, and SetNavMesh puts it on a rebuilt one.
@@ -12,6 +14,7 @@
 
 #include "engine/core/math.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_path_request.h"
 
 namespace dm::nav {
 
@@ -26,6 +29,11 @@ public:
     // Computes the path at once. True when a complete path was found; otherwise (target unreachable or off
     // the mesh) the agent is left without a path and stands still.
     bool SetDestination(Vector3 target);
+    // As SetDestination, for a target that may cost a long search, which must not all fall into one frame.
+    // When the target lies at most `nearby` away and the straight line reaches it, the path is set at
+    // once (that costs no search); otherwise the agent stands and the search waits its turn. A request
+    // made while the previous one still waits takes over its place in the line.
+    void RequestDestination(Vector3 target, float nearby);
     // The end of the current path, or the last target asked for when there is none.
     Vector3 destination() const { return destination_; }
 
@@ -45,7 +53,7 @@ public:
     // Moves at once by `offset` along the surface, stopped by its boundary; nothing when off the mesh.
     void Move(Vector3 offset);
 
-    bool pathPending() const { return false; }
+    bool pathPending() const { return request_ != nullptr; }
     bool hasPath() const { return !corners_.empty(); }
     // The corners still ahead, the last one being the destination.
     const std::vector<Vector3>& corners() const { return corners_; }
@@ -65,6 +73,10 @@ public:
 private:
     void FollowPath(const NavMesh& mesh, float dt);
     void Arrive();
+    // Takes a path into corners_, as SetDestination does; false, with none taken, for an incomplete one.
+    bool TakePath(const NavPath& path);
+    // A requested path that has come is walked from now on.
+    void TakeRequestedPath();
 
     std::weak_ptr<const NavMesh> mesh_;
     Vector3 position_;
@@ -72,6 +84,7 @@ private:
     Vector3 velocity_;
     bool velocityOverride_ = false;
     std::vector<Vector3> corners_;  // still ahead of the agent
+    std::shared_ptr<PathRequest> request_;  // the search RequestDestination is waiting for
     float stoppingDistance_ = 0;
     float speed_ = 3.5f;
     float radius_ = 0.5f;

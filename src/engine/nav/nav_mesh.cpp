@@ -5,16 +5,48 @@
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_impl.h"
+#include "engine/nav/nav_path_queue.h"
 
 namespace dm::nav {
+
+namespace detail {
+
+dtPolyRef Snap(const dtNavMeshQuery& query, const dtQueryFilter& filter, Vector3 extents, Vector3 point,
+               Vector3* onMesh) {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query.findNearestPoly(Dt(point), Dt(extents), &filter, &ref, nearest))) return 0;
+    if (ref && onMesh) *onMesh = ToVector(nearest);
+    return ref;
+}
+
+NavPath StraightPathAlong(const dtNavMeshQuery& query, Vector3 start, Vector3 end, dtPolyRef endRef,
+                          const dtPolyRef* polys, int count, std::vector<float>& corners) {
+    NavPath path;
+    path.complete = polys[count - 1] == endRef;
+    if (!path.complete) {
+        // Walk as close to the target as the last reachable polygon allows.
+        float closest[3];
+        if (dtStatusSucceed(query.closestPointOnPoly(polys[count - 1], Dt(end), closest, nullptr)))
+            end = ToVector(closest);
+    }
+    int cornerCount = 0;
+    const int maxCorners = int(corners.size() / 3);
+    const dtStatus status = query.findStraightPath(Dt(start), Dt(end), polys, count, corners.data(), nullptr, nullptr,
+                                                   &cornerCount, maxCorners, 0);
+    if (dtStatusFailed(status) || cornerCount == 0) return {};
+    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) path.complete = false;
+    path.corners.reserve(size_t(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(&corners[size_t(i) * 3]));
+    return path;
+}
+
+}  // namespace detail
+
 namespace {
 
-struct Dt {
-    float v[3];
-    explicit Dt(Vector3 p) : v{p.x, p.y, p.z} {}
-    operator const float*() const { return v; }
-};
-Vector3 ToVector(const float* p) { return {p[0], p[1], p[2]}; }
+using detail::Dt;
+using detail::ToVector;
 
 // The nearest point by straight-line distance among the polygons touched by the search box; Detour's own
 // nearest-polygon search favours polygons below the point, which is right for snapping but not for "within
@@ -44,12 +76,7 @@ private:
 
 // Places a point on the mesh within the query extents; 0 when no polygon is close enough.
 dtPolyRef Snap(const NavMesh::Impl& m, Vector3 point, Vector3* onMesh) {
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(m.query->findNearestPoly(Dt(point), Dt(m.settings.queryExtents), &m.filter, &ref, nearest)))
-        return 0;
-    if (ref && onMesh) *onMesh = ToVector(nearest);
-    return ref;
+    return detail::Snap(*m.query, m.filter, m.settings.queryExtents, point, onMesh);
 }
 
 // True when the straight segment from start to end stays on the mesh and arrives in the end polygon: then it
@@ -89,24 +116,27 @@ NavPath NavMesh::FindPath(Vector3 from, Vector3 to) const {
     dtStatus status = m.query->findPath(startRef, endRef, Dt(start), Dt(end), &m.filter, m.polys.data(), &polyCount,
                                         int(m.polys.size()));
     if (dtStatusFailed(status) || polyCount == 0) return path;
-    path.complete = m.polys[size_t(polyCount - 1)] == endRef;
-    if (!path.complete) {
-        // Walk as close to the target as the last reachable polygon allows.
-        float closest[3];
-        if (dtStatusSucceed(m.query->closestPointOnPoly(m.polys[size_t(polyCount - 1)], Dt(end), closest, nullptr)))
-            end = ToVector(closest);
-    }
+    return detail::StraightPathAlong(*m.query, start, end, endRef, m.polys.data(), polyCount, m.corners);
+}
 
-    int cornerCount = 0;
-    const int maxCorners = int(m.corners.size() / 3);
-    status = m.query->findStraightPath(Dt(start), Dt(end), m.polys.data(), polyCount, m.corners.data(), nullptr,
-                                       nullptr, &cornerCount, maxCorners, 0);
-    if (dtStatusFailed(status) || cornerCount == 0) return {};
-    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) path.complete = false;
-    path.corners.reserve(size_t(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(&m.corners[size_t(i) * 3]));
+std::optional<NavPath> NavMesh::FindStraightLinePath(Vector3 from, Vector3 to) const {
+    const Impl& m = *impl_;
+    Vector3 start, end;
+    const dtPolyRef startRef = Snap(m, from, &start), endRef = Snap(m, to, &end);
+    if (!startRef || !endRef || !StraightLineReaches(m, startRef, start, endRef, end)) return std::nullopt;
+    NavPath path;
+    path.corners = {start, end};
+    path.complete = true;
     return path;
 }
+
+std::shared_ptr<PathRequest> NavMesh::RequestPath(Vector3 from, Vector3 to) const {
+    return impl_->paths->Add(from, to);
+}
+
+void NavMesh::UpdatePathRequests() { impl_->paths->Update(impl_->iterationsPerFrame); }
+
+size_t NavMesh::PendingPathRequests() const { return impl_->paths->Pending(); }
 
 std::optional<Vector3> NavMesh::SamplePosition(Vector3 point, float radius) const {
     if (!(radius >= 0)) return std::nullopt;
@@ -189,6 +219,9 @@ void NavMesh::SetPathfindingIterationsPerFrame(int iterations) {
     log::Info("NavMeshPathfindingIterationsPerFrame: {} => {}", impl_->iterationsPerFrame, iterations);
     impl_->iterationsPerFrame = iterations;
 }
+
+NavMesh::Impl::Impl() = default;
+NavMesh::Impl::~Impl() = default;
 
 const NavMeshSettings& NavMesh::settings() const { return impl_->settings; }
 NavMeshStats NavMesh::stats() const { return impl_->stats; }

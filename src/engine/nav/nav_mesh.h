@@ -68,6 +68,7 @@ struct NavMeshStats {
 };
 
 class NavMesh;
+class PathRequest;
 
 // Build outcome: a mesh, or an error text saying what in the geometry or settings was wrong.
 struct NavMeshBuildResult {
@@ -85,6 +86,9 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     NavPath FindPath(Vector3 from, Vector3 to) const;
+    // The path of FindPath when it is the straight segment (no search needed), else none. Costs one walk
+    // along the segment, without the search.
+    std::optional<NavPath> FindStraightLinePath(Vector3 from, Vector3 to) const;
     // The point of the mesh nearest to `point`, if one lies within `radius` (straight-line distance).
     std::optional<Vector3> SamplePosition(Vector3 point, float radius) const;
     // True when the straight line from `from` to `to` stays on the mesh: false when the mesh boundary (a wall,
@@ -101,9 +105,16 @@ public:
     // complete path to the mesh point nearest to it within twice the agent's speed; else the agent's position.
     Vector3 NearestValidDestination(Vector3 agentPosition, float agentSpeed, Vector3 point) const;
 
-    // Path-finding budget for work spread over frames (default 100). Paths here are computed at once in
-    // the call that asks for them, so this value does not cut them short; it is kept and logged for
-    // callers that spread their searches over frames.
+    // ---- searches spread over frames ----
+    // FindPath's answer, computed by later calls of UpdatePathRequests (nav_path_request.h). Const like
+    // the queries: the waiting line is the mesh's scratch state, not its shape.
+    std::shared_ptr<PathRequest> RequestPath(Vector3 from, Vector3 to) const;
+    // Once per frame: advances the waiting searches, oldest first, by at most
+    // PathfindingIterationsPerFrame() search iterations in all.
+    void UpdatePathRequests();
+    size_t PendingPathRequests() const;
+
+    // The budget of UpdatePathRequests (default 100). FindPath is not bounded by it.
     int PathfindingIterationsPerFrame() const;
     void SetPathfindingIterationsPerFrame(int iterations);
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_input.h"
 #include "engine/nav/nav_mesh_impl.h"
+#include "engine/nav/nav_path_queue.h"
 #include "engine/nav/nav_tile_builder.h"
 
 namespace dm::nav {
@@ -130,6 +131,8 @@ NavMeshBuildResult NavMesh::Build(const NavGeometry& geometry, const NavMeshSett
         return Fail("initializing the Detour query failed");
     // Detour's estimate is the plain distance; cheaper areas make it count for more, which weights it.
     for (int area = 0; area < DT_MAX_AREAS; ++area) impl->filter.setAreaCost(area, 1.0f / settings.heuristicWeight);
+    impl->paths = std::make_unique<PathQueue>(*impl->mesh, impl->filter, impl->settings);
+    if (!impl->paths->ok()) return Fail("initializing the Detour query for the searches over frames failed");
     impl->polys.resize(size_t(settings.maxPathPolygons));
     impl->corners.resize(size_t(settings.maxPathPolygons + 2) * 3);
 

@@ -108,7 +108,9 @@ DbStatus Database::CharacterDelete(const std::string& characterName) {
 DbResult<std::vector<std::string>> Database::CharactersForAccount(const std::string& account) {
     std::vector<std::string> names;
     DbStatus status = Guarded("CharactersForAccount", [&] {
-        db::Statement s = Sql().Prepare("SELECT name FROM characters WHERE account=@account AND deleted=0");
+        // By name: the lobby's list, and so the indices a client sends, follow this order.
+        db::Statement s = Sql().Prepare(
+            "SELECT name FROM characters WHERE account=@account AND deleted=0 ORDER BY name COLLATE NOCASE");
         s.Bind("@account", account);
         while (s.Step()) names.push_back(s.Text(0));
     });

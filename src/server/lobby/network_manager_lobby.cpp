@@ -1,5 +1,6 @@
 // The lobby requests of NetworkManagerMMO: the character list, creation, deletion and the selection
 // that puts a character into the world.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -19,6 +20,11 @@ namespace dm {
 namespace {
 
 constexpr const char* kHookClass = NetworkManagerMMO::kClassName;
+// What a request that failed on the server's side (the database, the world) answers: the client's
+// screens stop waiting and show it.
+constexpr const char* kCreateFailed = "character could not be created";
+constexpr const char* kDeleteFailed = "character could not be deleted";
+constexpr const char* kSelectFailed = "character could not be loaded";
 
 // A slot holding a new character's default item: no upgrade holes, no upgrade, no runes.
 ItemSlot DefaultSlot(const ScriptableItem& item, int32_t amount) {
@@ -48,21 +54,53 @@ const StartPosition* NetworkManagerMMO::GetStartPositionFor(const std::string& c
 // ---- the character list ----
 
 CharactersAvailableMsg NetworkManagerMMO::MakeCharactersAvailableMessage(const std::string& account) {
+    return MakeCharacterList(account, nullptr);
+}
+
+CharactersAvailableMsg NetworkManagerMMO::MakeCharacterList(const std::string& account,
+                                                            std::vector<std::string>* shown) {
     CharactersAvailableMsg message;
+    if (shown) shown->clear();
     const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
     for (const std::string& name : database_.CharactersForAccount(account).value_or({})) {
-        // A preview load leaves the row offline; the object never enters a world.
+        // A preview load leaves the row offline; the object never enters a world. A character that does
+        // not load is left out, so the list's indices are the shown ones only.
         std::unique_ptr<Player> player = database_.CharacterLoad(name, classes, true);
         if (!player) continue;
         CharacterPreview preview{player->name(), player->className, {}};
         for (const ItemSlot& slot : player->equipment) preview.equipment.push_back(slot);
         message.characters.push_back(std::move(preview));
+        if (shown) shown->push_back(name);
     }
     return message;
 }
 
 void NetworkManagerMMO::SendCharacterList(net::Connection& connection, const std::string& account) {
-    connection.Send(MakeCharactersAvailableMessage(account));
+    connection.Send(MakeCharacterList(account, &shownCharacters_[connection.Id()]));
+}
+
+const std::string* NetworkManagerMMO::ShownCharacter(net::ConnectionId connection, const std::string& account,
+                                                     int32_t index, std::string* failure) {
+    auto it = shownCharacters_.find(connection);
+    if (it == shownCharacters_.end() || index < 0 || static_cast<size_t>(index) >= it->second.size()) {
+        log::Warning("invalid character index: {} {}", account, index);
+        *failure = "invalid character index";
+        return nullptr;
+    }
+    const std::string& name = it->second[static_cast<size_t>(index)];
+    // Still the account's: the list shown may be older than the database.
+    DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
+    if (!names.ok()) {
+        *failure = "";
+        return nullptr;
+    }
+    const std::vector<std::string>& current = names.value();
+    if (std::find(current.begin(), current.end(), name) == current.end()) {
+        log::Warning("invalid character index: {} {} ({} is gone)", account, index, name);
+        *failure = "invalid character index";
+        return nullptr;
+    }
+    return &name;
 }
 
 // ---- creation ----
@@ -75,11 +113,12 @@ void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, con
     }
     const std::string account = *found;
     if (!IsAllowedCharacterName(message.name)) return ServerSendError(connection, "character name not allowed", false);
+    // Every database failure below is logged by the database; nothing was made, and the client hears so.
     DbResult<bool> exists = database_.CharacterExists(message.name);
-    if (!exists.ok()) return;  // logged by the database; nothing was made
+    if (!exists.ok()) return ServerSendError(connection, kCreateFailed, false);
     if (exists.value()) return ServerSendError(connection, "name already exists", false);
     DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
-    if (!names.ok()) return;
+    if (!names.ok()) return ServerSendError(connection, kCreateFailed, false);
     if (static_cast<int64_t>(names.value().size()) >= settings.characterLimit)
         return ServerSendError(connection, "character limit reached", false);
     const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
@@ -88,12 +127,12 @@ void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, con
 
     std::unique_ptr<Player> player = BuildNewCharacter(*classes[static_cast<size_t>(message.classIndex)], message.name,
                                                        account);
-    if (!player) return;
+    if (!player) return ServerSendError(connection, kCreateFailed, false);
     Hooks().InvokeMany<NetworkManagerMMO, const CharacterCreateMsg&, Player&>(
         kHookClass, *this, "OnServerCharacterCreate_", message, *player);
     // Without the account's rows the first save would overwrite its storage and daily rewards.
-    if (!database_.LoadAccountRows(*player).ok()) return;
-    if (!database_.CharacterSave(*player, false, true).ok()) return;
+    if (!database_.LoadAccountRows(*player).ok()) return ServerSendError(connection, kCreateFailed, false);
+    if (!database_.CharacterSave(*player, false, true).ok()) return ServerSendError(connection, kCreateFailed, false);
     log::Info("character created: {} ({}) of account {}", player->name(), player->className, account);
     SendCharacterList(connection, account);
 }
@@ -142,18 +181,17 @@ void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, con
         return ServerSendError(connection, "CharacterDelete: not in lobby", true);
     }
     const std::string account = *found;
-    DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
-    if (!names.ok()) return;
-    const std::vector<std::string>& list = names.value();
-    if (message.index < 0 || static_cast<size_t>(message.index) >= list.size()) {
-        log::Warning("invalid character index: {} {}", account, message.index);
-        return ServerSendError(connection, "invalid character index", false);
-    }
-    const std::string& name = list[static_cast<size_t>(message.index)];
+    // By the list this connection was shown: a character left out of it (its preview did not load) is
+    // never what an index means.
+    std::string failure;
+    const std::string* shown = ShownCharacter(connection.Id(), account, message.index, &failure);
+    if (!shown) return ServerSendError(connection, failure.empty() ? kDeleteFailed : failure, false);
+    const std::string name = *shown;
+    const std::vector<std::string>& list = shownCharacters_[connection.Id()];
     log::Info("delete character: {}", name);
     for (size_t i = 0; i < list.size(); ++i) log::Info("Character {} is named {}", i, list[i]);
     log::Info("Deleting character with index: {}", message.index);
-    if (!database_.CharacterDelete(name).ok()) return;
+    if (!database_.CharacterDelete(name).ok()) return ServerSendError(connection, kDeleteFailed, false);
     Hooks().InvokeMany<NetworkManagerMMO, const CharacterDeleteMsg&>(kHookClass, *this, "OnServerCharacterDelete_",
                                                                      message);
     SendCharacterList(connection, account);
@@ -168,34 +206,42 @@ void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t c
         return ServerSendError(connection, "AddPlayer: not in lobby", true);
     }
     const std::string account = *found;
-    DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
-    if (!names.ok()) return;
-    const std::vector<std::string>& list = names.value();
-    if (characterIndex < 0 || static_cast<size_t>(characterIndex) >= list.size()) {
-        log::Warning("invalid character index: {} {}", account, characterIndex);
-        return ServerSendError(connection, "invalid character index", false);
-    }
+    std::string failure;
+    const std::string* shown = ShownCharacter(connection.Id(), account, characterIndex, &failure);
+    if (!shown) return ServerSendError(connection, failure.empty() ? kSelectFailed : failure, false);
     const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
-    std::unique_ptr<Player> loaded = database_.CharacterLoad(list[static_cast<size_t>(characterIndex)], classes, false);
-    if (!loaded) return;  // logged by the database; the connection stays in the lobby
+    std::unique_ptr<Player> loaded = database_.CharacterLoad(*shown, classes, false);
+    if (!loaded) return RefuseSelection(connection, account);  // the database logged why
     const CharacterTemplate* classTemplate = nullptr;
     for (const CharacterTemplate* c : classes)
         if (c->Name() == loaded->className) classTemplate = c;
     loaded->combatLogoutDelay = settings.combatLogoutDelay;
     const Vector3 at = loaded->position();
+    std::unique_ptr<Player> unplaced = std::move(loaded);
     Player* player =
-        classTemplate ? static_cast<Player*>(world_.SpawnMadeFrom(std::move(loaded), *classTemplate, at)) : nullptr;
-    if (!player) return;  // the engine world logged why
+        classTemplate ? static_cast<Player*>(world_.SpawnMadeFrom(std::move(unplaced), *classTemplate, at)) : nullptr;
+    if (!player) {
+        // The load marked the row online; nobody plays it now.
+        if (unplaced) database_.CharacterSave(*unplaced, false);
+        return RefuseSelection(connection, account);  // the engine world logged why
+    }
     if (!replication_.AddPlayer(connection.Id(), *player)) {
         database_.CharacterSave(*player, false);
         world_.objects().Destroy(player->id());
-        return;
+        return RefuseSelection(connection, account);
     }
     inWorld_[connection.Id()] = InWorld{player->id(), account, false};
     log::Info("{} of account {} entered the world", player->name(), account);
     Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId, Player&>(kHookClass, *this, "OnPlayerAdded_",
                                                                       connection.Id(), *player);
     lobby_.erase(connection.Id());
+    shownCharacters_.erase(connection.Id());
+}
+
+void NetworkManagerMMO::RefuseSelection(net::Connection& connection, const std::string& account) {
+    ServerSendError(connection, kSelectFailed, false);
+    // The screens cleared their previews when they asked: a fresh list brings them back.
+    SendCharacterList(connection, account);
 }
 
 }  // namespace dm

@@ -184,6 +184,7 @@ void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
     }
     Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId>(kHookClass, *this, "OnServerDisconnected_", connection);
     lobby_.erase(connection);
+    shownCharacters_.erase(connection);
     if (auto it = inWorld_.find(connection); it != inWorld_.end()) {
         world_.objects().Destroy(it->second.player);
         inWorld_.erase(it);

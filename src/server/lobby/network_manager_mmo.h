@@ -3,9 +3,9 @@
 //
 // It keeps the lobby (logged-in connections without a character in the world), answers the lobby
 // messages (the character list, create, delete, and the selection, which is the add-player request with
-// the character's index), puts the selected character into the world, saves every online character
-// every saveInterval seconds, and saves and removes a character after its connection ended, once the
-// combat-logout delay has passed.
+// the character's index into the list that connection was sent), puts the selected character into the
+// world, saves every online character every saveInterval seconds, and saves and removes a character
+// after its connection ended, once the combat-logout delay has passed.
 //
 // The caller owns the loop: the manager gets the transport, the world, the database and the replication
 // by reference and does all its work inside NetServer::Poll (messages, connects, disconnects) and the
@@ -135,7 +135,16 @@ private:
     std::unique_ptr<Player> BuildNewCharacter(const CharacterTemplate& classTemplate, const std::string& name,
                                               const std::string& account);
     void FinishDisconnect(net::ConnectionId connection);
+    // The list of the account's characters that load; `shown`, when given, gets their names in order.
+    CharactersAvailableMsg MakeCharacterList(const std::string& account, std::vector<std::string>* shown);
+    // Sends the list and remembers it as the one this connection's indices refer to.
     void SendCharacterList(net::Connection& connection, const std::string& account);
+    // The character at `index` of the list the connection was shown, when it is still the account's;
+    // else nullptr with the refusal's text in `failure` (empty: the database failed, and logged why).
+    const std::string* ShownCharacter(net::ConnectionId connection, const std::string& account, int32_t index,
+                                      std::string* failure);
+    // A selection that failed on the server's side: the client hears it and gets its list again.
+    void RefuseSelection(net::Connection& connection, const std::string& account);
 
     net::NetServer& server_;
     GameWorld& world_;
@@ -145,6 +154,9 @@ private:
     LoginThrottle loginThrottle_;
 
     std::unordered_map<net::ConnectionId, std::string> lobby_;
+    // The character names of the list each lobby connection was sent last, in its order: the indices of
+    // delete and select mean these.
+    std::unordered_map<net::ConnectionId, std::vector<std::string>> shownCharacters_;
     std::unordered_map<net::ConnectionId, InWorld> inWorld_;
     std::unordered_map<net::ConnectionId, TimerId> logoutTimers_;
     std::optional<TimerId> saveTimer_;

@@ -154,6 +154,10 @@ public:
     bool respawnRequested = false;
     bool cancelActionRequested = false;
     bool craftingRequested = false;
+    // A skill asked for during a cast (CmdUseSkill while "CASTING"): the running cast is left alone and
+    // this one is requested when it finishes, as the client's own buffering means it. -1: none. Server
+    // only; a cast that is cancelled drops it.
+    int32_t nextSkill = -1;
     DefinitionRef<ScriptableItem> expMultiplierItem;
     std::string audioClipDeath;
     std::string audioClipLevelUp;
@@ -251,6 +255,8 @@ public:
     // ---- combat (player_combat.cpp) ----
     void DealDamageAt(Entity& victim, int32_t amount, float stunChance = 0, float stunTime = 0) override;
     bool CanAttack(const Entity& other) const override;
+    // The range too: a target that walked off during the cast is out of reach when it lands.
+    bool CastChecksAtEnd(const Skill& skill) override;
     Player* AsPlayer() override { return this; }
     using Entity::AsPlayer;
     bool IsOffender() const;

@@ -60,6 +60,12 @@ bool Player::CanAttack(const Entity& other) const {
     return Entity::CanAttack(other);  // last: its mesh ray is the dear part
 }
 
+bool Player::CastChecksAtEnd(const Skill& skill) {
+    Vector3 destination;
+    // In the order of the start: the target check may retarget, and the distance is the new target's.
+    return Entity::CastChecksAtEnd(skill) && CastCheckDistance(skill, destination);
+}
+
 bool Player::IsOffender() const { return HasBuff(buffs, offenderBuff); }
 bool Player::IsMurderer() const { return HasBuff(buffs, murdererBuff); }
 

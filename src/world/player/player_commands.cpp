@@ -17,7 +17,13 @@ bool MayUseOrUpgradeSkills(const std::string& state) {
 void Player::CmdUseSkill(int32_t skillIndex) {
     if (!IsServer() || !MayUseOrUpgradeSkills(state()) || !skills.ValidIndex(skillIndex)) return;
     const Skill& skill = skills[skillIndex];
-    if (skill.level > 0 && skill.IsReady(Now())) currentSkill = skillIndex;
+    if (skill.level <= 0 || !skill.IsReady(Now())) return;
+    // A running cast is never touched: its record, time and checks belong to the skill it started with.
+    // The request waits for the cast to finish, which is what a client that pressed during it meant.
+    if (state() == kCasting)
+        nextSkill = skillIndex;
+    else
+        currentSkill = skillIndex;
 }
 
 void Player::CmdSetTarget(ObjectId id) {

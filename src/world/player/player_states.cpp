@@ -100,6 +100,7 @@ std::string Player::UpdateServer_IDLE() {
         SetNextTarget(target());
         if (CastChecksPass()) {
             ResetMovement();
+            nextSkill = -1;  // a new cast starts with nothing asked for behind it
             StartCastSkill(skills[currentSkill]);
             return kCasting;
         }
@@ -137,6 +138,7 @@ std::string Player::UpdateServer_MOVING() {
         return kCrafting;
     }
     if (EventSkillRequest() && !IsMounted() && CastChecksPass()) {
+        nextSkill = -1;
         StartCastSkill(skills[currentSkill]);  // without stopping: the cast begins while the player slides
         return kCasting;
     }
@@ -149,11 +151,13 @@ std::string Player::UpdateServer_CASTING() {
     if (Entity* t = target()) LookAtY(t->position());
     if (EventDied()) {
         OnDeath();
+        nextSkill = -1;
         UseNextTargetIfAny();
         return kDead;
     }
     if (EventStunned()) {
         currentSkill = -1;
+        nextSkill = -1;
         ResetMovement();
         return kStunned;
     }
@@ -162,11 +166,13 @@ std::string Player::UpdateServer_CASTING() {
     if (EventMoveStart()) return kCasting;
     if (EventCancelAction()) {
         currentSkill = -1;
+        nextSkill = -1;
         UseNextTargetIfAny();
         return kIdle;
     }
     if (EventTradeStarted()) {
         currentSkill = -1;
+        nextSkill = -1;
         ResetMovement();
         SetTarget(FindPlayerFromTradeInvitation());
         SetNextTarget(nullptr);
@@ -175,18 +181,21 @@ std::string Player::UpdateServer_CASTING() {
     if (!skills.ValidIndex(currentSkill)) {
         // The record went away under the cast (the skill list was replaced): nothing is left to finish.
         currentSkill = -1;
+        nextSkill = -1;
         UseNextTargetIfAny();
         return kIdle;
     }
     if ((EventTargetDisappeared() || EventTargetDied()) && skills[currentSkill].cancelCastIfTargetDied()) {
         currentSkill = -1;
+        nextSkill = -1;
         UseNextTargetIfAny();
         return kIdle;
     }
     if (EventSkillFinished()) {
         const int32_t index = currentSkill;
         FinishCastSkill(skills[index]);
-        currentSkill = -1;
+        // A skill asked for during the cast is requested now; IDLE starts it with every check, as any.
+        currentSkill = std::exchange(nextSkill, -1);
         UseNextTargetIfAny();
         // The record as finished: with its cooldown when it took effect.
         const Skill cast = skills[index];

@@ -1,6 +1,8 @@
 #pragma once
-// AreaDamageSkill: hits every living monster within the cast range around the caster. It hurts monsters
-// only, so players, pets and NPCs caught in it are spared, and a monster casting it hits itself.
+// AreaDamageSkill: hits every living entity within the cast range around the caster that the caster may
+// attack (CanAttack: not itself, nobody in a safe zone, nobody behind a wall, the caster's own kinds of
+// prey) and that is not hidden. A player's area hurts monsters only, so players, pets and NPCs caught in
+// it are spared; a monster's hurts the players it may attack, never itself or other monsters.
 #include "world/skills/damage_skill.h"
 #include "world/skills/effect_templates.h"
 
@@ -16,6 +18,8 @@ public:
     // Around the caster: `destination` is the caster's position; always true.
     bool CheckDistance(Entity& caster, int32_t skillLevel, Vector3& destination) const override;
     void Apply(Entity& caster, int32_t skillLevel) const override;
+    // Whether one living entity in the sphere is hit.
+    static bool Hurts(const Entity& caster, const Entity& victim);
 };
 
 }  // namespace dm

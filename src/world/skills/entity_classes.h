@@ -1,6 +1,6 @@
 #pragma once
 // Class identity as the skills see it: heals and buffs of "the caster's own kind" go to entities of
-// exactly the caster's concrete class (a pet is not a player), and area damage hurts monsters only.
+// exactly the caster's concrete class (a pet is not a player), and a player's area damage hurts monsters only.
 namespace dm {
 
 class Entity;

@@ -157,6 +157,7 @@ TEST_F(PlayerInputTest, InputDuringACastIsAppliedInOrderWhenItEnds) {
         SetState(states::kCasting);
         player->ResetMovement();
         player->currentSkill = -1;
+        player->nextSkill = -1;
         input->pendingDestination = clicked;
         input->pendingDestinationValid = c.destination;
         input->pendingVelocity = {3, 0, 0};
@@ -173,8 +174,11 @@ TEST_F(PlayerInputTest, InputDuringACastIsAppliedInOrderWhenItEnds) {
             EXPECT_NEAR(Distance(player->agent.destination(), clicked), 0, 0.1f);
         }
         EXPECT_EQ(player->agent.velocity().x == 3, expected == "velocity");
-        // Skill 1 (Cleave) is not learned yet: the try happens and fails its checks.
-        EXPECT_EQ(player->currentSkill.get(), expected == "followup" ? 0 : -1);
+        // Skill 1 (Cleave) is not learned yet: the try happens and fails its checks. On a host the
+        // announcement comes while the server still says CASTING (inside the finishing cast), so the
+        // request waits as the next skill, which the cast turns into the requested one as it ends.
+        EXPECT_EQ(player->nextSkill, expected == "followup" ? 0 : -1);
+        EXPECT_EQ(player->currentSkill.get(), -1) << "the cast itself is left alone";
         EXPECT_FALSE(input->pendingDestinationValid);
         EXPECT_FALSE(input->pendingVelocityValid);
         EXPECT_EQ(input->pendingSkill, -1);

@@ -62,5 +62,32 @@ TEST(LoginHashTest, NameAndPasswordRules) {
     EXPECT_TRUE(authenticator.IsAllowedPassword("123456"));
 }
 
+TEST(LoginHashTest, ThePasswordLengthCountsCharactersNotBytes) {
+    struct Case {
+        const char* name;
+        std::string password;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"five umlauts, ten bytes", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9", false},
+        {"six umlauts", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\xA9\xC3\xB1", true},
+        {"two emoji, eight bytes", "\xF0\x9F\x94\x91\xF0\x9F\x97\x9D", false},
+        {"three letters and three euro signs", "abc\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", true},
+        {"six ASCII", "secret", true},
+        {"empty", "", false},
+    };
+    NetworkAuthenticatorMMO authenticator;
+    for (const Case& c : cases) {
+        EXPECT_EQ(authenticator.IsAllowedPassword(c.password), c.allowed) << c.name;
+        EXPECT_EQ(authenticator.PasswordProblem(c.password).empty(), c.allowed) << c.name;
+    }
+    EXPECT_EQ(authenticator.LoginProblem("alice", "12345"), "the password must have at least 6 characters");
+    EXPECT_EQ(authenticator.LoginProblem("al ice", "123456"),
+              "the account name must be 1 to 16 letters (a-z, A-Z), digits or underscores");
+    EXPECT_EQ(authenticator.LoginProblem("alice", "123456"), "");
+    authenticator.settings.passwordMinLength = 2;
+    EXPECT_TRUE(authenticator.IsAllowedPassword("\xF0\x9F\x94\x91\xF0\x9F\x97\x9D"));
+}
+
 }  // namespace
 }  // namespace dm

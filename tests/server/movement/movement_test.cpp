@@ -273,6 +273,11 @@ TEST_F(MovementTest, ServerFollowsReportsOnlyWhileTheCharacterMayMove) {
         r.agent.SetStoppingDistance(2);
         r.rubberbanding.CmdMoved({15, 0, 0});
         EXPECT_EQ(r.rubberbanding.ValidateMove({15, 0, 0}), c.follows) << c.name;
+        // Three seconds of walking away: searched for within the world's budget, not in the command.
+        EXPECT_EQ(r.agent.pathPending(), c.follows) << c.name;
+        server.world.navMesh()->UpdatePathRequests();
+        r.agent.Step(0.02f);
+        EXPECT_FALSE(r.agent.pathPending()) << c.name;
         EXPECT_EQ(r.agent.hasPath(), c.follows) << c.name;
         if (c.follows) {
             EXPECT_FLOAT_EQ(r.agent.stoppingDistance(), 0) << c.name;
@@ -287,8 +292,69 @@ TEST_F(MovementTest, ServerWalksToAReportAtItsOwnSpeed) {
     r._healthMax = {100, 0};
     r._health.Assign(100);
     r.rubberbanding.CmdMoved({40, 0, 0});  // 40 units in one report: 8 s of walking at speed 5
+    server.world.navMesh()->UpdatePathRequests();  // the search, as the world's next frame runs it
     for (int i = 0; i < 50; ++i) r.agent.Step(0.02f);
     EXPECT_NEAR(r.agent.position().x, 5, 0.1f) << "one second at its own speed, not a jump";
+}
+
+TEST_F(MovementTest, ANearReportIsWalkedAtOnceAFarOneAfterTheWorldsSearch) {
+    struct Case {
+        const char* name;
+        Vector3 report;
+        bool atOnce;
+    };
+    nav::NavMesh& mesh = *server.world.navMesh();
+    mesh.SetPathfindingIterationsPerFrame(1);
+    for (Case c : {Case{"a step ahead", {3, 0, 1}, true}, Case{"two seconds away", {9.9f, 0, 0}, true},
+                   Case{"across the field", {50, 0, 40}, false}}) {
+        SCOPED_TRACE(c.name);
+        Runner& r = Make<Runner>(server, {0, 0, 0});
+        r._healthMax = {100, 0};
+        r._health.Assign(100);
+        r._state.Assign("IDLE");
+        r.rubberbanding.CmdMoved(c.report);
+        EXPECT_EQ(r.agent.hasPath(), c.atOnce);
+        EXPECT_EQ(r.agent.pathPending(), !c.atOnce);
+        int frames = 0;
+        while (r.agent.pathPending() && frames < 100) {
+            server.Step();
+            ++frames;
+        }
+        EXPECT_EQ(frames > 1, !c.atOnce) << "one search iteration a frame cannot answer in one frame";
+        EXPECT_FALSE(r.agent.pathPending());
+        EXPECT_TRUE(r.agent.hasPath());
+        EXPECT_LT(Distance(r.agent.destination(), c.report), 0.05f);
+        server.objects.Destroy(r.id());
+    }
+    mesh.SetPathfindingIterationsPerFrame(100);
+}
+
+TEST_F(MovementTest, AFloodOfFarReportsHoldsOneSearchPerPlayerAndEveryPlayerIsAnswered) {
+    nav::NavMesh& mesh = *server.world.navMesh();
+    std::vector<Runner*> flooders, honest;
+    for (int i = 0; i < 5; ++i) flooders.push_back(&Make<Runner>(server, {float(i) * 4 - 40, 0, -40}));
+    for (int i = 0; i < 3; ++i) honest.push_back(&Make<Runner>(server, {float(i) * 4, 0, 0}));
+    for (auto* group : {&flooders, &honest})
+        for (Runner* r : *group) {
+            r->_healthMax = {100, 0};
+            r->_health.Assign(100);
+            r->_state.Assign("IDLE");
+        }
+    // One far report each from the honest players, then two hundred frames of five players sending a
+    // hundred reports to far corners every frame.
+    for (Runner* r : honest) r->rubberbanding.CmdMoved(r->agent.position() + Vector3{0, 0, 45});
+    for (int frame = 0; frame < 200; ++frame) {
+        for (Runner* r : flooders)
+            for (int k = 0; k < 100; ++k)
+                r->rubberbanding.CmdMoved({(k % 2 ? 55.0f : -55.0f), 0, float(frame % 11) * 10 - 50});
+        EXPECT_LE(mesh.PendingPathRequests(), flooders.size() + honest.size()) << "frame " << frame;
+        server.Step();
+    }
+    for (Runner* r : honest) {
+        EXPECT_FALSE(r->agent.pathPending());
+        EXPECT_GT(r->agent.position().z, 1) << "it walks towards its report";
+    }
+    for (Runner* r : flooders) EXPECT_TRUE(r->agent.pathPending() || r->agent.hasPath()) << "the flood was followed";
 }
 
 TEST_F(MovementTest, ServerMarksAJumpOfMoreThanItsSpeedInOneFrame) {

@@ -45,6 +45,7 @@ struct UseSkillCase {
     std::string state;
     int32_t index;
     int32_t expected;  // currentSkill afterwards, from -1
+    int32_t next = -1;  // nextSkill afterwards: what a cast leaves for after it
 };
 
 void PrintTo(const UseSkillCase& c, std::ostream* os) { *os << c.name; }
@@ -56,13 +57,15 @@ TEST_P(UseSkillTest, RecordsOnlyALearnedReadySkillInAStateThatCasts) {
     ayla._state = c.state;
     ayla.CmdUseSkill(c.index);
     EXPECT_EQ(ayla.currentSkill.get(), c.expected);
+    EXPECT_EQ(ayla.nextSkill, c.next);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UseSkillTest,
     ::testing::Values(
         UseSkillCase{"Idle", states::kIdle, 0, 0}, UseSkillCase{"Moving", states::kMoving, 0, 0},
-        UseSkillCase{"Casting", states::kCasting, 0, 0}, UseSkillCase{"Unlearned", states::kIdle, 1, -1},
+        UseSkillCase{"Casting", states::kCasting, 0, -1, 0}, UseSkillCase{"CastingCoolingDown", states::kCasting, 2, -1, -1},
+        UseSkillCase{"CastingUnlearned", states::kCasting, 1, -1, -1}, UseSkillCase{"Unlearned", states::kIdle, 1, -1},
         UseSkillCase{"CoolingDown", states::kIdle, 2, -1}, UseSkillCase{"NegativeIndex", states::kIdle, -1, -1},
         UseSkillCase{"PastTheEnd", states::kIdle, 4, -1}, UseSkillCase{"LargestIndex", states::kIdle, kIntMax, -1},
         UseSkillCase{"SmallestIndex", states::kIdle, kIntMin, -1}, UseSkillCase{"Stunned", states::kStunned, 0, -1},

@@ -245,10 +245,13 @@ TEST_F(PlayerStatesTest, ACastFinishesAfterItsCastTime) {
 
 TEST_F(PlayerStatesTest, ACastWhileMovingNeverFinishesUntilThePlayerStops) {
     StartCasting(0);
+    const Vector3 start = ayla.position();
     WalkAway(ayla);
     h.StepFor(3);
     EXPECT_EQ(ayla.state(), states::kCasting);
     EXPECT_EQ(wolf.health(), 100);
+    // Back in Strike's reach before she stops: a cast lands only in range (see the range cases below).
+    ayla.Warp(start);
     ayla.ResetMovement();
     h.Step(2);
     EXPECT_EQ(ayla.state(), states::kIdle);
@@ -322,6 +325,112 @@ TEST_F(PlayerStatesTest, ACastThatKeepsGoingFailsAtItsEndWithoutCost) {
     h.StepFor(1.1);
     EXPECT_EQ(ayla.state(), states::kIdle);
     EXPECT_EQ(ayla.skills[0].cooldownEnd, readySince);  // no cooldown started
+}
+
+TEST_F(PlayerStatesTest, ASkillAskedForDuringACastLeavesTheCastAloneAndFollowsIt) {
+    wolf.healthRecovery = false;  // its health shows exactly what landed
+    StartCasting(0);  // Strike: 1 s
+    const Skill strike = ayla.skills[0];
+    const Skill fireball = ayla.skills[1];
+    ayla.CmdUseSkill(1);
+    EXPECT_EQ(ayla.currentSkill.get(), 0) << "the running cast is untouched";
+    EXPECT_EQ(ayla.nextSkill, 1);
+    h.StepFor(0.5);
+    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.currentSkill.get(), 0);
+    EXPECT_EQ(ayla.skills[0].castTimeEnd, strike.castTimeEnd);
+    EXPECT_EQ(ayla.skills[1].castTimeEnd, fireball.castTimeEnd) << "nothing of the Fireball started";
+    EXPECT_EQ(wolf.health(), 100);
+
+    h.StepFor(0.6);
+    EXPECT_EQ(wolf.health(), 94) << "the Strike landed after its cast time";
+    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.currentSkill.get(), 1) << "then the Fireball began as a cast of its own";
+    EXPECT_EQ(ayla.nextSkill, -1);
+    EXPECT_GT(ayla.skills[1].castTimeEnd, h.clock.Now());
+    EXPECT_EQ(ayla.mana(), 100);
+    h.StepFor(2.1);
+    EXPECT_EQ(wolf.health(), 94 - 51);
+    EXPECT_EQ(ayla.mana(), 90);
+    EXPECT_EQ(ayla.state(), "IDLE");
+}
+
+TEST_F(PlayerStatesTest, AStrikeAskedForDuringACastNeverLandsOutOfItsRange) {
+    wolf.healthRecovery = false;
+    StartCasting(1);  // Fireball, range 20
+    wolf.Warp({9, 0, 0});  // beyond Strike's 3
+    const double strikeReady = ayla.skills[0].cooldownEnd;
+    ayla.CmdUseSkill(0);
+    h.Step();
+    EXPECT_EQ(ayla.state(), "CASTING");
+    EXPECT_EQ(ayla.currentSkill.get(), 1);
+    EXPECT_EQ(wolf.health(), 100) << "no hit in the frame of the request";
+    h.StepFor(2.1);
+    EXPECT_EQ(wolf.health(), 100 - 51) << "the Fireball only";
+    h.StepFor(1.5);
+    EXPECT_EQ(wolf.health(), 49);
+    EXPECT_EQ(ayla.state(), "IDLE");
+    EXPECT_EQ(ayla.currentSkill.get(), -1);
+    EXPECT_EQ(ayla.skills[0].cooldownEnd, strikeReady);
+}
+
+TEST_F(PlayerStatesTest, ACastWhoseTargetLeftItsRangeFailsAtItsEndWithoutCost) {
+    struct Case {
+        const char* name;
+        int32_t skill;
+        Vector3 targetAt;  // where the target stands when the cast ends
+        int32_t health;    // the target's afterwards
+    };
+    for (Case c : {Case{"Strike, the target at 9 m", 0, {9, 0, 0}, 100},
+                   Case{"Strike, the target at 2.5 m", 0, {2.5f, 0, 0}, 94},
+                   Case{"Fireball, the target at 25 m", 1, {25, 0, 0}, 100},
+                   Case{"Fireball, the target at 15 m", 1, {15, 0, 0}, 49}}) {
+        SCOPED_TRACE(c.name);
+        Monster& target = SpawnMonster({2, 0, 0});  // a fresh one: none chases after an earlier hit
+        target.healthRecovery = false;
+        ayla.SetMana(100);
+        Skill ready = ayla.skills[c.skill];
+        ready.castTimeEnd = ready.cooldownEnd = 0;
+        ayla.skills.Set(c.skill, ready);
+        ayla.SetTarget(&target);
+        ayla.CmdUseSkill(c.skill);
+        h.Step();
+        ASSERT_EQ(ayla.state(), "CASTING");
+        target.Warp(c.targetAt);
+        h.StepFor(2.1);
+        EXPECT_EQ(ayla.state(), "IDLE");
+        EXPECT_EQ(target.health(), c.health);
+        const bool landed = c.health < 100;
+        EXPECT_EQ(ayla.skills[c.skill].cooldownEnd != 0, landed) << "a cooldown only for a cast that landed";
+        EXPECT_EQ(ayla.mana(), landed ? 100 - ayla.skills[c.skill].manaCosts() : 100);
+        h.objects.Destroy(target.id());
+        h.Step();
+    }
+}
+
+TEST_F(PlayerStatesTest, AnInterruptedCastDropsTheSkillAskedForBehindIt) {
+    struct Case {
+        const char* name;
+        void (*interrupt)(Player&, double now);
+        const char* state;
+    };
+    for (Case c : {Case{"cancel", [](Player& p, double) { p.CmdCancelAction(); }, "IDLE"},
+                   Case{"stun", [](Player& p, double now) { p.stunTimeEnd = now + 0.1; }, "STUNNED"}}) {
+        SCOPED_TRACE(c.name);
+        Skill ready = ayla.skills[0];
+        ready.castTimeEnd = ready.cooldownEnd = 0;
+        ayla.skills.Set(0, ready);
+        StartCasting(0);
+        ayla.CmdUseSkill(1);
+        c.interrupt(ayla, h.clock.Now());
+        h.Step();
+        EXPECT_EQ(ayla.state(), c.state);
+        EXPECT_EQ(ayla.nextSkill, -1);
+        h.StepFor(0.5);
+        EXPECT_EQ(ayla.state(), "IDLE");
+        EXPECT_EQ(ayla.currentSkill.get(), -1) << "no Fireball after all";
+        EXPECT_EQ(ayla.mana(), 100);
+    }
 }
 
 TEST_F(PlayerStatesTest, DeathDuringACastTakesTheNextTarget) {

@@ -233,14 +233,50 @@ TEST_F(DamageSkillTest, AreaDamageHurtsOnlyLivingMonstersInRange) {
     }
 }
 
-TEST_F(DamageSkillTest, AMonsterCastingAreaDamageIsInItsOwnSphere) {
+TEST_F(DamageSkillTest, AMonstersAreaHitsThePlayersItMayAttackNeverItselfOrItsKind) {
     Monster& caster = w.MakeMonster({0, 0, 0});
     Monster& other = w.MakeMonster({2, 0, 0});
     Player& player = w.Make<Player>({0, 0, 2});
+    Player& sheltered = w.Make<Player>({-2, 0, 0});
+    sheltered.inSafeZone = true;
+    Player& far = w.Make<Player>({0, 0, 8});
+    TestPet& pet = w.Make<TestPet>({0, 0, -2});
     SkillNamed("Quake").Apply(caster, 1);
-    EXPECT_EQ(caster.health(), 1000 - 30);
-    EXPECT_EQ(other.health(), 1000 - 30);
-    EXPECT_EQ(player.health(), 1000);
+    EXPECT_EQ(caster.health(), 1000);
+    EXPECT_EQ(other.health(), 1000);
+    EXPECT_EQ(player.health(), 1000 - 30);
+    EXPECT_EQ(sheltered.health(), 1000);
+    EXPECT_EQ(far.health(), 1000);
+    EXPECT_EQ(pet.health(), 1000);
+    ASSERT_EQ(w.Hits().size(), 1u);
+    EXPECT_EQ(w.Hits()[0].victim, player.id());
+}
+
+TEST_F(DamageSkillTest, AreaDamageSparesWhatTheCasterMayNotAttack) {
+    struct Case {
+        const char* name;
+        void (*arrange)(Player& caster, Monster& monster);
+        bool hit;
+    };
+    const Case cases[] = {
+        {"in the open", [](Player&, Monster&) {}, true},
+        {"the caster in a safe zone", [](Player& c, Monster&) { c.inSafeZone = true; }, false},
+        {"the monster in a safe zone", [](Player&, Monster& m) { m.inSafeZone = true; }, false},
+        {"the monster hidden", [](Player&, Monster& m) { m.Hide(); }, false},
+        {"the caster dead", [](Player& c, Monster&) { c.SetHealth(0); }, false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 50;  // each case far from the others' spheres
+        Player& caster = w.Make<Player>({x, 0, 0});
+        Monster& monster = w.MakeMonster({x + 3, 0, 0});
+        c.arrange(caster, monster);
+        const size_t hitsBefore = w.Hits().size();
+        SkillNamed("Quake").Apply(caster, 1);
+        EXPECT_EQ(monster.health(), c.hit ? 1000 - 30 : 1000);
+        EXPECT_EQ(w.Hits().size() - hitsBefore, c.hit ? 1u : 0u);
+    }
 }
 
 struct AreaTargetCase {
