@@ -88,15 +88,17 @@ DbStatus Database::Connect() {
         InvokeHooks("Connect_");
         RehashLegacyPasswords();
     });
-    if (!status)
+    if (!status) {
         connection_.reset();
-    else
+        lock_.Release();
+    } else
         log::Info("database: {}", databaseFile_.string());
     return status;
 }
 
 void Database::Close() {
     connection_.reset();
+    lock_.Release();
     savedRows_->ForgetAll();
 }
 
@@ -109,6 +111,7 @@ void Database::OpenAndConfigure() {
         std::filesystem::create_directories(folder, ec);
         if (ec) throw db::DatabaseError("cannot create the folder " + folder.string() + ": " + ec.message());
     }
+    if (std::string refused = lock_.Acquire(databaseFile_); !refused.empty()) throw db::DatabaseError(refused);
     connection_ = std::make_unique<db::Connection>(databaseFile_);
     if (observer_) connection_->SetStatementObserver(observer_);
     // Whatever rolls back may have undone rows a periodic save remembers writing.

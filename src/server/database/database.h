@@ -22,6 +22,7 @@
 //   database_saved_rows.h    what a periodic save remembers of the rows it wrote
 //   database_guilds.cpp      guild rows and coin orders
 //   database_new_character.cpp  the account's rows for a character made in the lobby
+//   database_lock.h          the lock that keeps a second server off the file
 //   database_hooks.cpp       the hook members (daily rewards, respawn, storage, upgrade) and their registration
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "server/database/database_lock.h"
 #include "server/database/database_result.h"
 #include "world/guild_record.h"
 
@@ -70,13 +72,15 @@ public:
     static Database* singleton() { return singleton_; }
     const std::filesystem::path& databaseFile() const { return databaseFile_; }
 
-    // Creates the folder and the file when missing, opens it, sets the journal mode, creates the tables
-    // that are missing, runs the "Initialize_" hooks (column additions, the only statements whose errors
-    // are ignored) and the "Connect_" hooks, then rehashes legacy passwords. Connecting again while
-    // connected does nothing.
+    // Creates the folder when missing, takes the lock beside the file (database_lock.h: a second server
+    // on the same file fails here, with the holder named), opens the file (made when missing), sets the
+    // journal mode, creates the tables that are missing, runs the "Initialize_" hooks (column additions,
+    // the only statements whose errors are ignored) and the "Connect_" hooks, then rehashes legacy
+    // passwords. Connecting again while connected does nothing.
     DbStatus Connect();
     bool IsConnected() const { return connection_ != nullptr; }
-    // Closes the connection (the destructor does too); the write-ahead log is folded into the file.
+    // Closes the connection (the destructor does too); the write-ahead log is folded into the file and
+    // the lock released.
     void Close();
 
     // ---- accounts (database_accounts.cpp) ----
@@ -189,6 +193,7 @@ private:
 
     GameWorld& world_;
     std::filesystem::path databaseFile_;
+    DatabaseLock lock_;
     std::unique_ptr<db::Connection> connection_;
     std::function<void(const std::string&)> observer_;
     // What periodic saves wrote, and the save in progress (for the hook members).
