@@ -210,6 +210,33 @@ TEST(DedicatedServer, ASecondServerOnTheSameDatabaseRefusesToStartAndAKilledOneL
     EXPECT_EQ(next.Wait(30), 0) << next.Output();
 }
 
+TEST(DedicatedServer, AStopThatCannotSaveKeepsTryingThenExitsWithTheNumberNotSaved) {
+    TempDir dir;
+    ServerProcess server(dir, {"--stop-timeout", "2"});
+    const uint16_t port = server.WaitUntilListening();
+    ASSERT_NE(port, 0) << server.process.Output();
+    ChildProcess keeper(DROSSMOOR_PROGRAM,
+                        {"client", "--headless", "--server", server.Address(port), "--account", "keeper", "--password",
+                         "secret1", "--character", "Keeper", "--class", "Mage"},
+                        dir.Path() / "keeper.log");
+    ASSERT_TRUE(keeper.WaitForLine("in the world as Keeper (Mage)", kStartSeconds)) << keeper.Output();
+    const std::string db = server.database.string();
+    ASSERT_EQ(SqliteUntil(db, "SELECT online FROM characters WHERE name = 'Keeper'", "1", 20), "1");
+    // An operator's trigger refuses every write of a character row, as a full disk would.
+    Sqlite(db, "CREATE TRIGGER refused BEFORE INSERT ON characters BEGIN SELECT RAISE(ABORT, 'no room'); END");
+
+    server.process.Signal(SIGTERM);
+    EXPECT_EQ(server.process.Wait(60), 4) << server.process.Output();
+    const std::string out = server.process.Output();
+    EXPECT_NE(out.find("1 character(s) were not saved"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped with 1 character(s) not saved"), std::string::npos) << out;
+    // It was tried, and tried again, before the stop gave up.
+    EXPECT_NE(out.find("CharacterSaveMany failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("the stop gave up saving after 2 s"), std::string::npos) << out;
+    EXPECT_EQ(out.find("saved 1 player(s)"), std::string::npos) << out;
+    EXPECT_EQ(Sqlite(db, "SELECT online FROM characters WHERE name = 'Keeper'"), "1");
+}
+
 TEST(HeadlessHost, EntersItsOwnWorldAndSavesItsCharacterWhenItStops) {
     TempDir dir;
     const auto db = dir.Path() / "host.sqlite";

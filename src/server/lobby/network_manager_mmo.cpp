@@ -2,6 +2,9 @@
 // delete, select, the character list) are in network_manager_lobby.cpp.
 #include "server/lobby/network_manager_mmo.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "engine/core/hooks.h"
@@ -17,6 +20,8 @@ namespace dm {
 
 namespace {
 constexpr const char* kHookClass = "NetworkManagerMMO";
+// Between two tries of the save at stop.
+constexpr std::chrono::milliseconds kStopSaveRetryDelay{500};
 }  // namespace
 
 NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, Database& database,
@@ -78,8 +83,8 @@ bool NetworkManagerMMO::StartServer() {
     return true;
 }
 
-void NetworkManagerMMO::StopServer() {
-    if (!running_) return;
+size_t NetworkManagerMMO::StopServer() {
+    if (!running_) return 0;
     log::Info("OnStopServer");
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
     saveTimer_.reset();
@@ -88,11 +93,32 @@ void NetworkManagerMMO::StopServer() {
     logoutTimers_.clear();
     std::vector<Player*> players;
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
-    if (!players.empty() && database_.CharacterSaveMany(players, false).ok())
-        log::Info("saved {} player(s)", players.size());
+    const size_t unsaved = SaveBeforeStop(players);
     running_ = false;
     stopped_ = true;
     Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStopped_");
+    return unsaved;
+}
+
+size_t NetworkManagerMMO::SaveBeforeStop(const std::vector<Player*>& players) {
+    if (players.empty()) return 0;
+    // Whatever is not saved now is lost with the process: an operator's lock or a full disk is worth
+    // waiting out for a while. The game loop has ended, so waiting here stalls nobody.
+    using Clock = std::chrono::steady_clock;
+    const double seconds = std::max(settings.stopSaveSeconds, 0.0);
+    const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (database_.CharacterSaveMany(players, false).ok()) {
+            log::Info("saved {} player(s)", players.size());
+            return 0;
+        }
+        if (Clock::now() >= giveUp) {
+            log::Error("the stop gave up saving after {:g} s: {} character(s) were not saved", seconds,
+                       players.size());
+            return players.size();
+        }
+        std::this_thread::sleep_for(kStopSaveRetryDelay);
+    }
 }
 
 // ---- connections ----

@@ -51,6 +51,8 @@ struct LobbySettings {
     int32_t characterNameMaxLength = 16;
     // Seconds between two saves of every online character; the first comes this long after the start.
     float saveInterval = 60;
+    // How long StopServer keeps trying to save the characters in the world before it gives up on them.
+    double stopSaveSeconds = 30;
     // The spawnable templates, in order; the character classes are those that make players. The login
     // screen expects this order.
     std::vector<std::string> spawnableTemplates = {"Warrior", "Archer", "Mage"};
@@ -74,9 +76,11 @@ public:
     // the database's reason logged, when the database does not open: nothing is registered then.
     bool StartServer();
     // Logs "OnStopServer", stops the periodic save, saves every character in the world as offline (those
-    // waiting out their logout delay included), and runs "OnServerStopped_". Connections that end later
-    // are not saved again. Does not close the transport or the database: the caller does, after this.
-    void StopServer();
+    // waiting out their logout delay included), and runs "OnServerStopped_". A save that fails is tried
+    // again until settings.stopSaveSeconds have passed. Connections that end later are not saved again.
+    // Does not close the transport or the database: the caller does, after this. The number of
+    // characters that could not be saved (0 when all were, or when the server was not running).
+    size_t StopServer();
     bool IsRunning() const { return running_; }
 
     // ---- what the login and the handlers use ----
@@ -127,6 +131,8 @@ private:
     std::unique_ptr<Player> BuildNewCharacter(const CharacterTemplate& classTemplate, const std::string& name,
                                               const std::string& account);
     void FinishDisconnect(net::ConnectionId connection);
+    // The save at stop, tried again until it succeeds or the time is up; the characters not saved.
+    size_t SaveBeforeStop(const std::vector<Player*>& players);
     void SendCharacterList(net::Connection& connection, const std::string& account);
 
     net::NetServer& server_;
