@@ -231,7 +231,7 @@ TEST(DedicatedServer, AStopThatCannotSaveKeepsTryingThenExitsWithTheNumberNotSav
     EXPECT_NE(out.find("1 character(s) were not saved"), std::string::npos) << out;
     EXPECT_NE(out.find("stopped with 1 character(s) not saved"), std::string::npos) << out;
     // It was tried, and tried again, before the stop gave up.
-    EXPECT_NE(out.find("CharacterSaveMany failed"), std::string::npos) << out;
+    EXPECT_NE(out.find("saving failed, trying again"), std::string::npos) << out;
     EXPECT_NE(out.find("the stop gave up saving after 2 s"), std::string::npos) << out;
     EXPECT_EQ(out.find("saved 1 player(s)"), std::string::npos) << out;
     EXPECT_EQ(Sqlite(db, "SELECT online FROM characters WHERE name = 'Keeper'"), "1");

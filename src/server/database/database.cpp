@@ -6,6 +6,7 @@
 #include "engine/core/hooks.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_saved_rows.h"
+#include "server/database/database_writer.h"
 
 namespace dm {
 
@@ -87,8 +88,10 @@ DbStatus Database::Connect() {
         InvokeHooks("Initialize_");
         InvokeHooks("Connect_");
         RehashLegacyPasswords();
+        StartWriter();
     });
     if (!status) {
+        StopWriter();
         connection_.reset();
         lock_.Release();
     } else
@@ -97,6 +100,8 @@ DbStatus Database::Connect() {
 }
 
 void Database::Close() {
+    // The writer's queue first: its saves go to the file before the lock does.
+    StopWriter();
     connection_.reset();
     lock_.Release();
     savedRows_->ForgetAll();

@@ -71,6 +71,8 @@ void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, con
     const std::string* found = AccountOf(connection.Id());
     if (!found) return ServerSendError(connection, "CharacterCreate: not in lobby", true);
     const std::string account = *found;
+    // The new character's first save writes the account's storage as the file has it now.
+    if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
     if (!IsAllowedCharacterName(message.name)) return ServerSendError(connection, "character name not allowed", false);
     DbResult<bool> exists = database_.CharacterExists(message.name);
     if (!exists.ok()) return;  // logged by the database; nothing was made
@@ -139,6 +141,8 @@ void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, con
         return ServerSendError(connection, "CharacterDelete: not in lobby", true);
     }
     const std::string account = *found;
+    // A queued logout save would write the character back undeleted.
+    if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
     DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
     if (!names.ok()) return;
     const std::vector<std::string>& list = names.value();
@@ -165,6 +169,8 @@ void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t c
         return ServerSendError(connection, "AddPlayer: not in lobby", true);
     }
     const std::string account = *found;
+    // The load would read what the file held before the account's last logout.
+    if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
     DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
     if (!names.ok()) return;
     const std::vector<std::string>& list = names.value();
@@ -184,7 +190,7 @@ void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t c
         classTemplate ? static_cast<Player*>(world_.SpawnMadeFrom(std::move(loaded), *classTemplate, at)) : nullptr;
     if (!player) return;  // the engine world logged why
     if (!replication_.AddPlayer(connection.Id(), *player)) {
-        database_.CharacterSave(*player, false);
+        database_.QueueSave(*player, false);
         world_.objects().Destroy(player->id());
         return;
     }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "engine/core/hooks.h"
@@ -20,8 +19,6 @@ namespace dm {
 
 namespace {
 constexpr const char* kHookClass = "NetworkManagerMMO";
-// Between two tries of the save at stop.
-constexpr std::chrono::milliseconds kStopSaveRetryDelay{500};
 }  // namespace
 
 NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, Database& database,
@@ -54,6 +51,7 @@ NetworkManagerMMO::~NetworkManagerMMO() {
     server_.onDisconnected = nullptr;
     replication_.onAddPlayer = nullptr;
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
+    if (pollTimer_) world_.timers().Cancel(*pollTimer_);
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
 }
 
@@ -77,6 +75,8 @@ bool NetworkManagerMMO::StartServer() {
     }
     const double interval = settings.saveInterval > 0 ? settings.saveInterval : 60.0;
     saveTimer_ = world_.timers().Every(world_.Now(), interval, interval, [this] { SavePlayers(); }, &timerOwner_);
+    // What the database's writer finished is logged and acted on in the frame after.
+    pollTimer_ = world_.timers().Every(world_.Now(), 0, 0, [this] { database_.Poll(); }, &timerOwner_);
     running_ = true;
     stopped_ = false;
     Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStarted_");
@@ -88,6 +88,8 @@ size_t NetworkManagerMMO::StopServer() {
     log::Info("OnStopServer");
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
     saveTimer_.reset();
+    if (pollTimer_) world_.timers().Cancel(*pollTimer_);
+    pollTimer_.reset();
     // Everyone still in the world leaves now, the ones waiting out their delay with the rest.
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
     logoutTimers_.clear();
@@ -101,24 +103,21 @@ size_t NetworkManagerMMO::StopServer() {
 }
 
 size_t NetworkManagerMMO::SaveBeforeStop(const std::vector<Player*>& players) {
-    if (players.empty()) return 0;
-    // Whatever is not saved now is lost with the process: an operator's lock or a full disk is worth
-    // waiting out for a while. The game loop has ended, so waiting here stalls nobody.
-    using Clock = std::chrono::steady_clock;
-    const double seconds = std::max(settings.stopSaveSeconds, 0.0);
-    const auto giveUp = Clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        if (database_.CharacterSaveMany(players, false).ok()) {
-            log::Info("saved {} player(s)", players.size());
-            return 0;
-        }
-        if (Clock::now() >= giveUp) {
-            log::Error("the stop gave up saving after {:g} s: {} character(s) were not saved", seconds,
-                       players.size());
-            return players.size();
-        }
-        std::this_thread::sleep_for(kStopSaveRetryDelay);
-    }
+    // Whatever is not in the file now is lost with the process: an operator's lock or a full disk is
+    // worth waiting out for a while. The game loop has ended, so waiting here stalls nobody. Logouts
+    // still in the writer's queue count as much as the characters in the world.
+    const size_t count = players.size();
+    bool queued = true;
+    if (!players.empty())
+        queued = database_.QueueSaveMany(players, false, [count](const DbStatus& status) {
+                     if (status) log::Info("saved {} player(s)", count);
+                 }).ok();
+    const auto timeout = std::chrono::duration<double>(std::max(settings.stopSaveSeconds, 0.0));
+    size_t unsaved = database_.Flush(std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout)).size();
+    if (!queued) unsaved += count;
+    if (unsaved > 0)
+        log::Error("the stop gave up saving after {:g} s: {} character(s) were not saved", timeout.count(), unsaved);
+    return unsaved;
 }
 
 // ---- connections ----
@@ -172,8 +171,12 @@ void NetworkManagerMMO::SavePlayers() {
     players.reserve(world_.onlinePlayers().size());
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
     if (players.empty()) return;
-    // A failed save is logged by the database and rolled back whole; the next interval tries again.
-    if (database_.CharacterSaveMany(players, true).ok()) log::Info("saved {} player(s)", players.size());
+    // Recorded now and written by the database's writer thread; one that fails there is tried again
+    // until it is in the file.
+    const size_t count = players.size();
+    database_.QueueSaveMany(players, true, [count](const DbStatus& status) {
+        if (status) log::Info("saved {} player(s)", count);
+    });
 }
 
 // ---- disconnects ----
@@ -197,7 +200,16 @@ void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
     logoutTimers_.erase(connection);
     if (Player* player = PlayerOf(connection); player && !stopped_) {
         // (After StopServer everyone was saved as offline already, and the database may be closing.)
-        if (!database_.CharacterSave(*player, false, true).ok()) {
+        // The save is recorded now and committed by the writer, which tries again until it is in the
+        // file; the character can leave the world at once. The account's next load waits for it.
+        const std::string name = player->name();
+        const DbStatus queued = database_.QueueSave(*player, false, [name](const DbStatus& status) {
+            if (status)
+                log::Info("saved:{}", name);
+            else
+                log::Error("the logout save of {} was not written", name);
+        });
+        if (!queued.ok()) {
             // Removing the character now would lose everything since the last periodic save; it stays in
             // the world (and in the periodic save) and leaves at the next try.
             const double retry = settings.saveInterval > 0 ? settings.saveInterval : 60.0;
@@ -205,7 +217,6 @@ void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
                 world_.Now(), retry, [this, connection] { FinishDisconnect(connection); }, &timerOwner_);
             return;
         }
-        log::Info("saved:{}", player->name());
     }
     Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId>(kHookClass, *this, "OnServerDisconnected_", connection);
     lobby_.erase(connection);

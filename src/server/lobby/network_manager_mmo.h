@@ -5,7 +5,9 @@
 // messages (the character list, create, delete, and the selection, which is the add-player request with
 // the character's index), puts the selected character into the world, saves every online character
 // every saveInterval seconds, and saves and removes a character after its connection ended, once the
-// combat-logout delay has passed.
+// combat-logout delay has passed. Those saves are queued for the database's writer thread (the frame
+// never waits for SQLite); a lobby request of an account whose save is still queued is refused until
+// it is written, since the file does not hold that account's latest rows yet.
 //
 // The caller owns the loop: the manager gets the transport, the world, the database and the replication
 // by reference and does all its work inside NetServer::Poll (messages, connects, disconnects) and the
@@ -100,8 +102,11 @@ public:
     // nullptr when the world has none.
     const StartPosition* GetStartPositionFor(const std::string& className);
     CharactersAvailableMsg MakeCharactersAvailableMessage(const std::string& account);
-    // The periodic save: every online character in one transaction, logged as "saved N player(s)".
+    // The periodic save: every online character in one transaction, queued for the database's writer
+    // thread and logged as "saved N player(s)" once it is in the file.
     void SavePlayers();
+    // What a lobby request of an account whose last save is still being written is told.
+    static constexpr const char* kStillSaving = "your last save is still being written, try again in a moment";
 
     // ---- the handlers (public for tests that drive them without a socket) ----
     void OnServerCharacterCreate(net::Connection& connection, const CharacterCreateMsg& message);
@@ -145,6 +150,7 @@ private:
     std::unordered_map<net::ConnectionId, InWorld> inWorld_;
     std::unordered_map<net::ConnectionId, TimerId> logoutTimers_;
     std::optional<TimerId> saveTimer_;
+    std::optional<TimerId> pollTimer_;
     size_t nextStartPosition_ = 0;
     bool running_ = false;
     bool stopped_ = false;
