@@ -276,6 +276,7 @@ private:
     std::unique_ptr<SavedRows> savedRows_;
     std::unique_ptr<AccountRows> unknownAccount_;
     bool savingChangedOnly_ = false;
+    AccountRows* savingAccount_ = nullptr;  // the account rows of the character being recorded
     SaveBatch* batch_ = nullptr;
     std::string saveTime_;  // the lastsaved text of the save being recorded
     // The writer and what the game thread knows of the saves it holds.
@@ -288,6 +289,10 @@ private:
     std::unordered_map<std::string, int> queuedAccounts_;
     bool writerFailing_ = false;
     std::unordered_set<int64_t> ordersInFlight_;
+    // The size of the last periodic save, to reserve for the next.
+    struct BatchSize {
+        size_t statements = 0, values = 0, textBytes = 0;
+    } lastSaveMany_;
     GuildRegistry ownGuilds_;
     GuildRegistry* guilds_ = &ownGuilds_;
 };

@@ -5,50 +5,10 @@
 
 namespace dm {
 
-SaveBatch& SaveBatch::Add(const char* sql) { return AddUpdateElseInsert(sql, nullptr); }
-
-SaveBatch& SaveBatch::AddUpdateElseInsert(const char* update, const char* insert) {
-    ops_.push_back(Op{update, insert, static_cast<uint32_t>(values_.size()), 0});
-    return *this;
-}
-
-SaveBatch& SaveBatch::Push(Value value) {
-    values_.push_back(value);
-    ++ops_.back().count;
-    return *this;
-}
-
-SaveBatch& SaveBatch::Bind(db::ParamName name, int64_t value) {
-    return Push({.name = name.c_str(), .kind = Value::Kind::kInt, .integer = value});
-}
-
-SaveBatch& SaveBatch::Bind(db::ParamName name, double value) {
-    return Push({.name = name.c_str(), .kind = Value::Kind::kReal, .real = value});
-}
-
-SaveBatch& SaveBatch::Bind(db::ParamName name, std::string_view value) {
-    const auto offset = static_cast<uint32_t>(texts_.size());
-    texts_.append(value);
-    return Push({.name = name.c_str(),
-                 .kind = Value::Kind::kText,
-                 .textOffset = offset,
-                 .textLength = static_cast<uint32_t>(value.size())});
-}
-
-void SaveBatch::Append(const SaveBatch& other) {
-    const auto valueBase = static_cast<uint32_t>(values_.size());
-    const auto textBase = static_cast<uint32_t>(texts_.size());
-    for (Op op : other.ops_) {
-        op.first += valueBase;
-        ops_.push_back(op);
-    }
-    for (Value value : other.values_) {
-        value.textOffset += textBase;
-        values_.push_back(value);
-    }
-    texts_ += other.texts_;
-    characters.insert(characters.end(), other.characters.begin(), other.characters.end());
-    accounts.insert(accounts.end(), other.accounts.begin(), other.accounts.end());
+void SaveBatch::ReserveLike(size_t statements, size_t values, size_t textBytes) {
+    ops_.reserve(statements);
+    values_.reserve(values);
+    texts_.reserve(textBytes);
 }
 
 namespace {
@@ -89,7 +49,7 @@ void SaveBatch::Run(db::Connection& connection, bool ownTransaction) const {
                     s.Bind(name, v.real);
                     break;
                 case Value::Kind::kText:
-                    s.Bind(name, std::string_view(texts_).substr(v.textOffset, v.textLength));
+                    s.Bind(name, std::string_view(texts_).substr(v.text.offset, v.text.length));
                     break;
             }
         }

@@ -49,8 +49,13 @@ void Database::CharacterLoad_DailyRewards(Player& player) {
 
 void Database::CharacterSave_DailyRewards(const Player& player) {
     // The table has no key, so the list is compared and written as a whole.
-    auto& known = AccountRowsFor(player).dailyRewards;
-    if (known && *known == player.dailyRewards.Items()) return;
+    AccountRows& account = AccountRowsFor(player);
+    auto& known = account.dailyRewards;
+    const ListStamp list = StampOf(player.dailyRewards);
+    if (known && (account.dailyRewardsFrom == list || *known == player.dailyRewards.Items())) {
+        account.dailyRewardsFrom = list;
+        return;
+    }
     known.reset();
     SaveBatch& batch = Batch();
     batch.Add("DELETE FROM character_dailyRewards WHERE account=@account").Bind("@account", player.account);
@@ -60,6 +65,7 @@ void Database::CharacterSave_DailyRewards(const Player& player) {
             .Bind("@day", entry.day)
             .Bind("@get", entry.get);
     known = player.dailyRewards.Items();
+    account.dailyRewardsFrom = list;
 }
 
 // ---- respawn ----
@@ -145,7 +151,10 @@ void Database::CharacterSave_StorageInfo(const Player& player) {
 
 void Database::CharacterSave_StorageItems(const Player& player) {
     SlotWriter writer(Batch(), kStorage, player.storage, player, player.account);
-    SaveRows(AccountRowsFor(player).storage, SlotRowsOf(player.storage, true), writer);
+    AccountRows& known = AccountRowsFor(player);
+    SaveRowsOfList(
+        known.storage, known.storageFrom, StampOf(player.storage), true,
+        [&] { return SlotRowsOf(player.storage, true); }, writer);
 }
 
 // ---- upgrade ----

@@ -14,11 +14,13 @@ namespace dm {
 
 DbStatus Database::QueueSaveMany(const std::vector<Player*>& players, bool online, SaveDone done) {
     auto batch = std::make_unique<SaveBatch>();
+    batch->ReserveLike(lastSaveMany_.statements, lastSaveMany_.values, lastSaveMany_.textBytes);
     try {
         BuildSave(*batch, [&] {
             for (const Player* player : players)
                 if (player) SaveCharacterRows(*player, online, true);
         });
+        lastSaveMany_ = {batch->Statements(), batch->Values(), batch->TextBytes()};
     } catch (const std::exception& e) {
         // What the memory of written rows took in for this save will never be written.
         savedRows_->ForgetAll();

@@ -4,6 +4,8 @@
 // wrote of it (database_saved_rows.h), so a character who stayed in the world costs only its changes.
 // Every save is first recorded into a SaveBatch on the game thread; the batch runs at once on this
 // connection (CharacterSave, CharacterSaveMany) or later on the writer's (database_queue.cpp).
+#include <algorithm>
+
 #include "content/quest_record.h"
 #include "content/scriptable_quest.h"
 #include "server/database/database_batch.h"
@@ -246,6 +248,13 @@ void Database::SaveCharacterRows(const Player& player, bool online, bool changed
     CharacterRows& known = changedOnly ? savedRows_->Character(player.name()) : unknown;
     *unknownAccount_ = AccountRows{};
     const SavingScope scope(savingChangedOnly_, changedOnly);
+    // Looked up once for the three account hooks (a periodic save does this a thousand times).
+    AccountRows& account = changedOnly ? savedRows_->Account(player.account) : *unknownAccount_;
+    struct AccountScope {
+        AccountRows*& slot;
+        ~AccountScope() { slot = nullptr; }
+    } accountScope{savingAccount_};
+    savingAccount_ = &account;
     SaveInventory(player, known);
     SaveEquipment(player, known);
     SaveSkills(player, known);
@@ -265,32 +274,47 @@ SaveBatch& Database::Batch() {
 }
 
 AccountRows& Database::AccountRowsFor(const Player& player) {
+    if (savingAccount_) return *savingAccount_;
     return savingChangedOnly_ ? savedRows_->Account(player.account) : *unknownAccount_;
 }
 
 void Database::SaveInventory(const Player& player, CharacterRows& known) {
     SlotWriter writer(Batch(), kInventory, player.inventory, player, player.name());
-    SaveRows(known.inventory, SlotRowsOf(player.inventory, true), writer);
+    SaveRowsOfList(
+        known.inventory, known.inventoryFrom, StampOf(player.inventory), true,
+        [&] { return SlotRowsOf(player.inventory, true); }, writer);
 }
 
 void Database::SaveEquipment(const Player& player, CharacterRows& known) {
     SlotWriter writer(Batch(), kEquipment, player.equipment, player, player.name());
-    SaveRows(known.equipment, SlotRowsOf(player.equipment, false), writer);
+    SaveRowsOfList(
+        known.equipment, known.equipmentFrom, StampOf(player.equipment), true,
+        [&] { return SlotRowsOf(player.equipment, false); }, writer);
 }
 
 void Database::SaveSkills(const Player& player, CharacterRows& known) {
     NamedRowWriter<SkillTable> writer(Batch(), player);
-    SaveRows(known.skills, SkillRowsOf(player, world_.Now()), writer);
+    const bool timeless = known.skills && std::all_of(known.skills->begin(), known.skills->end(), [](const SkillRow& r) {
+                              return r.castTimeRemaining == 0 && r.cooldownRemaining == 0;
+                          });
+    SaveRowsOfList(
+        known.skills, known.skillsFrom, StampOf(player.skills), timeless,
+        [&] { return SkillRowsOf(player, world_.Now()); }, writer);
 }
 
 void Database::SaveBuffs(const Player& player, CharacterRows& known) {
     NamedRowWriter<BuffTable> writer(Batch(), player);
-    SaveRows(known.buffs, BuffRowsOf(player, world_.Now()), writer);
+    // Every buff has time left until it ends and leaves the list.
+    const bool timeless = known.buffs && known.buffs->empty();
+    SaveRowsOfList(
+        known.buffs, known.buffsFrom, StampOf(player.buffs), timeless,
+        [&] { return BuffRowsOf(player, world_.Now()); }, writer);
 }
 
 void Database::SaveQuests(const Player& player, CharacterRows& known) {
     NamedRowWriter<QuestTable> writer(Batch(), player);
-    SaveRows(known.quests, QuestRowsOf(player), writer);
+    SaveRowsOfList(
+        known.quests, known.questsFrom, StampOf(player.quests), true, [&] { return QuestRowsOf(player); }, writer);
 }
 
 }  // namespace dm
