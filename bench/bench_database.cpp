@@ -7,10 +7,11 @@
 // journal settings; it does not delete, look up names or build texts.
 //
 // The periodic save writes only what changed since it last wrote a character, so it is measured three
-// ways: after a minute of play (BM_CharacterSaveMany, the pause a running server has every minute), with
+// ways: after a minute of play (BM_CharacterSaveMany, what a running server does every minute), with
 // everything forgotten (BM_CharacterSaveManyWhole: every list deleted and written, as the first save after
 // a restart does, the one to compare with the limit), and with every row changed (the worst case of
-// writing changes one by one).
+// writing changes one by one). Each is two figures: the time of the game thread, which records the save
+// (the benchmark's time), and the writer thread's, which commits it (writer_ms).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -275,17 +276,16 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 enum class Between { kOneMinute, kForgotten, kEverythingChanged };
 
-// The periodic save of every character, after `between` happened to them since the last one.
+// The periodic save of every character, after `between` happened to them since the last one, as the
+// server does it: recorded on the game thread (the time measured: what a frame pays) and committed by
+// the writer thread (writer_ms: from the hand-over to the commit, which the next save waits for here
+// only so that the saves do not overlap).
 void MeasureSaveMany(benchmark::State& state, Between between) {
     Server server(Count());
-    server.db->CharacterSaveMany(server.online, true);  // the rows exist from here on, as in a running server
-    std::chrono::steady_clock::time_point commitStart;
-    int64_t statements = 0;
-    server.db->SetStatementObserver([&](const std::string& sql) {
-        if (sql == "END") commitStart = std::chrono::steady_clock::now();
-        ++statements;
-    });
-    double commit = 0;
+    // The rows exist from here on, as in a running server.
+    server.db->QueueSaveMany(server.online, true);
+    server.db->Flush(std::chrono::minutes(5));
+    double writer = 0;
     for (auto _ : state) {
         state.PauseTiming();
         switch (between) {
@@ -300,20 +300,21 @@ void MeasureSaveMany(benchmark::State& state, Between between) {
                 break;
         }
         state.ResumeTiming();
-        if (!server.db->CharacterSaveMany(server.online, true)) state.SkipWithError("save failed");
-        commit += Seconds(commitStart, std::chrono::steady_clock::now());
+        const auto handedOver = std::chrono::steady_clock::now();
+        if (!server.db->QueueSaveMany(server.online, true)) state.SkipWithError("save not recorded");
+        state.PauseTiming();
+        if (!server.db->Flush(std::chrono::minutes(5)).empty()) state.SkipWithError("save not written");
+        writer += Seconds(handedOver, std::chrono::steady_clock::now());
+        state.ResumeTiming();
     }
-    server.db->SetStatementObserver({});
-    state.counters["commit_ms"] = benchmark::Counter(commit * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["statements"] =
-        benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kAvgIterations);
+    state.counters["writer_ms"] = benchmark::Counter(writer * 1000, benchmark::Counter::kAvgIterations);
     state.counters["rows"] =
         static_cast<double>(Count()) * (1 + kItems + 8 + kSkills + kBuffs + kQuests + kStorage + kDays);
 }
 
-// Target: under 100 ms for 1,000 characters, the commit measured on its own.
+// Target: at most 5 ms on the game thread for 1,000 characters (the writer's commit shown beside it).
 void BM_CharacterSaveMany(benchmark::State& state) { MeasureSaveMany(state, Between::kOneMinute); }
-// Target: at most 1.5 times BM_BulkInsertLimit.
+// Target: writer_ms at most 1.5 times BM_BulkInsertLimit.
 void BM_CharacterSaveManyWhole(benchmark::State& state) { MeasureSaveMany(state, Between::kForgotten); }
 // Shown: the worst case of writing changed rows one by one.
 void BM_CharacterSaveManyAllChanged(benchmark::State& state) { MeasureSaveMany(state, Between::kEverythingChanged); }

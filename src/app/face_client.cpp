@@ -113,7 +113,15 @@ int RunHeadlessHost(const HostFaceOptions& o) {
     if (o.listen) log::Info("hosting on UDP port {}", host.server().Port());
     const int result = PlayHeadless(host.client(), o, [&] { host.Frame(); });
     host.Stop();
-    return result;
+    return HostExitStatus(host, result);
+}
+
+int HostExitStatus(const HostSession& host, int played) {
+    if (const size_t unsaved = host.UnsavedAtStop(); unsaved > 0) {
+        log::Error("stopped with {} character(s) not saved: their progress since their last save is lost", unsaved);
+        return kExitNotSaved;
+    }
+    return played;
 }
 
 ServerSessionOptions HostServerOptions(const HostFaceOptions& o) {

@@ -33,4 +33,9 @@ int RunHeadlessHost(const HostFaceOptions& options);
 struct ServerSessionOptions;
 ServerSessionOptions HostServerOptions(const HostFaceOptions& options);
 
+// A stopped host's exit status: kExitNotSaved when its server could not save every character, else
+// what the play returned.
+class HostSession;
+int HostExitStatus(const HostSession& host, int played);
+
 }  // namespace dm::app

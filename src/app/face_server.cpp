@@ -24,6 +24,7 @@ struct ServerFaceOptions {
     double fps = 60;
     double sendInterval = 0.05;
     double statusSeconds = 10;
+    double stopTimeout = 30;
     std::string logLevel = "info";
     double loginDeadline = 10;
     size_t connectionsPerAddress = 32;
@@ -73,6 +74,7 @@ int RunServer(const ServerFaceOptions& o) {
     options.loginDeadline = o.loginDeadline;
     options.connectionsPerAddress = o.connectionsPerAddress;
     options.lobby.loginLimits.accountsPerAddressPerHour = o.accountsPerAddressPerHour;
+    options.lobby.stopSaveSeconds = o.stopTimeout;
     if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
     ServerSession session(options);
     if (std::string failed = session.Start(); !failed.empty()) {
@@ -107,6 +109,10 @@ int RunServer(const ServerFaceOptions& o) {
     log::Info("stopping on signal {}: saving every online character", StopSignal());
     session.Stop();
     LogRunSummary(stats);
+    if (const size_t unsaved = session.UnsavedAtStop(); unsaved > 0) {
+        log::Error("stopped with {} character(s) not saved: their progress since their last save is lost", unsaved);
+        return kExitNotSaved;
+    }
     return 0;
 }
 
@@ -141,6 +147,10 @@ Face AddServerFace(CLI::App& app) {
     cmd->add_option("--fps", o->fps, "frames per second at most")->default_val(60)->check(CLI::Range(1.0, 1000.0));
     cmd->add_option("--status-interval", o->statusSeconds, "seconds between two status lines; 0 for none")
         ->default_val(10)
+        ->check(CLI::Range(0.0, 86400.0));
+    cmd->add_option("--stop-timeout", o->stopTimeout,
+                    "seconds the stop keeps trying to save the characters in the world before it gives up")
+        ->default_val(30)
         ->check(CLI::Range(0.0, 86400.0));
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("info");
     return {cmd, [o] { return RunServer(*o); }};

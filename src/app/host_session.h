@@ -23,6 +23,8 @@ public:
     void Stop();
     // An error that ended the host's own connection stops the host too (at the next Frame).
     bool Stopped() const { return !server_->IsRunning(); }
+    // After Stop: the characters the server could not save.
+    size_t UnsavedAtStop() const { return server_->UnsavedAtStop(); }
 
     ServerSession& server() { return *server_; }
     ClientSession& client() { return *client_; }

@@ -115,7 +115,7 @@ void ServerSession::Stop() {
     running_ = false;
     stopped_ = true;
     // Saved before the transport closes: the disconnects that follow find the characters saved already.
-    manager_->StopServer();
+    unsavedAtStop_ = manager_->StopServer();
     net_.Stop();
     // What the stop's disconnects queued (the destroys) is dropped with the world; the save is done.
     database_->Close();

@@ -39,6 +39,9 @@ namespace dm::app {
 inline constexpr uint16_t kDefaultServerPort = 7777;
 // The scene every server serves.
 inline constexpr const char* kWorldScene = "Drossmoor";
+// The exit status of a server or host that stopped but could not save every character
+// (docs/operations.md lists them all).
+inline constexpr int kExitNotSaved = 4;
 
 struct ServerSessionOptions {
     std::string contentDir;                // empty: DefaultContentDir()
@@ -76,9 +79,12 @@ public:
     // destruction only.
     std::string Start();
     void Frame();
-    // Saves every character in the world as offline, disconnects every client, closes the database.
-    // Idempotent.
+    // Saves every character in the world as offline (trying again for lobby.stopSaveSeconds when the save
+    // fails), disconnects every client, closes the database. Idempotent.
     void Stop();
+    // After Stop: how many characters in the world could not be saved (their progress since their last
+    // save is lost). A face exits with kExitNotSaved then.
+    size_t UnsavedAtStop() const { return unsavedAtStop_; }
     bool IsRunning() const { return running_; }
 
     // ---- what faces, hosts and tests use ----
@@ -120,6 +126,7 @@ private:
     net::ConnectionId localClient_ = net::kNoConnection;
     bool running_ = false;
     bool stopped_ = false;
+    size_t unsavedAtStop_ = 0;
 };
 
 }  // namespace dm::app

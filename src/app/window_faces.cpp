@@ -69,7 +69,7 @@ int RunWindowedHost(const HostFaceOptions& o, const WindowFaceOptions& window) {
     QuickStartSession session(host.client(), o.plan, [&] { host.Frame(); });
     const int result = RunSessionWindow(session, window);
     host.Stop();
-    return result;
+    return HostExitStatus(host, result);
 }
 
 int RunWindowedClient(const ClientFaceOptions& o, const WindowFaceOptions& window) {

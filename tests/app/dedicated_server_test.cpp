@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,71 @@ TEST(DedicatedServer, RefusesToStartWithBadContentATakenPortOrADatabaseItCannotO
         EXPECT_NE(*code, 0);
         EXPECT_NE(run.Output().find("--port"), std::string::npos) << run.Output();
     }
+}
+
+// The process id written in the lock beside a server's database.
+std::string LockHolder(const std::filesystem::path& database) {
+    std::ifstream in(database.string() + ".lock");
+    std::string pid;
+    std::getline(in, pid);
+    return pid;
+}
+
+TEST(DedicatedServer, ASecondServerOnTheSameDatabaseRefusesToStartAndAKilledOneLeavesNoLockBehind) {
+    TempDir dir;
+    ServerProcess first(dir);
+    ASSERT_NE(first.WaitUntilListening(), 0) << first.process.Output();
+    const std::string holder = LockHolder(first.database);
+    ASSERT_FALSE(holder.empty());
+    {
+        ChildProcess second(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", first.database.string(), "--content",
+                                                 DataDir()},
+                            dir.Path() / "second.log");
+        EXPECT_EQ(second.Wait(kStartSeconds), 1) << second.Output();
+        EXPECT_NE(second.Output().find("the database " + first.database.string() + " is in use by another server "
+                                       "(process " + holder + " holds the lock " + first.database.string() + ".lock)"),
+                  std::string::npos)
+            << second.Output();
+        EXPECT_EQ(second.Output().find("listening on UDP port"), std::string::npos) << second.Output();
+    }
+    // Killed without a chance to clean up: the kernel drops its lock, and the next server starts.
+    first.process.Signal(SIGKILL);
+    EXPECT_FALSE(first.process.Wait(30).has_value());
+    ChildProcess next(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", first.database.string(), "--content", DataDir()},
+                      dir.Path() / "next.log");
+    ASSERT_TRUE(next.WaitForLine("listening on UDP port ", kStartSeconds)) << next.Output();
+    const std::string nextHolder = LockHolder(first.database);
+    EXPECT_FALSE(nextHolder.empty());
+    EXPECT_NE(nextHolder, holder);
+    next.Signal(SIGTERM);
+    EXPECT_EQ(next.Wait(30), 0) << next.Output();
+}
+
+TEST(DedicatedServer, AStopThatCannotSaveKeepsTryingThenExitsWithTheNumberNotSaved) {
+    TempDir dir;
+    ServerProcess server(dir, {"--stop-timeout", "2"});
+    const uint16_t port = server.WaitUntilListening();
+    ASSERT_NE(port, 0) << server.process.Output();
+    ChildProcess keeper(DROSSMOOR_PROGRAM,
+                        {"client", "--headless", "--server", server.Address(port), "--account", "keeper", "--password",
+                         "secret1", "--character", "Keeper", "--class", "Mage"},
+                        dir.Path() / "keeper.log");
+    ASSERT_TRUE(keeper.WaitForLine("in the world as Keeper (Mage)", kStartSeconds)) << keeper.Output();
+    const std::string db = server.database.string();
+    ASSERT_EQ(SqliteUntil(db, "SELECT online FROM characters WHERE name = 'Keeper'", "1", 20), "1");
+    // An operator's trigger refuses every write of a character row, as a full disk would.
+    Sqlite(db, "CREATE TRIGGER refused BEFORE INSERT ON characters BEGIN SELECT RAISE(ABORT, 'no room'); END");
+
+    server.process.Signal(SIGTERM);
+    EXPECT_EQ(server.process.Wait(60), 4) << server.process.Output();
+    const std::string out = server.process.Output();
+    EXPECT_NE(out.find("1 character(s) were not saved"), std::string::npos) << out;
+    EXPECT_NE(out.find("stopped with 1 character(s) not saved"), std::string::npos) << out;
+    // It was tried, and tried again, before the stop gave up.
+    EXPECT_NE(out.find("saving failed, trying again"), std::string::npos) << out;
+    EXPECT_NE(out.find("the stop gave up saving after 2 s"), std::string::npos) << out;
+    EXPECT_EQ(out.find("saved 1 player(s)"), std::string::npos) << out;
+    EXPECT_EQ(Sqlite(db, "SELECT online FROM characters WHERE name = 'Keeper'"), "1");
 }
 
 TEST(HeadlessHost, EntersItsOwnWorldAndSavesItsCharacterWhenItStops) {

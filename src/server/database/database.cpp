@@ -6,6 +6,7 @@
 #include "engine/core/hooks.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_saved_rows.h"
+#include "server/database/database_writer.h"
 
 namespace dm {
 
@@ -87,16 +88,22 @@ DbStatus Database::Connect() {
         InvokeHooks("Initialize_");
         InvokeHooks("Connect_");
         RehashLegacyPasswords();
+        StartWriter();
     });
-    if (!status)
+    if (!status) {
+        StopWriter();
         connection_.reset();
-    else
+        lock_.Release();
+    } else
         log::Info("database: {}", databaseFile_.string());
     return status;
 }
 
 void Database::Close() {
+    // The writer's queue first: its saves go to the file before the lock does.
+    StopWriter();
     connection_.reset();
+    lock_.Release();
     savedRows_->ForgetAll();
 }
 
@@ -109,6 +116,7 @@ void Database::OpenAndConfigure() {
         std::filesystem::create_directories(folder, ec);
         if (ec) throw db::DatabaseError("cannot create the folder " + folder.string() + ": " + ec.message());
     }
+    if (std::string refused = lock_.Acquire(databaseFile_); !refused.empty()) throw db::DatabaseError(refused);
     connection_ = std::make_unique<db::Connection>(databaseFile_);
     if (observer_) connection_->SetStatementObserver(observer_);
     // Whatever rolls back may have undone rows a periodic save remembers writing.

@@ -1,11 +1,15 @@
 // Login and the stored password.
 //
+// A login of a known account reads its row and queues the update of `lastlogin` (and a rehash) for the
+// writer thread; only the registration of a new account writes on the game thread.
+//
 // The accounts table keeps a salted server-side hash of the client's password hash (password_hash.h),
 // never the client's hash itself. Rows from before, which hold the client's 40 hex digits, are rehashed
 // when the database connects; a row an outside tool writes in that form later is accepted once by plain
 // comparison at its next login and rehashed in place.
 #include <optional>
 
+#include "server/database/database_batch.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_values.h"
 #include "server/database/password_hash.h"
@@ -32,9 +36,12 @@ bool Database::TryLogin(const std::string& account, const std::string& password)
     if (IsBlank(account) || IsBlank(password)) return false;
     bool success = false;
     Guarded("TryLogin", [&] {
-        db::Transaction transaction(Sql());
+        // A known account is only read here (in write-ahead-log mode a read never waits for a writer);
+        // what the login writes goes to the writer thread. Only a registration writes at once: the
+        // account must exist before its first character is made.
         std::optional<AccountRow> row = ReadAccount(Sql(), account);
         if (!row) {
+            db::Transaction transaction(Sql());
             const std::string stored = HashClientPassword(password);
             if (stored.empty()) throw db::DatabaseError("no random bytes for the password salt of " + account);
             const std::string now = UtcNowText();
@@ -42,19 +49,23 @@ bool Database::TryLogin(const std::string& account, const std::string& password)
                 "INSERT OR IGNORE INTO accounts VALUES (@name, @password, @created, @created, 0, 0, 0)",
                 {{"@name", account}, {"@password", stored}, {"@created", now}});
             row = ReadAccount(Sql(), account);
+            transaction.Commit();
             if (!row) return;
         }
         const PasswordCheck check = VerifyClientPassword(row->password, password);
-        if (!check.matches || row->banned != 0) return;  // nothing was written: the rollback is empty
-        Sql().ExecuteNonQuery("UPDATE accounts SET lastlogin=@lastlogin WHERE name=@name",
-                              {{"@lastlogin", UtcNowText()}, {"@name", account}});
+        if (!check.matches || row->banned != 0) return;  // nothing is written
+        auto batch = std::make_unique<SaveBatch>();
+        batch->Add("UPDATE accounts SET lastlogin=@lastlogin WHERE name=@name")
+            .Bind("@lastlogin", UtcNowText())
+            .Bind("@name", account);
         if (check.rehash) {
             const std::string stored = HashClientPassword(password);
             if (!stored.empty())
-                Sql().ExecuteNonQuery("UPDATE accounts SET password=@password WHERE name=@name",
-                                      {{"@password", stored}, {"@name", account}});
+                batch->Add("UPDATE accounts SET password=@password WHERE name=@name")
+                    .Bind("@password", stored)
+                    .Bind("@name", account);
         }
-        transaction.Commit();
+        if (!Queue("TryLogin", std::move(batch), {})) return;
         success = true;
     });
     return success;

@@ -4,6 +4,7 @@
 #include "content/name_hash.h"
 #include "content/quest_record.h"
 #include "content/scriptable_quest.h"
+#include "server/database/database_batch.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_saved_rows.h"
 #include "server/database/database_slots.h"
@@ -177,9 +178,14 @@ std::unique_ptr<Player> Database::CharacterLoad(const std::string& characterName
         p->SetHealth(health);
         p->SetMana(mana);
 
-        if (!isPreview)
-            Sql().ExecuteNonQuery("UPDATE characters SET online=1, lastsaved=@lastsaved WHERE name=@name",
-                                  {{"@lastsaved", UtcNowText()}, {"@name", characterName}});
+        if (!isPreview) {
+            // Informational, and behind any save still queued: the writer thread writes it.
+            auto mark = std::make_unique<SaveBatch>();
+            mark->Add("UPDATE characters SET online=1, lastsaved=@lastsaved WHERE name=@name")
+                .Bind("@lastsaved", UtcNowText())
+                .Bind("@name", characterName);
+            if (!Queue("CharacterLoad", std::move(mark), {})) return;
+        }
         InvokeHooks("CharacterLoad_", *p);
         player = std::move(p);
     });

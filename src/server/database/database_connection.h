@@ -37,6 +37,9 @@ class ParamName {
 public:
     template <size_t N>
     consteval ParamName(const char (&text)[N]) : text_(text) {}  // NOLINT: a literal converts
+    // The text of a ParamName kept by a recorded statement (database_batch.h), which made it from a literal.
+    struct Recorded {};
+    ParamName(Recorded, const char* text) : text_(text) {}
     const char* c_str() const { return text_; }
 
 private:

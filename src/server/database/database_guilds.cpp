@@ -4,6 +4,7 @@
 // guild keeps its old row until that guild is saved again. A character's guild row is keyed by the
 // character: joining a new guild before the old one was saved again replaces the character's row (INSERT OR
 // REPLACE), so the member moves to the new guild and the old guild's next save no longer lists it.
+#include "server/database/database_batch.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_values.h"
 #include "world/game_world.h"
@@ -79,30 +80,25 @@ Guild Database::ReadGuild(const std::string& guildName) {
 
 DbStatus Database::SaveGuild(const Guild& guild, bool useTransaction) {
     return Guarded("SaveGuild", [&] {
-        if (!useTransaction) {
-            WriteGuild(guild);
-            return;
-        }
-        db::Transaction transaction(Sql());
-        WriteGuild(guild);
-        transaction.Commit();
+        SaveBatch batch;
+        BuildSave(batch, [&] { WriteGuild(guild); });
+        batch.Run(Sql(), useTransaction);
     });
 }
 
 void Database::WriteGuild(const Guild& guild) {
+    SaveBatch& batch = Batch();
     const std::string name = guild.name.value_or("");
-    Sql().ExecuteNonQuery("INSERT OR REPLACE INTO guild_info VALUES (@guild, @notice)",
-                          {{"@guild", name}, {"@notice", guild.notice.value_or("")}});
-    Sql().ExecuteNonQuery("DELETE FROM character_guild WHERE guild=@guild", {{"@guild", name}});
+    batch.Add("INSERT OR REPLACE INTO guild_info VALUES (@guild, @notice)")
+        .Bind("@guild", name)
+        .Bind("@notice", guild.notice.value_or(""));
+    batch.Add("DELETE FROM character_guild WHERE guild=@guild").Bind("@guild", name);
     if (!guild.members) return;
-    db::Statement insert = Sql().Prepare("INSERT OR REPLACE INTO character_guild VALUES (@character, @guild, @rank)");
-    for (const GuildMember& member : *guild.members) {
-        insert.Bind("@character", member.name)
+    for (const GuildMember& member : *guild.members)
+        batch.Add("INSERT OR REPLACE INTO character_guild VALUES (@character, @guild, @rank)")
+            .Bind("@character", member.name)
             .Bind("@guild", name)
-            .Bind("@rank", static_cast<int64_t>(member.rank))
-            .Run();
-        insert.Reset();
-    }
+            .Bind("@rank", static_cast<int64_t>(member.rank));
 }
 
 DbStatus Database::RemoveGuild(const std::string& guild) {

@@ -2,6 +2,7 @@
 // account-wide rows (daily rewards, storage) that every character of an account shares. Storage and
 // daily rewards are keyed by the player's account, not by the character.
 #include "engine/core/hooks.h"
+#include "server/database/database_batch.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_saved_rows.h"
 #include "server/database/database_slots.h"
@@ -48,16 +49,23 @@ void Database::CharacterLoad_DailyRewards(Player& player) {
 
 void Database::CharacterSave_DailyRewards(const Player& player) {
     // The table has no key, so the list is compared and written as a whole.
-    auto& known = AccountRowsFor(player).dailyRewards;
-    if (known && *known == player.dailyRewards.Items()) return;
-    known.reset();
-    Sql().Prepare("DELETE FROM character_dailyRewards WHERE account=@account").Bind("@account", player.account).Run();
-    db::Statement insert = Sql().Prepare("INSERT INTO character_dailyRewards VALUES (@account, @day, @get)");
-    for (const DailyRewardsStruct& entry : player.dailyRewards) {
-        insert.Bind("@account", player.account).Bind("@day", entry.day).Bind("@get", entry.get).Run();
-        insert.Reset();
+    AccountRows& account = AccountRowsFor(player);
+    auto& known = account.dailyRewards;
+    const ListStamp list = StampOf(player.dailyRewards);
+    if (known && (account.dailyRewardsFrom == list || *known == player.dailyRewards.Items())) {
+        account.dailyRewardsFrom = list;
+        return;
     }
+    known.reset();
+    SaveBatch& batch = Batch();
+    batch.Add("DELETE FROM character_dailyRewards WHERE account=@account").Bind("@account", player.account);
+    for (const DailyRewardsStruct& entry : player.dailyRewards)
+        batch.Add("INSERT INTO character_dailyRewards VALUES (@account, @day, @get)")
+            .Bind("@account", player.account)
+            .Bind("@day", entry.day)
+            .Bind("@get", entry.get);
     known = player.dailyRewards.Items();
+    account.dailyRewardsFrom = list;
 }
 
 // ---- respawn ----
@@ -132,20 +140,21 @@ void Database::CharacterSave_StorageInfo(const Player& player) {
     auto& known = AccountRowsFor(player).storageInfo;
     const std::pair<int64_t, int32_t> info{player.goldInStorage.get(), player.storageSize.get()};
     if (known == info) return;
-    known.reset();
-    Sql()
-        .Prepare("UPDATE accounts SET goldInStorage = @goldInStorage, storageSize = @storageSize WHERE name=@name")
+    Batch()
+        .Add("UPDATE accounts SET goldInStorage = @goldInStorage, storageSize = @storageSize WHERE name=@name")
         .Bind("@goldInStorage", info.first)
         .Bind("@storageSize", info.second)
-        .Bind("@name", player.account)
-        .Run();
-    // Without an account row nothing was written, and the next save tries again.
-    if (Sql().Changes() > 0) known = info;
+        .Bind("@name", player.account);
+    // (The account row exists while a character of it is in the world: its login made it.)
+    known = info;
 }
 
 void Database::CharacterSave_StorageItems(const Player& player) {
-    SlotWriter writer(Sql(), kStorage, player.storage, player, player.account);
-    SaveRows(AccountRowsFor(player).storage, SlotRowsOf(player.storage, true), writer);
+    SlotWriter writer(Batch(), kStorage, player.storage, player, player.account);
+    AccountRows& known = AccountRowsFor(player);
+    SaveRowsOfList(
+        known.storage, known.storageFrom, StampOf(player.storage), true,
+        [&] { return SlotRowsOf(player.storage, true); }, writer);
 }
 
 // ---- upgrade ----

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "server/database/database.h"
 #include "server/database/database_connection.h"
+#include "server/database/database_values.h"
 
 namespace dm {
 
@@ -19,6 +20,17 @@ DbStatus Database::Guarded(const char* operation, Body&& body) {
         log::Error("{} failed: {}", operation, e.what());
         return DbStatus::Failed(e.what());
     }
+}
+
+template <typename Body>
+void Database::BuildSave(SaveBatch& batch, Body&& body) {
+    struct Scope {
+        SaveBatch*& slot;
+        ~Scope() { slot = nullptr; }
+    } scope{batch_};
+    batch_ = &batch;
+    saveTime_ = UtcNowText();
+    body();
 }
 
 }  // namespace dm

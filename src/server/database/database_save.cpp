@@ -2,8 +2,13 @@
 // members, the account's rows. CharacterSave writes every list whole (delete, then one insert per
 // entry); CharacterSaveMany, the periodic save, writes each list against what the last periodic save
 // wrote of it (database_saved_rows.h), so a character who stayed in the world costs only its changes.
+// Every save is first recorded into a SaveBatch on the game thread; the batch runs at once on this
+// connection (CharacterSave, CharacterSaveMany) or later on the writer's (database_queue.cpp).
+#include <algorithm>
+
 #include "content/quest_record.h"
 #include "content/scriptable_quest.h"
+#include "server/database/database_batch.h"
 #include "server/database/database_internal.h"
 #include "server/database/database_saved_rows.h"
 #include "server/database/database_slots.h"
@@ -56,7 +61,7 @@ struct SkillTable {
         "UPDATE character_skills SET level=@level, castTimeEnd=@castTimeEnd, cooldownEnd=@cooldownEnd "
         "WHERE character=@character AND name=@name";
     static const Registry<ScriptableSkill>* Definitions() { return ScriptableSkill::dict(); }
-    static void BindValues(db::Statement& s, const Row& row) {
+    static void BindValues(SaveBatch& s, const Row& row) {
         s.Bind("@level", row.level)
             .BindFloat("@castTimeEnd", row.castTimeRemaining)
             .BindFloat("@cooldownEnd", row.cooldownRemaining);
@@ -74,7 +79,7 @@ struct BuffTable {
     static constexpr const char* kUpdate =
         "UPDATE character_buffs SET level=@level, buffTimeEnd=@buffTimeEnd WHERE character=@character AND name=@name";
     static const Registry<ScriptableSkill>* Definitions() { return ScriptableSkill::dict(); }
-    static void BindValues(db::Statement& s, const Row& row) {
+    static void BindValues(SaveBatch& s, const Row& row) {
         s.Bind("@level", row.level).BindFloat("@buffTimeEnd", row.buffTimeRemaining);
     }
 };
@@ -91,7 +96,7 @@ struct QuestTable {
         "UPDATE character_quests SET progress=@progress, completed=@completed WHERE character=@character AND "
         "name=@name";
     static const Registry<ScriptableQuest>* Definitions() { return ScriptableQuest::dict(); }
-    static void BindValues(db::Statement& s, const Row& row) {
+    static void BindValues(SaveBatch& s, const Row& row) {
         s.Bind("@progress", row.progress).Bind("@completed", row.completed);
     }
 };
@@ -100,17 +105,15 @@ template <typename Table>
 class NamedRowWriter final : public RowWriter<typename Table::Row> {
 public:
     using Row = typename Table::Row;
-    NamedRowWriter(db::Connection& sql, const Player& player)
-        : sql_(sql), player_(player), definitions_(Table::Definitions()) {}
+    NamedRowWriter(SaveBatch& batch, const Player& player)
+        : batch_(batch), player_(player), definitions_(Table::Definitions()) {}
 
-    void RemoveAll() override { sql_.Prepare(Table::kRemoveAll).Bind("@character", player_.name()).Run(); }
+    void RemoveAll() override { batch_.Add(Table::kRemoveAll).Bind("@character", player_.name()); }
 
     bool Remove(const Row& row) override {
         const std::string* name = NameOf(row);
         if (!name) return false;
-        db::Statement& s = Cached(remove_, Table::kRemove);
-        s.Bind("@character", player_.name()).Bind("@name", *name).Run();
-        s.Reset();
+        batch_.Add(Table::kRemove).Bind("@character", player_.name()).Bind("@name", *name);
         return true;
     }
 
@@ -122,17 +125,12 @@ public:
                          player_.name(), Table::kDefinitions, row.key);
             return Written::kLeftOut;
         }
-        if (exists) {
-            db::Statement& update = Cached(update_, Table::kUpdate);
-            Table::BindValues(update.Bind("@character", player_.name()).Bind("@name", *name), row);
-            update.Run();
-            update.Reset();
-            if (sql_.Changes() > 0) return Written::kYes;
-        }
-        db::Statement& insert = Cached(insert_, Table::kInsert);
-        Table::BindValues(insert.Bind("@character", player_.name()).Bind("@name", *name), row);
-        insert.Run();
-        insert.Reset();
+        if (exists)
+            batch_.AddUpdateElseInsert(Table::kUpdate, Table::kInsert);
+        else
+            batch_.Add(Table::kInsert);
+        batch_.Bind("@character", player_.name()).Bind("@name", *name);
+        Table::BindValues(batch_, row);
         return Written::kYes;
     }
 
@@ -146,15 +144,10 @@ private:
         const auto* definition = definitions_->Find(row.key);
         return definition ? &definition->Name() : nullptr;
     }
-    db::Statement& Cached(std::optional<db::Statement>& statement, const char* sql) {
-        if (!statement) statement.emplace(sql_.Prepare(sql));
-        return *statement;
-    }
 
-    db::Connection& sql_;
+    SaveBatch& batch_;
     const Player& player_;
     decltype(Table::Definitions()) definitions_;
-    std::optional<db::Statement> insert_, update_, remove_;
 };
 
 std::vector<SkillRow> SkillRowsOf(const Player& player, double now) {
@@ -196,13 +189,9 @@ private:
 
 DbStatus Database::CharacterSave(const Player& player, bool online, bool useTransaction) {
     DbStatus status = Guarded("CharacterSave", [&] {
-        if (!useTransaction) {
-            SaveCharacterRows(player, online, false);
-            return;
-        }
-        db::Transaction transaction(Sql());
-        SaveCharacterRows(player, online, false);
-        transaction.Commit();
+        SaveBatch batch;
+        BuildSave(batch, [&] { SaveCharacterRows(player, online, false); });
+        batch.Run(Sql(), useTransaction);
     });
     // Without a transaction of its own some rows may have been written: nothing remembered holds.
     if (!status) savedRows_->ForgetAll();
@@ -211,10 +200,12 @@ DbStatus Database::CharacterSave(const Player& player, bool online, bool useTran
 
 DbStatus Database::CharacterSaveMany(const std::vector<Player*>& players, bool online) {
     try {
-        db::Transaction transaction(Sql());
-        for (const Player* player : players)
-            if (player) SaveCharacterRows(*player, online, true);
-        transaction.Commit();
+        SaveBatch batch;
+        BuildSave(batch, [&] {
+            for (const Player* player : players)
+                if (player) SaveCharacterRows(*player, online, true);
+        });
+        batch.Run(Sql());
         return {};
     } catch (const std::exception& e) {
         // The transaction has rolled back: the file holds the previous save of every one of them, and
@@ -226,12 +217,12 @@ DbStatus Database::CharacterSaveMany(const std::vector<Player*>& players, bool o
 }
 
 void Database::SaveCharacterRows(const Player& player, bool online, bool changedOnly) {
+    SaveBatch& batch = Batch();
     const Vector3 at = player.position();
-    const std::string now = UtcNowText();
-    Sql()
-        .Prepare(
-            "INSERT OR REPLACE INTO characters VALUES (@name, @account, @class, @x, @y, @z, @level, @health, @mana, "
-            "@strength, @intelligence, @experience, @skillExperience, @gold, @coins, @online, @lastsaved, 0, @respawn)")
+    batch
+        .Add("INSERT OR REPLACE INTO characters VALUES (@name, @account, @class, @x, @y, @z, @level, @health, @mana, "
+             "@strength, @intelligence, @experience, @skillExperience, @gold, @coins, @online, @lastsaved, 0, "
+             "@respawn)")
         .Bind("@name", player.name())
         .Bind("@account", player.account)
         .Bind("@class", player.className)
@@ -248,14 +239,22 @@ void Database::SaveCharacterRows(const Player& player, bool online, bool changed
         .Bind("@gold", player.gold())
         .Bind("@coins", player.coins.get())
         .Bind("@online", online)
-        .Bind("@lastsaved", now)
-        .Bind("@respawn", player.respawnLocation.get())
-        .Run();
+        .Bind("@lastsaved", saveTime_)
+        .Bind("@respawn", player.respawnLocation.get());
+    batch.characters.push_back(player.name());
+    batch.accounts.push_back(player.account);
 
     CharacterRows unknown;
     CharacterRows& known = changedOnly ? savedRows_->Character(player.name()) : unknown;
     *unknownAccount_ = AccountRows{};
     const SavingScope scope(savingChangedOnly_, changedOnly);
+    // Looked up once for the three account hooks (a periodic save does this a thousand times).
+    AccountRows& account = changedOnly ? savedRows_->Account(player.account) : *unknownAccount_;
+    struct AccountScope {
+        AccountRows*& slot;
+        ~AccountScope() { slot = nullptr; }
+    } accountScope{savingAccount_};
+    savingAccount_ = &account;
     SaveInventory(player, known);
     SaveEquipment(player, known);
     SaveSkills(player, known);
@@ -269,33 +268,53 @@ void Database::SaveCharacterRows(const Player& player, bool online, bool changed
     if (!changedOnly || !online) savedRows_->Forget(player.name(), player.account);
 }
 
+SaveBatch& Database::Batch() {
+    if (!batch_) throw db::DatabaseError("a save statement outside of a save (a hook called directly?)");
+    return *batch_;
+}
+
 AccountRows& Database::AccountRowsFor(const Player& player) {
+    if (savingAccount_) return *savingAccount_;
     return savingChangedOnly_ ? savedRows_->Account(player.account) : *unknownAccount_;
 }
 
 void Database::SaveInventory(const Player& player, CharacterRows& known) {
-    SlotWriter writer(Sql(), kInventory, player.inventory, player, player.name());
-    SaveRows(known.inventory, SlotRowsOf(player.inventory, true), writer);
+    SlotWriter writer(Batch(), kInventory, player.inventory, player, player.name());
+    SaveRowsOfList(
+        known.inventory, known.inventoryFrom, StampOf(player.inventory), true,
+        [&] { return SlotRowsOf(player.inventory, true); }, writer);
 }
 
 void Database::SaveEquipment(const Player& player, CharacterRows& known) {
-    SlotWriter writer(Sql(), kEquipment, player.equipment, player, player.name());
-    SaveRows(known.equipment, SlotRowsOf(player.equipment, false), writer);
+    SlotWriter writer(Batch(), kEquipment, player.equipment, player, player.name());
+    SaveRowsOfList(
+        known.equipment, known.equipmentFrom, StampOf(player.equipment), true,
+        [&] { return SlotRowsOf(player.equipment, false); }, writer);
 }
 
 void Database::SaveSkills(const Player& player, CharacterRows& known) {
-    NamedRowWriter<SkillTable> writer(Sql(), player);
-    SaveRows(known.skills, SkillRowsOf(player, world_.Now()), writer);
+    NamedRowWriter<SkillTable> writer(Batch(), player);
+    const bool timeless = known.skills && std::all_of(known.skills->begin(), known.skills->end(), [](const SkillRow& r) {
+                              return r.castTimeRemaining == 0 && r.cooldownRemaining == 0;
+                          });
+    SaveRowsOfList(
+        known.skills, known.skillsFrom, StampOf(player.skills), timeless,
+        [&] { return SkillRowsOf(player, world_.Now()); }, writer);
 }
 
 void Database::SaveBuffs(const Player& player, CharacterRows& known) {
-    NamedRowWriter<BuffTable> writer(Sql(), player);
-    SaveRows(known.buffs, BuffRowsOf(player, world_.Now()), writer);
+    NamedRowWriter<BuffTable> writer(Batch(), player);
+    // Every buff has time left until it ends and leaves the list.
+    const bool timeless = known.buffs && known.buffs->empty();
+    SaveRowsOfList(
+        known.buffs, known.buffsFrom, StampOf(player.buffs), timeless,
+        [&] { return BuffRowsOf(player, world_.Now()); }, writer);
 }
 
 void Database::SaveQuests(const Player& player, CharacterRows& known) {
-    NamedRowWriter<QuestTable> writer(Sql(), player);
-    SaveRows(known.quests, QuestRowsOf(player), writer);
+    NamedRowWriter<QuestTable> writer(Batch(), player);
+    SaveRowsOfList(
+        known.quests, known.questsFrom, StampOf(player.quests), true, [&] { return QuestRowsOf(player); }, writer);
 }
 
 }  // namespace dm

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sync/sync_state.h"
 #include "server/database/database_values.h"
 #include "world/daily_reward_record.h"
 
@@ -89,17 +90,32 @@ struct QuestRow {
 template <typename Row>
 using KnownRows = std::optional<std::vector<Row>>;
 
+// The list, and its revision, that known rows were written from. While both are the same the list holds
+// the same values, so its rows need not be built again to be compared: what a periodic save of a
+// thousand characters on the game thread would otherwise spend most of its time on.
+struct ListStamp {
+    const void* list = nullptr;
+    uint64_t revision = 0;
+    bool operator==(const ListStamp&) const = default;
+};
+template <typename T>
+ListStamp StampOf(const SyncList<T>& list) {
+    return {&list, list.Revision()};
+}
+
 struct CharacterRows {
     KnownRows<SlotRow> inventory, equipment;
     KnownRows<SkillRow> skills;
     KnownRows<BuffRow> buffs;
     KnownRows<QuestRow> quests;
+    ListStamp inventoryFrom, equipmentFrom, skillsFrom, buffsFrom, questsFrom;
 };
 
 struct AccountRows {
     std::optional<std::pair<int64_t, int32_t>> storageInfo;  // goldInStorage, storageSize
     KnownRows<SlotRow> storage;
     std::optional<std::vector<DailyRewardsStruct>> dailyRewards;  // no key: compared as a whole
+    ListStamp storageFrom, dailyRewardsFrom;
 };
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b);
@@ -153,10 +169,8 @@ template <typename Row>
 void SaveRows(KnownRows<Row>& known, std::vector<Row> rows, RowWriter<Row>& writer) {
     const auto byKey = [](const Row& a, const Row& b) { return a.key < b.key; };
     const auto sameKey = [](const Row& a, const Row& b) { return a.key == b.key; };
-    std::vector<Row> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), byKey);
-    const bool sharedKey = std::adjacent_find(sorted.begin(), sorted.end(), sameKey) != sorted.end();
-    // Everything deleted and written again, in list order, as a save without this memory does.
+    // Everything deleted and written again, in the order of `rows` (the list's, unless the walk below
+    // sorted them first), as a save without this memory does.
     const auto whole = [&] {
         writer.RemoveAll();
         std::vector<Row> kept;
@@ -164,37 +178,61 @@ void SaveRows(KnownRows<Row>& known, std::vector<Row> rows, RowWriter<Row>& writ
         for (Row& row : rows)
             if (writer.Write(row, false) == Written::kYes) kept.push_back(std::move(row));
         std::stable_sort(kept.begin(), kept.end(), byKey);
-        if (sharedKey)
+        if (std::adjacent_find(kept.begin(), kept.end(), sameKey) != kept.end())
             known.reset();
         else
             known = std::move(kept);
     };
-    if (!known || sharedKey) return whole();
+    if (!known) return whole();
+    // Slot lists come in key order already; the others are sorted in place (a periodic save walks a
+    // thousand characters' lists on the game thread, so no copies).
+    if (!std::is_sorted(rows.begin(), rows.end(), byKey)) std::sort(rows.begin(), rows.end(), byKey);
+    if (std::adjacent_find(rows.begin(), rows.end(), sameKey) != rows.end()) return whole();
 
     // Both lists are in key order: one walk finds the new, the changed and the gone.
     const std::vector<Row>& before = *known;
-    std::vector<bool> written(sorted.size(), true);
+    std::vector<size_t> leftOut;  // rows that cannot be named: not in the file
     size_t b = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        for (; b < before.size() && before[b].key < sorted[i].key; ++b)
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (; b < before.size() && before[b].key < rows[i].key; ++b)
             if (!writer.Remove(before[b])) return whole();
-        const bool exists = b < before.size() && before[b].key == sorted[i].key;
-        if (exists && before[b] == sorted[i]) {
+        const bool exists = b < before.size() && before[b].key == rows[i].key;
+        if (exists && before[b] == rows[i]) {
             ++b;
             continue;
         }
-        const Written result = writer.Write(sorted[i], exists);
+        const Written result = writer.Write(rows[i], exists);
         if (result == Written::kUnnamed) return whole();
-        written[i] = result == Written::kYes;
+        if (result == Written::kLeftOut) leftOut.push_back(i);
         if (exists) ++b;
     }
     for (; b < before.size(); ++b)
         if (!writer.Remove(before[b])) return whole();
+    if (leftOut.empty()) {
+        known = std::move(rows);
+        return;
+    }
     std::vector<Row> kept;
-    kept.reserve(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i)
-        if (written[i]) kept.push_back(std::move(sorted[i]));
+    kept.reserve(rows.size());
+    for (size_t i = 0, skip = 0; i < rows.size(); ++i) {
+        if (skip < leftOut.size() && leftOut[skip] == i) {
+            ++skip;
+            continue;
+        }
+        kept.push_back(std::move(rows[i]));
+    }
     known = std::move(kept);
+}
+
+// SaveRows, unless the known rows were written from this very list at its current revision and they do
+// not depend on the time (`timeless`: a remaining time of 0 stays 0, any other shrinks). `makeRows`
+// builds the rows.
+template <typename Row, typename MakeRows>
+void SaveRowsOfList(KnownRows<Row>& known, ListStamp& writtenFrom, ListStamp list, bool timeless, MakeRows&& makeRows,
+                    RowWriter<Row>& writer) {
+    if (known && timeless && writtenFrom == list) return;
+    SaveRows(known, makeRows(), writer);
+    writtenFrom = known ? list : ListStamp{};
 }
 
 }  // namespace dm

@@ -31,26 +31,19 @@ const std::string* SlotItemName(const Registry<ScriptableItem>* items, const Ite
     return &definition->Name();
 }
 
-SlotWriter::SlotWriter(db::Connection& sql, const SlotTable& table, const SyncList<ItemSlot>& list,
+SlotWriter::SlotWriter(SaveBatch& batch, const SlotTable& table, const SyncList<ItemSlot>& list,
                        const Player& player, const std::string& owner)
-    : sql_(sql), table_(table), list_(list), player_(player), owner_(owner), items_(ScriptableItem::dict()) {}
+    : batch_(batch), table_(table), list_(list), player_(player), owner_(owner), items_(ScriptableItem::dict()) {}
 
-db::Statement& SlotWriter::Cached(std::optional<db::Statement>& statement, const char* sql) {
-    if (!statement) statement.emplace(sql_.Prepare(sql));
-    return *statement;
-}
-
-void SlotWriter::RemoveAll() { sql_.Prepare(table_.removeAll).Bind(table_.owner, owner_).Run(); }
+void SlotWriter::RemoveAll() { batch_.Add(table_.removeAll).Bind(table_.owner, owner_); }
 
 bool SlotWriter::Remove(const SlotRow& row) {
-    db::Statement& s = Cached(remove_, table_.remove);
-    s.Bind(table_.owner, owner_).Bind("@slot", row.key).Run();
-    s.Reset();
+    batch_.Add(table_.remove).Bind(table_.owner, owner_).Bind("@slot", row.key);
     return true;
 }
 
-void SlotWriter::BindRow(db::Statement& s, const SlotRow& row, const std::string& name, const std::string& runes) {
-    s.Bind(table_.owner, owner_)
+void SlotWriter::BindRow(const SlotRow& row, const std::string& name, const std::string& runes) {
+    batch_.Bind(table_.owner, owner_)
         .Bind("@slot", row.key)
         .Bind("@name", name)
         .Bind("@amount", row.amount)
@@ -58,7 +51,7 @@ void SlotWriter::BindRow(db::Statement& s, const SlotRow& row, const std::string
         .Bind("@upgrade", row.upgrade)
         .Bind("@upgradeInd", runes);
     if (table_.summoned)
-        s.Bind(table_.summonedHealth, row.summonedHealth)
+        batch_.Bind(table_.summonedHealth, row.summonedHealth)
             .Bind(table_.summonedLevel, row.summonedLevel)
             .Bind(table_.summonedExperience, row.summonedExperience);
 }
@@ -71,17 +64,11 @@ Written SlotWriter::Write(const SlotRow& row, bool exists) {
         return Written::kLeftOut;
     }
     const std::string runes = UpgradeIndicesText(slot);
-    if (exists) {
-        db::Statement& update = Cached(update_, table_.update);
-        BindRow(update, row, *name, runes);
-        update.Run();
-        update.Reset();
-        if (sql_.Changes() > 0) return Written::kYes;
-    }
-    db::Statement& insert = Cached(insert_, table_.insert);
-    BindRow(insert, row, *name, runes);
-    insert.Run();
-    insert.Reset();
+    if (exists)
+        batch_.AddUpdateElseInsert(table_.update, table_.insert);
+    else
+        batch_.Add(table_.insert);
+    BindRow(row, *name, runes);
     return Written::kYes;
 }
 

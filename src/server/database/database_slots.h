@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include <optional>
 
 #include "content/content.h"
 #include "content/item_records.h"
 #include "engine/sync/sync_state.h"
+#include "server/database/database_batch.h"
 #include "server/database/database_connection.h"
 #include "server/database/database_saved_rows.h"
 #include "server/database/database_values.h"
@@ -49,27 +49,25 @@ struct SlotTable {
     db::ParamName summonedHealth, summonedLevel, summonedExperience;
 };
 
-// Writes the rows of one item slot list (SaveRows). A slot's row is updated where the file has one;
-// an update that finds no row (an outside tool deleted it) becomes an insert.
+// Records the rows of one item slot list into a batch (SaveRows). A slot's row is updated where the
+// file has one; an update that finds no row (an outside tool deleted it) becomes an insert.
 class SlotWriter final : public RowWriter<SlotRow> {
 public:
-    SlotWriter(db::Connection& sql, const SlotTable& table, const SyncList<ItemSlot>& list, const Player& player,
+    SlotWriter(SaveBatch& batch, const SlotTable& table, const SyncList<ItemSlot>& list, const Player& player,
                const std::string& owner);
     void RemoveAll() override;
     bool Remove(const SlotRow& row) override;
     Written Write(const SlotRow& row, bool exists) override;
 
 private:
-    db::Statement& Cached(std::optional<db::Statement>& statement, const char* sql);
-    void BindRow(db::Statement& s, const SlotRow& row, const std::string& name, const std::string& runes);
+    void BindRow(const SlotRow& row, const std::string& name, const std::string& runes);
 
-    db::Connection& sql_;
+    SaveBatch& batch_;
     const SlotTable& table_;
     const SyncList<ItemSlot>& list_;
     const Player& player_;
     const std::string& owner_;
     const Registry<ScriptableItem>* items_;
-    std::optional<db::Statement> insert_, update_, remove_;
 };
 
 // The rows of a list's non-empty slots, in slot order.

@@ -112,6 +112,8 @@ void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, con
         return ServerSendError(connection, "CharacterCreate: not in lobby", true);
     }
     const std::string account = *found;
+    // The new character's first save writes the account's storage as the file has it now.
+    if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
     if (!IsAllowedCharacterName(message.name)) return ServerSendError(connection, "character name not allowed", false);
     // Every database failure below is logged by the database; nothing was made, and the client hears so.
     DbResult<bool> exists = database_.CharacterExists(message.name);
@@ -181,6 +183,8 @@ void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, con
         return ServerSendError(connection, "CharacterDelete: not in lobby", true);
     }
     const std::string account = *found;
+    // A queued logout save would write the character back undeleted.
+    if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
     // By the list this connection was shown: a character left out of it (its preview did not load) is
     // never what an index means.
     std::string failure;
@@ -206,6 +210,8 @@ void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t c
         return ServerSendError(connection, "AddPlayer: not in lobby", true);
     }
     const std::string account = *found;
+    // The load would read what the file held before the account's last logout.
+    if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
     std::string failure;
     const std::string* shown = ShownCharacter(connection.Id(), account, characterIndex, &failure);
     if (!shown) return ServerSendError(connection, failure.empty() ? kSelectFailed : failure, false);
@@ -222,11 +228,11 @@ void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t c
         classTemplate ? static_cast<Player*>(world_.SpawnMadeFrom(std::move(unplaced), *classTemplate, at)) : nullptr;
     if (!player) {
         // The load marked the row online; nobody plays it now.
-        if (unplaced) database_.CharacterSave(*unplaced, false);
+        if (unplaced) database_.QueueSave(*unplaced, false);
         return RefuseSelection(connection, account);  // the engine world logged why
     }
     if (!replication_.AddPlayer(connection.Id(), *player)) {
-        database_.CharacterSave(*player, false);
+        database_.QueueSave(*player, false);
         world_.objects().Destroy(player->id());
         return RefuseSelection(connection, account);
     }

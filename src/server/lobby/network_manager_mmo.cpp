@@ -2,6 +2,8 @@
 // delete, select, the character list) are in network_manager_lobby.cpp.
 #include "server/lobby/network_manager_mmo.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/core/hooks.h"
@@ -50,6 +52,7 @@ NetworkManagerMMO::~NetworkManagerMMO() {
     server_.onDisconnected = nullptr;
     replication_.onAddPlayer = nullptr;
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
+    if (pollTimer_) world_.timers().Cancel(*pollTimer_);
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
 }
 
@@ -73,27 +76,49 @@ bool NetworkManagerMMO::StartServer() {
     }
     const double interval = settings.saveInterval > 0 ? settings.saveInterval : 60.0;
     saveTimer_ = world_.timers().Every(world_.Now(), interval, interval, [this] { SavePlayers(); }, &timerOwner_);
+    // What the database's writer finished is logged and acted on in the frame after.
+    pollTimer_ = world_.timers().Every(world_.Now(), 0, 0, [this] { database_.Poll(); }, &timerOwner_);
     running_ = true;
     stopped_ = false;
     Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStarted_");
     return true;
 }
 
-void NetworkManagerMMO::StopServer() {
-    if (!running_) return;
+size_t NetworkManagerMMO::StopServer() {
+    if (!running_) return 0;
     log::Info("OnStopServer");
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
     saveTimer_.reset();
+    if (pollTimer_) world_.timers().Cancel(*pollTimer_);
+    pollTimer_.reset();
     // Everyone still in the world leaves now, the ones waiting out their delay with the rest.
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
     logoutTimers_.clear();
     std::vector<Player*> players;
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
-    if (!players.empty() && database_.CharacterSaveMany(players, false).ok())
-        log::Info("saved {} player(s)", players.size());
+    const size_t unsaved = SaveBeforeStop(players);
     running_ = false;
     stopped_ = true;
     Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStopped_");
+    return unsaved;
+}
+
+size_t NetworkManagerMMO::SaveBeforeStop(const std::vector<Player*>& players) {
+    // Whatever is not in the file now is lost with the process: an operator's lock or a full disk is
+    // worth waiting out for a while. The game loop has ended, so waiting here stalls nobody. Logouts
+    // still in the writer's queue count as much as the characters in the world.
+    const size_t count = players.size();
+    bool queued = true;
+    if (!players.empty())
+        queued = database_.QueueSaveMany(players, false, [count](const DbStatus& status) {
+                     if (status) log::Info("saved {} player(s)", count);
+                 }).ok();
+    const auto timeout = std::chrono::duration<double>(std::max(settings.stopSaveSeconds, 0.0));
+    size_t unsaved = database_.Flush(std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout)).size();
+    if (!queued) unsaved += count;
+    if (unsaved > 0)
+        log::Error("the stop gave up saving after {:g} s: {} character(s) were not saved", timeout.count(), unsaved);
+    return unsaved;
 }
 
 // ---- connections ----
@@ -147,8 +172,12 @@ void NetworkManagerMMO::SavePlayers() {
     players.reserve(world_.onlinePlayers().size());
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
     if (players.empty()) return;
-    // A failed save is logged by the database and rolled back whole; the next interval tries again.
-    if (database_.CharacterSaveMany(players, true).ok()) log::Info("saved {} player(s)", players.size());
+    // Recorded now and written by the database's writer thread; one that fails there is tried again
+    // until it is in the file.
+    const size_t count = players.size();
+    database_.QueueSaveMany(players, true, [count](const DbStatus& status) {
+        if (status) log::Info("saved {} player(s)", count);
+    });
 }
 
 // ---- disconnects ----
@@ -172,7 +201,16 @@ void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
     logoutTimers_.erase(connection);
     if (Player* player = PlayerOf(connection); player && !stopped_) {
         // (After StopServer everyone was saved as offline already, and the database may be closing.)
-        if (!database_.CharacterSave(*player, false, true).ok()) {
+        // The save is recorded now and committed by the writer, which tries again until it is in the
+        // file; the character can leave the world at once. The account's next load waits for it.
+        const std::string name = player->name();
+        const DbStatus queued = database_.QueueSave(*player, false, [name](const DbStatus& status) {
+            if (status)
+                log::Info("saved:{}", name);
+            else
+                log::Error("the logout save of {} was not written", name);
+        });
+        if (!queued.ok()) {
             // Removing the character now would lose everything since the last periodic save; it stays in
             // the world (and in the periodic save) and leaves at the next try.
             const double retry = settings.saveInterval > 0 ? settings.saveInterval : 60.0;
@@ -180,7 +218,6 @@ void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
                 world_.Now(), retry, [this, connection] { FinishDisconnect(connection); }, &timerOwner_);
             return;
         }
-        log::Info("saved:{}", player->name());
     }
     Hooks().InvokeMany<NetworkManagerMMO, net::ConnectionId>(kHookClass, *this, "OnServerDisconnected_", connection);
     lobby_.erase(connection);

@@ -5,7 +5,10 @@
 // messages (the character list, create, delete, and the selection, which is the add-player request with
 // the character's index into the list that connection was sent), puts the selected character into the
 // world, saves every online character every saveInterval seconds, and saves and removes a character
-// after its connection ended, once the combat-logout delay has passed.
+// after its connection ended, once the combat-logout delay has passed. Those saves are queued for the
+// database's writer thread (the frame never waits for SQLite); a lobby request of an account whose save
+// is still queued is refused until it is written, since the file does not hold that account's latest
+// rows yet.
 //
 // The caller owns the loop: the manager gets the transport, the world, the database and the replication
 // by reference and does all its work inside NetServer::Poll (messages, connects, disconnects) and the
@@ -53,6 +56,8 @@ struct LobbySettings {
     int32_t characterNameMaxLength = 16;
     // Seconds between two saves of every online character; the first comes this long after the start.
     float saveInterval = 60;
+    // How long StopServer keeps trying to save the characters in the world before it gives up on them.
+    double stopSaveSeconds = 30;
     // The spawnable templates, in order; the character classes are those that make players. The login
     // screen expects this order.
     std::vector<std::string> spawnableTemplates{character_classes::kAll.begin(), character_classes::kAll.end()};
@@ -80,9 +85,11 @@ public:
     // the database's reason logged, when the database does not open: nothing is registered then.
     bool StartServer();
     // Logs "OnStopServer", stops the periodic save, saves every character in the world as offline (those
-    // waiting out their logout delay included), and runs "OnServerStopped_". Connections that end later
-    // are not saved again. Does not close the transport or the database: the caller does, after this.
-    void StopServer();
+    // waiting out their logout delay included), and runs "OnServerStopped_". A save that fails is tried
+    // again until settings.stopSaveSeconds have passed. Connections that end later are not saved again.
+    // Does not close the transport or the database: the caller does, after this. The number of
+    // characters that could not be saved (0 when all were, or when the server was not running).
+    size_t StopServer();
     bool IsRunning() const { return running_; }
 
     // ---- what the login and the handlers use ----
@@ -102,8 +109,11 @@ public:
     // nullptr when the world has none.
     const StartPosition* GetStartPositionFor(const std::string& className);
     CharactersAvailableMsg MakeCharactersAvailableMessage(const std::string& account);
-    // The periodic save: every online character in one transaction, logged as "saved N player(s)".
+    // The periodic save: every online character in one transaction, queued for the database's writer
+    // thread and logged as "saved N player(s)" once it is in the file.
     void SavePlayers();
+    // What a lobby request of an account whose last save is still being written is told.
+    static constexpr const char* kStillSaving = "your last save is still being written, try again in a moment";
 
     // ---- the handlers (public for tests that drive them without a socket) ----
     void OnServerCharacterCreate(net::Connection& connection, const CharacterCreateMsg& message);
@@ -135,6 +145,8 @@ private:
     std::unique_ptr<Player> BuildNewCharacter(const CharacterTemplate& classTemplate, const std::string& name,
                                               const std::string& account);
     void FinishDisconnect(net::ConnectionId connection);
+    // The save at stop, tried again until it succeeds or the time is up; the characters not saved.
+    size_t SaveBeforeStop(const std::vector<Player*>& players);
     // The list of the account's characters that load; `shown`, when given, gets their names in order.
     CharactersAvailableMsg MakeCharacterList(const std::string& account, std::vector<std::string>* shown);
     // Sends the list and remembers it as the one this connection's indices refer to.
@@ -160,6 +172,7 @@ private:
     std::unordered_map<net::ConnectionId, InWorld> inWorld_;
     std::unordered_map<net::ConnectionId, TimerId> logoutTimers_;
     std::optional<TimerId> saveTimer_;
+    std::optional<TimerId> pollTimer_;
     size_t nextStartPosition_ = 0;
     bool running_ = false;
     bool stopped_ = false;

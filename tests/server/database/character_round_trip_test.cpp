@@ -213,8 +213,11 @@ TEST_F(CharacterRoundTripTest, OnlyAWorldLoadMarksTheCharacterOnline) {
     SideConnection side(file);
     EXPECT_EQ(side.Value("SELECT online FROM characters"), "0");
     ASSERT_TRUE(Load("Bob", true));
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(30)).empty());
     EXPECT_EQ(side.Value("SELECT online FROM characters"), "0");
     ASSERT_TRUE(Load("Bob", false));
+    // The mark is written by the writer thread.
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(30)).empty());
     EXPECT_EQ(side.Value("SELECT online FROM characters"), "1");
 }
 

@@ -54,6 +54,8 @@ TEST_F(LoginTest, LastLoginIsSetOnSuccessOnly) {
     EXPECT_FALSE(db->TryLogin("alice", kOtherHash));
     EXPECT_EQ(side.Value("SELECT lastlogin FROM accounts"), "2000-01-01 00:00:00");
     EXPECT_TRUE(db->TryLogin("alice", kHash));
+    // Written by the writer thread.
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(30)).empty());
     EXPECT_NE(side.Value("SELECT lastlogin FROM accounts"), "2000-01-01 00:00:00");
 }
 
@@ -93,6 +95,7 @@ TEST_F(LoginTest, ALegacyRowWrittenWhileRunningIsAcceptedOnceAndRehashed) {
     EXPECT_EQ(side.Value("SELECT password FROM accounts WHERE name='carol'"), kHash);  // a failure rewrites nothing
 
     EXPECT_TRUE(db->TryLogin("carol", kHash));
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(30)).empty());
     const std::string stored = side.Value("SELECT password FROM accounts WHERE name='carol'");
     EXPECT_EQ(stored.rfind("pbkdf2-sha256$", 0), 0u) << stored;
     EXPECT_TRUE(db->TryLogin("carol", kHash));

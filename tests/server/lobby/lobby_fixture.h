@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -154,12 +155,16 @@ public:
         return c;
     }
 
-    // One frame of `dt` seconds: the transport, the world (its timers), the replication, then each probe reads.
+    // One frame of `dt` seconds: the transport, the world (its timers), the replication, then each probe
+    // reads. With `settleWrites` the frame ends once the database's writer has committed what the frame
+    // queued, so that the file read after it is as a synchronous save would have left it (a test of the
+    // writer itself turns it off).
     void Frame(double dt = 0.02) {
         net.Poll();
         h.Step(1, dt);
         replication.Update();
         net.Flush();
+        if (settleWrites) database.Flush(std::chrono::seconds(30));
         for (const auto& p : probes) p->Read();
     }
     void Frames(int n, double dt = 0.02) {
@@ -233,6 +238,7 @@ public:
     NetworkAuthenticatorMMO authenticator;
     NetworkManagerMMO manager;
     std::vector<std::unique_ptr<Probe>> probes;
+    bool settleWrites = true;
 };
 
 }  // namespace dm::test

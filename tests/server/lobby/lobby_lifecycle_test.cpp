@@ -140,3 +140,93 @@ TEST(LobbyLifecycleTest, StoppingSavesEveryoneOfflineThoseWaitingOutTheirDelayIn
 
 }  // namespace
 }  // namespace dm::test
+
+namespace dm::test {
+namespace {
+
+// An operator's shell holding the write lock, as `BEGIN IMMEDIATE` in sqlite3 does, until it goes.
+class OutsideLock {
+public:
+    explicit OutsideLock(const std::filesystem::path& file) {
+        sqlite3_open(file.string().c_str(), &db_);
+        sqlite3_busy_timeout(db_, 5000);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OutsideLock() {
+        Release();
+        sqlite3_close(db_);
+    }
+    bool Held() const { return held_; }
+    void Release() {
+        if (held_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        held_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+TEST(LobbyWriterTest, APeriodicSaveAndALogoutDuringAnOutsideLockRunNoStatementOnTheGameThread) {
+    log::LogCapture log;
+    LobbyServer s;
+    Client a = EnterHero(s, "alice", "Hero");
+    Client b = EnterHero(s, "bob", "Villain");
+    s.manager.PlayerOf(a.id)->SetGold(31);
+    s.manager.PlayerOf(b.id)->SetGold(32);
+    // From here on the frames do not wait for the writer, as a running server's do not.
+    s.settleWrites = false;
+    int gameThreadStatements = 0;
+    s.database.SetStatementObserver([&](const std::string&) { ++gameThreadStatements; });
+
+    OutsideLock shell(s.file);
+    ASSERT_TRUE(shell.Held());
+    s.manager.SavePlayers();
+    const ObjectId villain = s.manager.PlayerOf(b.id)->id();
+    b.probe->Close();
+    s.Frames(3);
+    // The logout is done for the game: the character left the world, its save waits in the queue.
+    EXPECT_EQ(s.h.world.FindEntity(villain), nullptr);
+    EXPECT_EQ(s.h.world.onlinePlayers().count("Villain"), 0u);
+    EXPECT_EQ(gameThreadStatements, 0);
+    EXPECT_EQ(s.database.QueuedSaves(), 2u);
+    EXPECT_FALSE(log.Contains("saved:Villain"));
+    EXPECT_FALSE(log.Contains("saved 2 player(s)"));
+
+    // bob comes back before his save is in the file: the lobby lets him in, but not into the world
+    // with what the file still holds.
+    Client again = s.LoggedIn("bob");
+    ASSERT_TRUE(again.probe->got.loginSuccess);
+    s.Select(again, 0);
+    EXPECT_EQ(again.probe->LastError(), NetworkManagerMMO::kStillSaving);
+    EXPECT_EQ(s.manager.PlayerOf(again.id), nullptr);
+
+    shell.Release();
+    s.database.Flush(std::chrono::seconds(30));
+    EXPECT_TRUE(log.Contains("saved 2 player(s)"));
+    EXPECT_TRUE(log.Contains("saved:Villain"));
+    s.database.SetStatementObserver({});
+    s.settleWrites = true;
+    EXPECT_EQ(s.Rows("SELECT name, gold, online FROM characters ORDER BY name"),
+              (std::vector<std::vector<std::string>>{{"Hero", "31", "1"}, {"Villain", "32", "0"}}));
+    s.Select(again, 0);
+    ASSERT_NE(s.manager.PlayerOf(again.id), nullptr);
+    EXPECT_EQ(s.manager.PlayerOf(again.id)->gold(), 32);
+}
+
+TEST(LobbyWriterTest, AStopThatCannotSaveGivesUpAfterItsTimeAndCountsTheCharacters) {
+    log::LogCapture log;
+    LobbySettings settings;
+    settings.stopSaveSeconds = 1.5;
+    LobbyServer s(settings);
+    EnterHero(s, "alice", "Hero");
+    EnterHero(s, "bob", "Villain");
+    s.Exec("CREATE TRIGGER refused BEFORE INSERT ON characters BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_EQ(s.manager.StopServer(), 2u);
+    EXPECT_TRUE(log.Contains("saving failed, trying again"));
+    EXPECT_TRUE(log.Contains("2 character(s) were not saved"));
+    EXPECT_FALSE(log.Contains("saved 2 player(s)"));
+}
+
+}  // namespace
+}  // namespace dm::test
