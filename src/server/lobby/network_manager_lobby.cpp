@@ -62,6 +62,7 @@ CharactersAvailableMsg NetworkManagerMMO::MakeCharacterList(const std::string& a
     CharactersAvailableMsg message;
     if (shown) shown->clear();
     const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
+    std::vector<std::unique_ptr<Player>> loaded;
     for (const std::string& name : database_.CharactersForAccount(account).value_or({})) {
         // A preview load leaves the row offline; the object never enters a world. A character that does
         // not load is left out, so the list's indices are the shown ones only.
@@ -71,7 +72,13 @@ CharactersAvailableMsg NetworkManagerMMO::MakeCharacterList(const std::string& a
         for (const ItemSlot& slot : player->equipment) preview.equipment.push_back(slot);
         message.characters.push_back(std::move(preview));
         if (shown) shown->push_back(name);
+        loaded.push_back(std::move(player));
     }
+    // Features add to the previews here, with the loaded characters in list order.
+    std::vector<Player*> players;
+    for (const auto& p : loaded) players.push_back(p.get());
+    Hooks().InvokeMany<CharactersAvailableMsg, const std::vector<Player*>&>(CharactersAvailableMsg::kName, message,
+                                                                           "Load_", players);
     return message;
 }
 

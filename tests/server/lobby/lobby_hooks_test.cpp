@@ -43,6 +43,15 @@ void RegisterTestHooks() {
         [](NetworkManagerMMO& manager, net::ConnectionId c) {
             if (events) events->push_back(std::string("disconnected") + (manager.PlayerOf(c) ? " still in the world" : ""));
         });
+    hooks.Register<CharactersAvailableMsg, const std::vector<Player*>&>(
+        "CharactersAvailableMsg", "Load_", "Load_Test",
+        [](CharactersAvailableMsg& list, const std::vector<Player*>& players) {
+            if (!events) return;
+            std::string line = "list";
+            for (size_t i = 0; i < players.size(); ++i)
+                line += " " + players[i]->name() + (list.characters[i].name == players[i]->name() ? "" : "(not its row)");
+            events->push_back(line);
+        });
     for (const char* prefix : {"OnServerStarted_", "OnServerStopped_"})
         hooks.Register<NetworkManagerMMO>("NetworkManagerMMO", prefix, std::string(prefix) + "Test",
                                           [prefix](NetworkManagerMMO&) {
@@ -69,8 +78,10 @@ TEST(LobbyHooksTest, EachListRunsAtItsEventWithWhatItConcerns) {
         s.Frames(2);
     }
     events = nullptr;
-    EXPECT_EQ(seen, (std::vector<std::string>{"OnServerStarted_", "connected", "create Hero", "create Spare",
-                                              "delete 1", "added Hero as its player", "disconnected still in the world",
+    // Each character list runs "Load_" with the characters it lists, in its order.
+    EXPECT_EQ(seen, (std::vector<std::string>{"OnServerStarted_", "list", "connected", "create Hero", "list Hero",
+                                              "create Spare", "list Hero Spare", "delete 1", "list Hero",
+                                              "added Hero as its player", "disconnected still in the world",
                                               "OnServerStopped_"}));
 }
 
