@@ -14,6 +14,7 @@
 #include "content/scriptable_item.h"
 #include "content/scriptable_quest.h"
 #include "content/scriptable_skill.h"
+#include "support/inert_skills.h"
 
 namespace dm::test {
 
@@ -44,22 +45,10 @@ public:
 };
 
 // A skill without behaviour ("TestSkill").
-class TestSkill : public ScriptableSkill {
-public:
-    bool CheckSelf(Entity&, int32_t) const override { return true; }
-    bool CheckTarget(Entity&) const override { return true; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return true; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using TestSkill = InertSkill;
 
 // A buff skill without behaviour ("TestBuffSkill").
-class TestBuffSkill : public BuffSkill {
-public:
-    bool CheckSelf(Entity&, int32_t) const override { return true; }
-    bool CheckTarget(Entity&) const override { return true; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return true; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using TestBuffSkill = InertBuffSkill;
 
 // A quest fulfilled once its progress reaches `requiredProgress`, with the kind token {REQUIRED}
 // ("TestQuest"). It never looks at the player.

@@ -7,6 +7,7 @@
 #include "content/content.h"
 #include "content/scriptable_skill.h"
 #include "world/entity.h"
+#include "support/inert_skills.h"
 
 namespace dm::test {
 
@@ -23,23 +24,10 @@ public:
 };
 
 // Bonuses while learned ("TestPassiveSkill").
-class TestPassiveSkill : public BonusSkill {
-public:
-    bool IsPassive() const override { return true; }
-    bool CheckSelf(Entity&, int32_t) const override { return false; }
-    bool CheckTarget(Entity&) const override { return false; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return false; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using TestPassiveSkill = InertPassiveSkill;
 
 // Bonuses while the buff lasts ("TestBuffSkill"); never cast in these tests.
-class TestBuffSkill : public BuffSkill {
-public:
-    bool CheckSelf(Entity&, int32_t) const override { return true; }
-    bool CheckTarget(Entity&) const override { return true; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return true; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using TestBuffSkill = InertBuffSkill;
 
 // An entity with the smallest state machine that exercises the shared steps: dies, casts the requested
 // skill, and otherwise idles. An unknown state goes through the invalid-state path.

@@ -10,6 +10,7 @@
 #include "content/scriptable_quest.h"
 #include "content/scriptable_skill.h"
 #include "world/entity.h"
+#include "support/inert_skills.h"
 
 namespace dm::test {
 
@@ -37,23 +38,10 @@ public:
 };
 
 // Bonuses while learned ("TestPassive").
-class TestPassive : public BonusSkill {
-public:
-    bool IsPassive() const override { return true; }
-    bool CheckSelf(Entity&, int32_t) const override { return false; }
-    bool CheckTarget(Entity&) const override { return false; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return false; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using TestPassive = InertPassiveSkill;
 
 // Bonuses while the buff lasts; the player-killer marks are made of it ("TestBuff").
-class TestBuff : public BuffSkill {
-public:
-    bool CheckSelf(Entity&, int32_t) const override { return true; }
-    bool CheckTarget(Entity&) const override { return true; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return true; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using TestBuff = InertBuffSkill;
 
 // Equipment with all six bonuses ("TestArmor").
 class TestArmor : public ScriptableItem {
