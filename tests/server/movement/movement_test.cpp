@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/nav/nav_path_request.h"
 #include "movement_test_kinds.h"
 #include "world/movement_name.h"
 #include "world/movement_nav_agent.h"
@@ -484,13 +485,36 @@ TEST_F(MovementTest, NameTravelsWithTheInitialState) {
     EXPECT_EQ(copy.name(), "kept");
 }
 
-TEST_F(MovementTest, PathfindingBudgetIsSetOnTheWorldsMeshAndLogged) {
+TEST_F(MovementTest, ThePathfindingBudgetBoundsWhatTheWorldsMeshSearchesAFrame) {
     NavMeshPathfindingIterationsPerFrame budget;
     EXPECT_EQ(budget.iterations, 100);
-    budget.iterations = 250;
+    budget.iterations = 1;
     budget.Apply(server.world);
-    EXPECT_EQ(server.world.navMesh()->PathfindingIterationsPerFrame(), 250);
-    EXPECT_TRUE(logs.Contains("=> 250"));
+    EXPECT_TRUE(logs.Contains("=> 1"));
+
+    // One iteration a frame: a search across the ground goes on over as many frames as it needs
+    // iterations, and ends with a path as long as the one a search without a budget finds (the sliced
+    // search may keep a corner on the straight line that the other drops).
+    nav::NavMesh& mesh = *server.world.navMesh();
+    const Vector3 from{-55, 0, -55}, to{55, 0, 55};
+    std::shared_ptr<nav::PathRequest> request = mesh.RequestPath(from, to);
+    int frames = 0;
+    while (!request->done() && frames < 10'000) {
+        const int64_t before = request->iterations();
+        mesh.UpdatePathRequests();
+        ++frames;
+        ASSERT_LE(request->iterations() - before, 1) << "frame " << frames;
+    }
+    ASSERT_TRUE(request->done());
+    EXPECT_GT(request->iterations(), 1) << "a search this short shows no budget";
+    EXPECT_GE(frames, request->iterations());
+    const nav::NavPath direct = mesh.FindPath(from, to);
+    ASSERT_TRUE(direct.complete);
+    EXPECT_TRUE(request->path().complete);
+    ASSERT_FALSE(request->path().corners.empty());
+    EXPECT_EQ(request->path().corners.front(), direct.corners.front());
+    EXPECT_EQ(request->path().corners.back(), direct.corners.back());
+    EXPECT_NEAR(request->path().Length(), direct.Length(), 1e-3f);
 
     test::ServerHarness bare;
     budget.Apply(bare.world);  // no mesh: logged, nothing else
