@@ -108,11 +108,4 @@ struct RemoteDeclaration {
 };
 const std::vector<RemoteDeclaration>& GameRemoteDeclarations();
 
-// The wire name of a method of the game's table ("RpcOnDamageReceived"), or "" when it is not in it.
-template <auto Method>
-const char* RemoteName() {
-    const RemoteMethod* row = GameRemoteMethods().ByKey(&kRemoteMethodKey<Method>);
-    return row ? row->name : "";
-}
-
 }  // namespace dm

@@ -24,7 +24,7 @@ namespace {
 class HostFlowTest : public ::testing::Test {
 protected:
     HostFlowTest() {
-        SetCurrentContent(test::ScreensContent());
+        SetCurrentContent(test::LobbyContent());
         world.startPositions() = {{{3, 0, 4}, ""}};
         net.onConnected = [this](net::Connection& c) {
             if (localId == net::kNoConnection) localId = c.Id();

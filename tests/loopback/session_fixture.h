@@ -21,28 +21,17 @@
 #include "server/database/database.h"
 #include "server/lobby/network_manager_mmo.h"
 #include "server/replication/server_replication.h"
+#include "support/lobby_content.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
 #include "world/player/player.h"
 
 namespace dm::test {
 
-inline std::shared_ptr<Content> SessionContent() {
-    RegisterContentFamilies();
-    RegisterPlayerKinds();
-    auto source = std::make_shared<MemorySource>();
-    source->Add("items/Sword.json", R"({"kind": "ScriptableItem", "maxStack": 1})");
-    for (const char* name : {"Warrior", "Archer", "Mage"})
-        source->Add(std::string("templates/") + name + ".json",
-                    R"({"kind": "Player", "healthMax": 300, "inventorySize": 4,
-                        "equipmentInfo": [{"requiredCategory": "Weapon", "defaultItem": {"item": "Sword"}}]})");
-    return std::make_shared<Content>(source);
-}
-
 // The server's half, as the dedicated server wires it.
 struct Server {
     explicit Server(GameWorld::Roles roles = {true, false}) : world(objects, roles) {
-        SetCurrentContent(SessionContent());
+        SetCurrentContent(LobbyContent());
         world.startPositions() = {{{3, 0, 4}, ""}};
     }
     ~Server() {

@@ -18,23 +18,11 @@
 #include "engine/core/random.h"
 #include "engine/net/net_client.h"
 #include "protocol/network_authenticator_mmo.h"
+#include "support/lobby_content.h"
 #include "support/temp_dir.h"
 #include "world/character_template.h"
 
 namespace dm::test {
-
-// Three classes in the order the creation screen expects, each with a sword slot.
-inline std::shared_ptr<Content> ScreensContent() {
-    RegisterContentFamilies();
-    RegisterPlayerKinds();
-    auto source = std::make_shared<MemorySource>();
-    source->Add("items/Sword.json", R"({"kind": "ScriptableItem", "maxStack": 1})");
-    for (const char* name : {"Warrior", "Archer", "Mage"})
-        source->Add(std::string("templates/") + name + ".json",
-                    R"({"kind": "Player", "healthMax": 300, "inventorySize": 4,
-                        "equipmentInfo": [{"requiredCategory": "Weapon", "defaultItem": {"item": "Sword"}}]})");
-    return std::make_shared<Content>(source);
-}
 
 inline CharactersAvailableMsg Characters(std::vector<std::pair<std::string, std::string>> namesAndClasses) {
     CharactersAvailableMsg message;
@@ -46,7 +34,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     explicit ScreensTest(NetworkManagerMMOClient::Settings settings = {})
         : manager(net, replication, auth, std::move(settings)) {
-        SetCurrentContent(ScreensContent());
+        SetCurrentContent(LobbyContent());
         prefs = std::make_unique<Preferences>(dir.Path() / "prefs.json");
         Build();
     }
