@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "client/window/screen.h"
+#include "client/window/window_script.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_input.h"
 
@@ -108,9 +109,19 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
         const double dt = screenshotFrame ? *options.fixedFrameTime
                                           : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
         last = now;
+        WindowScript* script = screen.Starting() ? nullptr : options.script;
+        if (script) script->BeforeFrame(dt, gameWindow->window().Id());
         gameWindow->Frame(screen, dt);
         ++result.frames;
         result.seconds = Since(start);
+        if (script) {
+            script->AfterFrame(gameWindow->window());
+            if (script->Done()) {
+                result.exitCode = script->failed() ? 1 : 0;
+                result.error = script->error();
+                return result;
+            }
+        }
         const bool shotDue = screenshotFrame ? result.frames >= *screenshotFrame : result.seconds >= options.screenshotAfter;
         if (options.screenshot && shotDue && !screen.Starting()) {
             if (!gameWindow->window().Screenshot(*options.screenshot)) {
