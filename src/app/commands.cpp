@@ -31,8 +31,8 @@ void RegisterAllKinds() {
 }
 
 std::string DefaultContentDir() {
-    if (std::filesystem::is_directory("data")) return "data";
-    return DROSSMOOR_CONTENT_DIR;
+    if (std::filesystem::is_directory(DROSSMOOR_CONTENT_DIR)) return DROSSMOOR_CONTENT_DIR;
+    return "data";
 }
 
 }  // namespace dm::app
