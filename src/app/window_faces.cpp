@@ -31,6 +31,7 @@ GameWindowOptions WindowOptionsFrom(const WindowFaceOptions& o) {
         w.screenshot = o.screenshot;
         w.screenshotAfter = o.screenshotAfter;
     }
+    w.maxFramesPerSecond = o.maxFps;
     return w;
 }
 
@@ -76,6 +77,9 @@ void AddWindowOptions(CLI::App& command, WindowFaceOptions& o) {
         ->check(CLI::Range(0.0, 3600.0));
     command.add_option("--script", o.script, "drive the window with the steps in FILE (see docs/operations.md), then exit")
         ->check(CLI::ExistingFile);
+    command.add_option("--max-fps", o.maxFps, "frames per second at most; 0 for no cap")
+        ->default_val(60)
+        ->check(CLI::Range(0.0, 1000.0));
     command.add_option("--width", o.width, "window width")->default_val(1280)->check(CLI::Range(320, 8192));
     command.add_option("--height", o.height, "window height")->default_val(720)->check(CLI::Range(240, 8192));
 }
@@ -106,7 +110,7 @@ int RunWindowedHost(const HostFaceOptions& o, const WindowFaceOptions& window) {
         log::Error("the host did not start: {}", failed);
         return 1;
     }
-    QuickStartSession session(host.client(), o.plan, [&] { host.Frame(); });
+    QuickStartSession session(host.client(), o.plan, [&] { host.Frame(); }, o.seconds);
     const int result = RunSessionWindow(session, window);
     host.Stop();
     return HostExitStatus(host, result);
@@ -119,7 +123,7 @@ int RunWindowedClient(const ClientFaceOptions& o, const WindowFaceOptions& windo
     if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
     ClientSession client(options);
     if (!client.Connect(o.server)) return 1;
-    QuickStartSession session(client, o.plan, [&] { client.Frame(); });
+    QuickStartSession session(client, o.plan, [&] { client.Frame(); }, o.seconds);
     const int result = RunSessionWindow(session, window);
     client.Disconnect();
     return result;

@@ -22,6 +22,7 @@ struct WindowFaceOptions {
     int width = 1280;
     int height = 720;
     std::string script;  // a file of script steps (client/window/window_script.h); empty: none
+    double maxFps = 60;  // 0: no cap
 };
 
 void AddWindowOptions(CLI::App& command, WindowFaceOptions& options);

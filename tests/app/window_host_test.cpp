@@ -66,6 +66,14 @@ TEST(WindowHostTest, AScriptDrivesTheWindowAndItsFailuresAreReported) {
     test::ProgramRun run = runWith("wait 1\nkey I; screenshot " + png.string() + "\nwalk 60 300; wait 0.5");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(LoadImage(png).width, 640) << run.output;
+    EXPECT_EQ(run.output.find("leaving the world"), std::string::npos) << "without --seconds nobody leaves";
+
+    // --seconds: the player leaves the world after that long and the program ends well.
+    run = test::RunProgramIn(dir.Path(), "host --account hero --password secret1 --character Brannoc --db '" +
+                                             (dir.Path() / "Database.sqlite").string() +
+                                             "' --width 640 --height 480 --seconds 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("leaving the world after 1 s (--seconds)"), std::string::npos) << run.output;
 
     run = runWith("wait 0.5\ntarget NoSuchCreature\nwait 30");
     EXPECT_EQ(run.status, 1) << run.output;

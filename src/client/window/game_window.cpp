@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "client/window/screen.h"
 #include "client/window/window_script.h"
@@ -66,6 +67,9 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
         uiRenderer_->ProcessEvent(e);
         TranslateEvent(e, input_, window_->Size());
     });
+    // Tab moves between the fields of a form; the interface renderer leaves it to the interface.
+    if (input_.KeyDown(ui::KeyCode::Tab))
+        ui_.Key(ui::KeyCode::Tab, input_.Key(ui::KeyCode::LeftShift) || input_.Key(ui::KeyCode::RightShift));
 
     PartTimer update(times.update);
     screen.Update(ScreenFrame{ui_, input_, dt, window_->Size()});
@@ -135,6 +139,9 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
             return result;
         }
         gameWindow->window().Swap();
+        if (!screenshotFrame && options.maxFramesPerSecond > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<WallClock::duration>(
+                                                    std::chrono::duration<double>(1.0 / options.maxFramesPerSecond)));
     }
     result.exitCode = screen.Finished() ? screen.ExitCode() : 0;
     return result;

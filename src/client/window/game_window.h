@@ -70,6 +70,9 @@ struct GameWindowOptions {
     // Set: its steps drive the window once the screen has started, and the run ends after the last one
     // (exit code 1 when a step failed). A screenshot above still ends the run when it is due.
     WindowScript* script = nullptr;
+    // Frames a second at most, whether or not the display waits for its refresh (Xvfb and some drivers
+    // never do); 0: as fast as they are drawn. A fixed frame time ignores it.
+    double maxFramesPerSecond = 60;
 };
 
 struct GameWindowResult {

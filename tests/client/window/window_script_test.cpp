@@ -98,6 +98,21 @@ TEST_F(WindowScriptTest, AProgramVerbRunsAndItsFailureEndsTheRunWithItsLine) {
     EXPECT_TRUE(screen.events.empty()) << "the step after the failed one never ran";
 }
 
+// Without a display that waits for its refresh (Xvfb never does), the loop still draws no more frames
+// than the cap allows. Only the upper bound is checked: a slow machine draws fewer.
+TEST_F(WindowScriptTest, TheFrameCapHoldsWhereTheDisplayDoesNotWait) {
+    WindowScript script = Parsed("wait 0.5");
+    GameWindowOptions options;
+    options.window.width = 320;
+    options.window.height = 240;
+    options.window.vsync = false;
+    options.script = &script;
+    options.maxFramesPerSecond = 20;
+    const GameWindowResult result = RunGameWindow(screen, options);
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_LE(result.frames, int(result.seconds * 20 * 1.1) + 2) << result.frames << " frames in " << result.seconds << " s";
+}
+
 TEST(WindowScriptParse, MalformedScriptsAreRefusedWithTheirLine) {
     struct Case {
         const char* text;
