@@ -258,8 +258,11 @@ std::vector<std::unique_ptr<Definition>> Content::ReadFamily(const std::vector<P
         filesByName[p.name].push_back(p.path);
         FieldReader reader(p.doc, p.path, "", errors, refs);
         auto d = p.kind->read(reader);
+        std::string displayName;
+        reader.Read("displayName", displayName);
         reader.ReportUnknownFields();
         d->SetIdentity(p.name, p.path, p.kind->name);
+        d->SetDisplayName(std::move(displayName));
         definitions.push_back(std::move(d));
     }
     // Records keep only the hash: two names with one hash would be one definition to them.

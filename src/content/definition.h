@@ -16,6 +16,9 @@ public:
     const std::string& File() const { return file_; }
     // The kind named in the file ("WeaponItem").
     const std::string& Kind() const { return kind_; }
+    // What players read: the file's "displayName", else the name split into words (display_name.h).
+    std::string DisplayName() const;
+    void SetDisplayName(std::string displayName) { displayName_ = std::move(displayName); }
 
     // Set once by the loader.
     void SetIdentity(std::string name, std::string file, std::string kind) {
@@ -26,7 +29,7 @@ public:
     }
 
 private:
-    std::string name_, file_, kind_;
+    std::string name_, file_, kind_, displayName_;
     int32_t hash_ = GetStableHashCode("");
 };
 

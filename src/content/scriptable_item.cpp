@@ -32,7 +32,7 @@ void ScriptableItem::Read(FieldReader& r) {
 
 std::string ScriptableItem::ToolTip() const {
     std::string tip = toolTip;
-    ReplaceAll(tip, "{NAME}", Name());
+    ReplaceAll(tip, "{NAME}", DisplayName());
     ReplaceAll(tip, "{DESTROYABLE}", YesNo(destroyable));
     ReplaceAll(tip, "{SELLABLE}", YesNo(sellable));
     ReplaceAll(tip, "{TRADABLE}", YesNo(tradable));

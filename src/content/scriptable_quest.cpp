@@ -18,7 +18,7 @@ void ScriptableQuest::Read(FieldReader& r) {
 
 std::string ScriptableQuest::ToolTip(const Player&, const Quest&) const {
     std::string tip = toolTip;
-    ReplaceAll(tip, "{NAME}", Name());
+    ReplaceAll(tip, "{NAME}", DisplayName());
     ReplaceAll(tip, "{REWARDGOLD}", std::to_string(rewardGold));
     ReplaceAll(tip, "{REWARDEXPERIENCE}", std::to_string(rewardExperience));
     ReplaceAll(tip, "{REWARDITEM}", rewardItem.IsSet() ? rewardItem.Name() : "");

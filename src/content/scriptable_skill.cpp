@@ -51,7 +51,7 @@ void ScriptableSkill::Read(FieldReader& r) {
 
 std::string ScriptableSkill::ToolTip(int32_t level, bool showRequirements) const {
     std::string tip = toolTip;
-    ReplaceAll(tip, "{NAME}", Name());
+    ReplaceAll(tip, "{NAME}", DisplayName());
     ReplaceAll(tip, "{LEVEL}", std::to_string(level));
     ReplaceAll(tip, "{CASTTIME}", PrettySeconds(castTime.Get(level)));
     ReplaceAll(tip, "{COOLDOWN}", PrettySeconds(cooldown.Get(level)));

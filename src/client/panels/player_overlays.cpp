@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/display_name.h"
+
 namespace dm {
 
 Color PlayerOverlayStyle::NameColor(const Player& player, const Player* localPlayer) const {
@@ -26,7 +28,9 @@ void PlayerOverlayStyle::AddTo(TextOverlay& overlay, const Entity& entity, const
     const auto* player = dynamic_cast<const Player*>(&entity);
     if (!entity.name().empty()) {
         const Color color = player ? NameColor(*player, localPlayer) : Color::White();
-        overlay.Add(above, entity.name(), dead ? Color::Gray(0.8f) : color);
+        // Characters are named by their players; everything else by its template's identifier.
+        const std::string name = player ? entity.name() : ReadableName(entity.name());
+        overlay.Add(above, name, dead ? Color::Gray(0.8f) : color);
     }
     if (!player) return;
     const std::string guildText = GuildText(*player);

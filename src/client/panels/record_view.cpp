@@ -26,19 +26,19 @@ RecordView PlaceholderView(const char* familyName, int32_t hash) {
 RecordView ViewOfItemSlot(const ItemSlot& slot) {
     const ScriptableItem* data = FindItemDefinition(slot.item);
     if (!data) return PlaceholderView(ScriptableItem::kFamilyName, slot.item.hash);
-    return {IconOf(data->image, data->Name()), data->Name(), slot.ToolTip(), true};
+    return {IconOf(data->image, data->Name()), data->DisplayName(), slot.ToolTip(), true};
 }
 
 RecordView ViewOfBuff(const Buff& buff) {
     const BuffSkill* data = buff.FindData();
     if (!data) return PlaceholderView(ScriptableSkill::kFamilyName, buff.hash);
-    return {IconOf(data->image, data->Name()), data->Name(), buff.ToolTip(), true};
+    return {IconOf(data->image, data->Name()), data->DisplayName(), buff.ToolTip(), true};
 }
 
 RecordView ViewOfSkill(const Skill& skill, bool showRequirements) {
     const ScriptableSkill* data = skill.FindData();
     if (!data) return PlaceholderView(ScriptableSkill::kFamilyName, skill.hash);
-    return {IconOf(data->image, data->Name()), data->Name(), skill.ToolTip(showRequirements), true};
+    return {IconOf(data->image, data->Name()), data->DisplayName(), skill.ToolTip(showRequirements), true};
 }
 
 }  // namespace dm

@@ -39,7 +39,7 @@ void UICastBar::Refresh(const HudFrame& frame) {
     const float castTime = data->castTime.Get(skill.level);
     const float left = skill.CastTimeRemaining(p->Now());
     bar.value = castTime > 0 ? (castTime - left) / castTime : 1.0f;
-    skillName.text = data->Name();
+    skillName.text = data->DisplayName();
     remaining.text = FixedDecimals(left, 1) + "s";
 }
 

@@ -205,7 +205,7 @@ TEST_F(ItemPanelsTest, LootShowsGoldAndItemsAndTakesThemWhileTheCorpseIsInRange)
     ASSERT_TRUE(panels.loot.panel.visible);
     ASSERT_EQ(panels.loot.items.ChildCount(), 2u);
     EXPECT_EQ(panels.loot.LootIndex(0), 1);
-    EXPECT_EQ(panels.loot.TakeButton(0).text, "SmallHealthPotion");
+    EXPECT_EQ(panels.loot.TakeButton(0).text, "Small Health Potion");  // what players read, not the identifier
     EXPECT_EQ(panels.loot.ItemIcon(0).amountText, "2");
     EXPECT_EQ(panels.loot.ItemIcon(1).tooltip, wolf.inventory[2].ToolTip());
     EXPECT_EQ(panels.loot.goldButton.text, "Gold: 40");

@@ -126,7 +126,7 @@ TEST_F(UnknownDefinitionsTest, ReplicatedRecordsOfUnknownDefinitionsShowAsPlaceh
     const BuffList& own = panels.buffs.buffs;
     const BuffList& target = panels.target.buffs;
     const Case cases[] = {
-        {"a known potion in the bag", "SmallHealthPotion", "SmallHealthPotion", panels.inventory.slots.At(0).icon,
+        {"a known potion in the bag", "SmallHealthPotion", "Small Health Potion", panels.inventory.slots.At(0).icon,
          panels.inventory.slots.At(0).tooltip},
         {"a new potion in the bag", ui::kPlaceholderIcon, newPotion, panels.inventory.slots.At(1).icon,
          panels.inventory.slots.At(1).tooltip},
