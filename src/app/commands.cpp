@@ -10,6 +10,7 @@
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
 #include "world/player/player.h"
+#include "world/scriptable_recipe.h"
 #include "world/skills/skill_kinds.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR
@@ -23,6 +24,7 @@ void RegisterAllKinds() {
     RegisterMonsterKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
+    RegisterRecipeKinds();
     RegisterItemKinds();
     RegisterSkillKinds();
     RegisterAreaKinds();
