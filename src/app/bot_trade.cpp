@@ -1,5 +1,7 @@
 #include "app/bot_trade.h"
 
+#include <algorithm>
+
 #include "world/entity_states.h"
 #include "world/game_world.h"
 #include "world/item_lookup.h"
@@ -22,19 +24,21 @@ Player* Online(Player& me, const std::string& name) {
 bool BotTrader::Decide(Player& me, ClientReplication& net, double now) {
     Player* partner = Online(me, partner_);
     if (me.state() == states::kTrading) {
-        if (!trading_) step_ = 0;
+        if (!trading_) {
+            step_ = 0;
+            bagBefore_.assign(me.inventory.begin(), me.inventory.end());
+            goldBefore_ = me.gold();
+        }
         trading_ = true;
-        if (partner && me.tradeStatus.get() == TradeStatus::Accepted &&
-            partner->tradeStatus.get() == TradeStatus::Accepted)
-            bothAccepted_ = true;
         if (partner) Offer(me, *partner, net);
         return true;
     }
     if (trading_) {
-        // The trade ended: it ran when both sides had accepted.
-        if (bothAccepted_) ++trades_;
+        // The trade ended; nothing but an exchange changes a trading player's bag or gold.
+        if (me.gold() != goldBefore_ || !std::equal(bagBefore_.begin(), bagBefore_.end(), me.inventory.begin(),
+                                                    me.inventory.end()))
+            ++trades_;
         trading_ = false;
-        bothAccepted_ = false;
         nextInvite_ = now + kInviteInterval;
     }
     if (me.health() <= 0 || !partner) return false;

@@ -4,6 +4,7 @@
 // Every command goes through the client's replication.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/net/client_replication.h"
 #include "world/player/player.h"
@@ -28,7 +29,9 @@ private:
     uint32_t trades_ = 0;
     double nextInvite_ = 20;  // network time; the first trade waits until the bots are settled
     bool trading_ = false;
-    bool bothAccepted_ = false;  // seen in the trade that is running
+    // What the bag and purse held when the running trade began: an exchange changes them.
+    std::vector<ItemSlot> bagBefore_;
+    int64_t goldBefore_ = 0;
     int step_ = 0;               // 0 offer, 1 lock, 2 accept
 };
 
