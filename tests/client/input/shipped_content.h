@@ -8,6 +8,7 @@
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
 #include "world/player/player.h"
+#include "world/scriptable_recipe.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm::test {
@@ -20,6 +21,7 @@ inline void RegisterShippedKinds() {
     RegisterItemKinds();
     RegisterSkillKinds();
     RegisterAreaKinds();
+    RegisterRecipeKinds();
 }
 
 inline std::filesystem::path ShippedContentDir() { return SourceDir() / "data"; }
