@@ -35,8 +35,8 @@ bool BotTrader::Decide(Player& me, ClientReplication& net, double now) {
     }
     if (trading_) {
         // The trade ended; nothing but an exchange changes a trading player's bag or gold.
-        if (me.gold() != goldBefore_ || !std::equal(bagBefore_.begin(), bagBefore_.end(), me.inventory.begin(),
-                                                    me.inventory.end()))
+        if (me.gold() != goldBefore_ ||
+            !std::equal(bagBefore_.begin(), bagBefore_.end(), me.inventory.begin(), me.inventory.end()))
             ++trades_;
         trading_ = false;
         nextInvite_ = now + kInviteInterval;

@@ -32,7 +32,7 @@ private:
     // What the bag and purse held when the running trade began: an exchange changes them.
     std::vector<ItemSlot> bagBefore_;
     int64_t goldBefore_ = 0;
-    int step_ = 0;               // 0 offer, 1 lock, 2 accept
+    int step_ = 0;  // 0 offer, 1 lock, 2 accept
 };
 
 }  // namespace dm::app

@@ -37,8 +37,7 @@ uint16_t ListeningPort(ChildProcess& server) {
 }
 
 struct Trader {
-    explicit Trader(const std::string& name)
-        : start(session, app::QuickStartPlan{name, "secret12", name, "Warrior"}) {}
+    explicit Trader(const std::string& name) : start(session, app::QuickStartPlan{name, "secret12", name, "Warrior"}) {}
     void Frame() {
         session.Frame();
         start.Update();
@@ -96,8 +95,8 @@ TEST_F(TradeCrashTest, AServerKilledRightAfterAnExchangeKeepsTheItemsOnExactlyOn
     SendCommand<&Player::CmdTradeRequestSend>(&ada->net(), ada->me());
     ASSERT_TRUE(RunUntil([&] { return bob->me().tradeRequestFrom.get() == "ada"; }));
     SendCommand<&Player::CmdTradeRequestAccept>(&bob->net(), bob->me());
-    ASSERT_TRUE(RunUntil(
-        [&] { return ada->me().state() == states::kTrading && bob->me().state() == states::kTrading; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return ada->me().state() == states::kTrading && bob->me().state() == states::kTrading; }));
 
     SendCommand<&Player::CmdTradeOfferItem>(&ada->net(), ada->me(), 0, 0);
     ASSERT_TRUE(RunUntil([&] { return ada->me().tradeOfferItems[0] == 0; }));
@@ -118,8 +117,8 @@ TEST_F(TradeCrashTest, AServerKilledRightAfterAnExchangeKeepsTheItemsOnExactlyOn
 
     ChildProcess restarted(DROSSMOOR_PROGRAM, ServerArguments(database), dir.Path() / "2.log");
     ASSERT_NE(ListeningPort(restarted), 0) << restarted.Output();
-    const std::string sum = "SELECT coalesce(sum(amount), 0) FROM character_inventory WHERE name = '" + potions +
-                            "' AND character = ";
+    const std::string sum =
+        "SELECT coalesce(sum(amount), 0) FROM character_inventory WHERE name = '" + potions + "' AND character = ";
     EXPECT_EQ(Sqlite(database, sum + "'ada'"), "0");
     EXPECT_EQ(Sqlite(database, sum + "'bob'"), "10");
 }

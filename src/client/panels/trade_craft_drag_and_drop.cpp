@@ -32,7 +32,7 @@ void TradeCraftDragAndDrop::Register(DragAndDropHandlers& handlers) const {
 }
 
 void TradeCraftDragAndDrop::OnDragAndDrop_InventorySlot_TradingSlot(const HudFrame& frame, int32_t from,
-                                                                     int32_t to) const {
+                                                                    int32_t to) const {
     const Player& p = *frame.player();
     if (!p.inventory.ValidIndex(from) || IsEmptySlot(p.inventory[from])) return;
     const ScriptableItem* data = FindItemDefinition(p.inventory[from].item);
@@ -44,7 +44,7 @@ void TradeCraftDragAndDrop::OnDragAndClear_TradingSlot(const HudFrame& frame, in
 }
 
 void TradeCraftDragAndDrop::OnDragAndDrop_InventorySlot_CraftingIngredientSlot(const HudFrame& frame, int32_t from,
-                                                                                int32_t to) const {
+                                                                               int32_t to) const {
     Player& p = *frame.player();
     if (p.craftingState == Player::CraftingState::InProgress || !ValidCraftingSlot(p, to)) return;
     if (std::find(p.craftingIndices.begin(), p.craftingIndices.end(), from) != p.craftingIndices.end()) return;
@@ -53,8 +53,8 @@ void TradeCraftDragAndDrop::OnDragAndDrop_InventorySlot_CraftingIngredientSlot(c
 }
 
 void TradeCraftDragAndDrop::OnDragAndDrop_CraftingIngredientSlot_CraftingIngredientSlot(const HudFrame& frame,
-                                                                                         int32_t from,
-                                                                                         int32_t to) const {
+                                                                                        int32_t from,
+                                                                                        int32_t to) const {
     Player& p = *frame.player();
     if (p.craftingState == Player::CraftingState::InProgress || !ValidCraftingSlot(p, from) ||
         !ValidCraftingSlot(p, to))

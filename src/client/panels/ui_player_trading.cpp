@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "client/panels/item_slot_view.h"
-#include "client/ui/drag_and_drop.h"
 #include "client/panels/panel_text.h"
+#include "client/ui/drag_and_drop.h"
 
 namespace dm {
 

@@ -115,8 +115,8 @@ bool Player::IsTradeOfferStillValid() const {
 }
 
 int32_t Player::TradeOfferItemSlotAmount() const {
-    return static_cast<int32_t>(std::count_if(tradeOfferItems.begin(), tradeOfferItems.end(),
-                                              [](int32_t index) { return index != -1; }));
+    return static_cast<int32_t>(
+        std::count_if(tradeOfferItems.begin(), tradeOfferItems.end(), [](int32_t index) { return index != -1; }));
 }
 
 int32_t Player::InventorySlotsNeededForTrade() const {
@@ -225,7 +225,8 @@ void Player::CmdTradeOfferAccept() {
     }
     // Counted from the offers themselves: the partner's target is not this test's business.
     const int32_t mine = TradeOfferItemSlotAmount(), theirs = partner->TradeOfferItemSlotAmount();
-    if (InventorySlotsFree() < std::max(theirs - mine, 0) || partner->InventorySlotsFree() < std::max(mine - theirs, 0)) {
+    if (InventorySlotsFree() < std::max(theirs - mine, 0) ||
+        partner->InventorySlotsFree() < std::max(mine - theirs, 0)) {
         EndTrade(*this, *partner);
         return;
     }

@@ -102,15 +102,14 @@ TEST_P(RefusedCraftTest, StartsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedCraftTest,
-    ::testing::Values(RefusedCraftCase{"TheSameIndexTwice", nullptr, {0, 1, 0, -1, -1, -1}},
-                      RefusedCraftCase{"FewerThanSixEntries", nullptr, {0, 1}},
-                      RefusedCraftCase{"MoreThanSixEntries", nullptr, {0, 1, -1, -1, -1, -1, -1}},
-                      RefusedCraftCase{"IndicesOutOfRange", nullptr, {99, -7, 3, 4, 5, 6}},
-                      RefusedCraftCase{"IngredientsThatMatchNoRecipe", nullptr, {0, -1, -1, -1, -1, -1}},
-                      RefusedCraftCase{"AFullBag",
-                                       [](Player& p) { p.inventory.Set(2, SlotOf("Relic", 1)); },
-                                       {0, 1, -1, -1, -1, -1}},
-                      RefusedCraftCase{"WhileDead", [](Player& p) { p.SetHealth(0); }, {0, 1, -1, -1, -1, -1}}),
+    ::testing::Values(
+        RefusedCraftCase{"TheSameIndexTwice", nullptr, {0, 1, 0, -1, -1, -1}},
+        RefusedCraftCase{"FewerThanSixEntries", nullptr, {0, 1}},
+        RefusedCraftCase{"MoreThanSixEntries", nullptr, {0, 1, -1, -1, -1, -1, -1}},
+        RefusedCraftCase{"IndicesOutOfRange", nullptr, {99, -7, 3, 4, 5, 6}},
+        RefusedCraftCase{"IngredientsThatMatchNoRecipe", nullptr, {0, -1, -1, -1, -1, -1}},
+        RefusedCraftCase{"AFullBag", [](Player& p) { p.inventory.Set(2, SlotOf("Relic", 1)); }, {0, 1, -1, -1, -1, -1}},
+        RefusedCraftCase{"WhileDead", [](Player& p) { p.SetHealth(0); }, {0, 1, -1, -1, -1, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CraftingTest, ABagFilledDuringTheRunMakesItEndWithoutEffect) {
@@ -143,19 +142,23 @@ TEST_P(InterruptTest, OnlyStunAndDeathInterrupt) {
     EXPECT_EQ(p.InventoryCount(Item(ItemNamed("Wood"))), GetParam().woodAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterruptTest,
-    ::testing::Values(InterruptCase{"AMoveGoesOn", [](Player& p) { p.Navigate({5, 0, 0}, 0); }, "IDLE", 3},
-                      InterruptCase{"AStunStops", [](Player& p) { p.stunTimeEnd = p.Now() + 0.5; }, "IDLE", 5},
-                      InterruptCase{"DeathStops", [](Player& p) { p.SetHealth(0); }, "DEAD", 5},
-                      InterruptCase{"ATradeRequestIsIgnored",
-                                    [](Player& p) {
-                                        p.SetTarget(&p);
-                                        p.CmdTradeRequestSend();
-                                        p.cancelActionRequested = true;
-                                    },
-                                    "IDLE", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterruptTest,
+                         ::testing::Values(InterruptCase{"AMoveGoesOn",
+                                                         [](Player& p) {
+                                                             p.Navigate({5, 0, 0}, 0);
+                                                         },
+                                                         "IDLE", 3},
+                                           InterruptCase{"AStunStops", [](Player& p) { p.stunTimeEnd = p.Now() + 0.5; },
+                                                         "IDLE", 5},
+                                           InterruptCase{"DeathStops", [](Player& p) { p.SetHealth(0); }, "DEAD", 5},
+                                           InterruptCase{"ATradeRequestIsIgnored",
+                                                         [](Player& p) {
+                                                             p.SetTarget(&p);
+                                                             p.CmdTradeRequestSend();
+                                                             p.cancelActionRequested = true;
+                                                         },
+                                                         "IDLE", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CraftingTest, AChanceOfOneHalfFailsAboutHalfTheRunsAndFailuresUseTheStone) {
     Player& p = SpawnNamed("Ada", {0, 0, 0}, 4);

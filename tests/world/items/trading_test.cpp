@@ -60,27 +60,27 @@ TEST_P(InviteRefusedTest, NobodyIsInvited) {
     EXPECT_NE(a.state(), "TRADING");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InviteRefusedTest,
-    ::testing::Values(InviteCase{"Yourself", [](TradeTest&, Player& a, Player&, Player&) { return &a; }},
-                      InviteCase{"ADeadPlayer",
-                                 [](TradeTest& t, Player&, Player& b, Player&) {
-                                     b.SetHealth(0);
-                                     t.Step();
-                                     return &b;
-                                 }},
-                      InviteCase{"APlayerAlreadyTrading",
-                                 [](TradeTest& t, Player&, Player& b, Player& c) {
-                                     t.StartTrade(c, b);
-                                     return &b;
-                                 }},
-                      InviteCase{"APlayerFartherThanTheInteractionRange",
-                                 [](TradeTest& t, Player&, Player& b, Player&) {
-                                     b.Warp({12, 0, 0});
-                                     t.Step();
-                                     return &b;
-                                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InviteRefusedTest,
+                         ::testing::Values(InviteCase{"Yourself",
+                                                      [](TradeTest&, Player& a, Player&, Player&) { return &a; }},
+                                           InviteCase{"ADeadPlayer",
+                                                      [](TradeTest& t, Player&, Player& b, Player&) {
+                                                          b.SetHealth(0);
+                                                          t.Step();
+                                                          return &b;
+                                                      }},
+                                           InviteCase{"APlayerAlreadyTrading",
+                                                      [](TradeTest& t, Player&, Player& b, Player& c) {
+                                                          t.StartTrade(c, b);
+                                                          return &b;
+                                                      }},
+                                           InviteCase{"APlayerFartherThanTheInteractionRange",
+                                                      [](TradeTest& t, Player&, Player& b, Player&) {
+                                                          b.Warp({12, 0, 0});
+                                                          t.Step();
+                                                          return &b;
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the exchange ----
 
@@ -300,19 +300,19 @@ TEST_P(InvalidOfferTest, EndsTheTradeWithNothingExchanged) {
     EXPECT_EQ(b.state(), "IDLE");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InvalidOfferTest,
-    ::testing::Values(InvalidCase{"GoldSpentAfterTheOffer", [](Player& a) { a.SetGold(39); }},
-                      InvalidCase{"ItemMovedAwayWhileTheOfferWasOpen",
-                                  [](Player& a) { a.CmdSwapInventoryInventory(0, 3); }},
-                      InvalidCase{"ItemEquippedAwayWhileTheOfferWasOpen",
-                                  [](Player& a) {
-                                      // Stands in for every way the slot can empty (used, sold, stored).
-                                      ItemSlot emptied = a.inventory[0];
-                                      emptied.amount = 0;
-                                      a.inventory.Set(0, emptied);
-                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InvalidOfferTest,
+                         ::testing::Values(InvalidCase{"GoldSpentAfterTheOffer", [](Player& a) { a.SetGold(39); }},
+                                           InvalidCase{"ItemMovedAwayWhileTheOfferWasOpen",
+                                                       [](Player& a) { a.CmdSwapInventoryInventory(0, 3); }},
+                                           InvalidCase{"ItemEquippedAwayWhileTheOfferWasOpen",
+                                                       [](Player& a) {
+                                                           // Stands in for every way the slot can empty (used, sold,
+                                                           // stored).
+                                                           ItemSlot emptied = a.inventory[0];
+                                                           emptied.amount = 0;
+                                                           a.inventory.Set(0, emptied);
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TradingTest, LockingAgainAfterAcceptingMakesThePartnersAcceptAFirstOne) {
     Player& a = SpawnNamed("Ada", {0, 0, 0});
