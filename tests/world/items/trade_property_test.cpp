@@ -61,7 +61,7 @@ TEST_F(TradePropertyTest, TradesNeitherMakeNorLoseItemsOrGold) {
         Player& me = *players[who];
         Player& other = *players[1 - who];
         const int32_t bag = me.inventory.Count();
-        switch (random.Range(0, 16)) {
+        switch (random.Range(0, 17)) {
             case 0:
                 me.SetTarget(&other);
                 me.CmdTradeRequestSend();
@@ -118,6 +118,17 @@ TEST_F(TradePropertyTest, TradesNeitherMakeNorLoseItemsOrGold) {
                     for (size_t i = 0; i < carried.equipment.size(); ++i)
                         back.equipment.Set(int32_t(i), carried.equipment[i]);
                     players[who] = &back;
+                }
+                break;
+            case 16:
+                if (random.Range(0, 20) == 0) {
+                    // Dies in the middle of whatever it was doing, and respawns where it stood.
+                    const Vector3 at = me.position();
+                    me.SetHealth(0);
+                    Step();
+                    me.CmdRespawn();
+                    Step();
+                    me.Warp(at);
                 }
                 break;
         }

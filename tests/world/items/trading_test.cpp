@@ -304,10 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvalidOfferTest,
                          ::testing::Values(InvalidCase{"GoldSpentAfterTheOffer", [](Player& a) { a.SetGold(39); }},
                                            InvalidCase{"ItemMovedAwayWhileTheOfferWasOpen",
                                                        [](Player& a) { a.CmdSwapInventoryInventory(0, 3); }},
-                                           InvalidCase{"ItemEquippedAwayWhileTheOfferWasOpen",
+                                           InvalidCase{"ItemGoneWhileTheOfferWasOpen",
                                                        [](Player& a) {
-                                                           // Stands in for every way the slot can empty (used, sold,
-                                                           // stored).
+                                                           // Every way the slot can empty: used up, sold, stored.
                                                            ItemSlot emptied = a.inventory[0];
                                                            emptied.amount = 0;
                                                            a.inventory.Set(0, emptied);
