@@ -101,6 +101,8 @@ void UIPlayerTrading::Refresh(const HudFrame& frame) {
 
     ownStatus.text = StatusText(p.tradeStatus.get());
     ownGold.interactable = free;
+    // Fixed, it shows what is on offer (the typed text while the offer is open).
+    if (!free) ownGold.text = std::to_string(p.tradeOfferGold.get());
     ownGold.onChange = [this, frame](const std::string& typed) {
         const int64_t amount = ClampedGold(typed, frame.player()->gold());
         SendCommand<&Player::CmdTradeOfferGold>(frame, amount);
