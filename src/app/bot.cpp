@@ -43,6 +43,9 @@ constexpr uint32_t kPatience = 3;
 Bot::Bot(BotSettings settings)
     : settings_(std::move(settings)), session_(settings_.session), random_(settings_.seed) {
     report_.account = settings_.account;
+    if (!settings_.tradePartner.empty())
+        trader_ = std::make_unique<BotTrader>(settings_.tradePartner, settings_.tradeInviter);
+    if (settings_.craft) crafter_ = std::make_unique<BotCrafter>();
 }
 
 bool Bot::Start() {
@@ -115,6 +118,8 @@ void Bot::Play(Player& me, double now) {
         return;
     }
     if (me.state() == states::kCasting) return;
+    if (trader_ && trader_->Decide(me, net, now)) return;
+    if (crafter_ && crafter_->Decide(me, net, now)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -292,6 +297,8 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    if (trader_) report_.trades = trader_->trades();
+    if (crafter_) report_.crafts = crafter_->crafts();
     return report_;
 }
 

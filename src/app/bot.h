@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_craft.h"
+#include "app/bot_trade.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -34,6 +36,8 @@ struct BotReport {
     uint32_t deaths = 0;
     uint32_t targetsChosen = 0;  // monsters the bot went for
     uint32_t skillsSent = 0;     // CmdUseSkill sent
+    uint32_t trades = 0;         // exchanges with the trading partner (bot_trade.h)
+    uint32_t crafts = 0;         // crafting runs the server answered (bot_craft.h)
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
     std::vector<std::string> errors;
@@ -53,6 +57,11 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // Trading (bot_trade.h): the partner bot's character name, empty for none; the inviter of the pair.
+    std::string tradePartner;
+    bool tradeInviter = false;
+    // Crafting (bot_craft.h).
+    bool craft = false;
 };
 
 class Bot {
@@ -119,6 +128,8 @@ private:
     bool wasCasting_ = false;
     bool wasDead_ = false;
     double diedAt_ = 0;
+    std::unique_ptr<BotTrader> trader_;
+    std::unique_ptr<BotCrafter> crafter_;
 };
 
 }  // namespace dm::app

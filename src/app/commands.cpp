@@ -11,6 +11,7 @@
 #include "world/monster/monster_template.h"
 #include "world/npc/npc_template.h"
 #include "world/player/player.h"
+#include "world/scriptable_recipe.h"
 #include "world/skills/skill_kinds.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR
@@ -25,6 +26,7 @@ void RegisterAllKinds() {
     RegisterNpcKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
+    RegisterRecipeKinds();
     RegisterItemKinds();
     RegisterSkillKinds();
     RegisterAreaKinds();

@@ -34,6 +34,8 @@ struct BotsFaceOptions {
     double connectsPerSecond = 50;
     double fps = 30;
     bool spreadOut = false;
+    bool trade = false;
+    bool craft = false;
     std::string logLevel = "warning";
 };
 
@@ -62,7 +64,7 @@ double Ms(double seconds) { return seconds * 1e3; }
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::vector<double> logins, rtts;
-    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0;
+    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -73,6 +75,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
         kills += r.kills;
         loots += r.loots;
         deaths += r.deaths;
+        trades += r.trades;
+        crafts += r.crafts;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -91,6 +95,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::printf("casts started: %llu, kills: %llu, corpses looted: %llu, deaths: %llu\n",
                 static_cast<unsigned long long>(casts), static_cast<unsigned long long>(kills),
                 static_cast<unsigned long long>(loots), static_cast<unsigned long long>(deaths));
+    // Each exchange is counted by both of its sides.
+    std::printf("trades: %llu, crafts: %llu\n", static_cast<unsigned long long>(trades / 2),
+                static_cast<unsigned long long>(crafts));
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -124,6 +131,12 @@ int RunBots(const BotsFaceOptions& o) {
         if (!o.passwordSalt.empty()) s.session.login.passwordSalt = o.passwordSalt;
         s.seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1);
         s.spreadOut = o.spreadOut;
+        // Pairs in order of their numbers: 1 invites 2, 3 invites 4, ...; an odd last bot trades with nobody.
+        if (o.trade && (i % 2 == 1 || i + 1 < o.count)) {
+            s.tradeInviter = i % 2 == 0;
+            s.tradePartner = o.prefix + std::to_string(s.tradeInviter ? i + 2 : i);
+        }
+        s.craft = o.craft;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -186,6 +199,9 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
         ->default_val("warning")
         ->check(LogLevelValidator());
+    cmd->add_flag("--trade", o->trade,
+                  "bots trade in pairs (1 with 2, 3 with 4, ...): a little gold or an item back and forth when near");
+    cmd->add_flag("--craft", o->craft, "a bot crafts a recipe whenever its bag holds the ingredients");
     return {cmd, [o] { return RunBots(*o); }};
 }
 

@@ -45,18 +45,18 @@
     RESERVED(31, CmdNpcBuyItem, Command, Player)                                                \
     RESERVED(32, CmdNpcSellItem, Command, Player)                                               \
     RESERVED(33, CmdNpcTeleport, Command, Player)                                               \
-    RESERVED(34, CmdTradeRequestSend, Command, Player)                                          \
-    RESERVED(35, CmdTradeRequestAccept, Command, Player)                                        \
-    RESERVED(36, CmdTradeRequestDecline, Command, Player)                                       \
-    RESERVED(37, CmdTradeCancel, Command, Player)                                               \
-    RESERVED(38, CmdTradeOfferLock, Command, Player)                                            \
-    RESERVED(39, CmdTradeOfferGold, Command, Player)                                            \
-    RESERVED(40, CmdTradeOfferItem, Command, Player)                                            \
-    RESERVED(41, CmdTradeOfferItemClear, Command, Player)                                       \
-    RESERVED(42, CmdTradeOfferAccept, Command, Player)                                          \
-    RESERVED(43, CmdCraft, Command, Player)                                                     \
-    RESERVED(44, TargetCraftingSuccess, Target, Player)                                         \
-    RESERVED(45, TargetCraftingFailed, Target, Player)                                          \
+    METHOD(34, CmdTradeRequestSend, Command, Player, &Player::CmdTradeRequestSend)              \
+    METHOD(35, CmdTradeRequestAccept, Command, Player, &Player::CmdTradeRequestAccept)          \
+    METHOD(36, CmdTradeRequestDecline, Command, Player, &Player::CmdTradeRequestDecline)        \
+    METHOD(37, CmdTradeCancel, Command, Player, &Player::CmdTradeCancel)                        \
+    METHOD(38, CmdTradeOfferLock, Command, Player, &Player::CmdTradeOfferLock)                  \
+    METHOD(39, CmdTradeOfferGold, Command, Player, &Player::CmdTradeOfferGold)                  \
+    METHOD(40, CmdTradeOfferItem, Command, Player, &Player::CmdTradeOfferItem)                  \
+    METHOD(41, CmdTradeOfferItemClear, Command, Player, &Player::CmdTradeOfferItemClear)        \
+    METHOD(42, CmdTradeOfferAccept, Command, Player, &Player::CmdTradeOfferAccept)              \
+    METHOD(43, CmdCraft, Command, Player, &Player::CmdCraft)                                    \
+    METHOD(44, TargetCraftingSuccess, Target, Player, &Player::TargetCraftingSuccess)           \
+    METHOD(45, TargetCraftingFailed, Target, Player, &Player::TargetCraftingFailed)             \
     RESERVED(46, CmdEnterCoupon, Command, Player)                                               \
     RESERVED(47, CmdUnlockItem, Command, Player)                                                \
     RESERVED(48, CmdGuildInviteTarget, Command, Player)                                         \
@@ -105,4 +105,5 @@
     METHOD(91, RpcWarpRubberbanding, Broadcast, Player, &Player::RpcWarp)                       \
     METHOD(92, TargetResetMovement, Target, Player, &Player::TargetResetMovement)               \
     RESERVED(93, CmdUpgradeItem, Command, Player)                                               \
-    RESERVED(94, TargetUpgradeResult, Target, Player)                                          
+    RESERVED(94, TargetUpgradeResult, Target, Player)                                           \
+    METHOD(260, TargetTradePartnerOffer, Target, Player, &Player::TargetTradePartnerOffer)

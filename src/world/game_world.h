@@ -134,6 +134,17 @@ public:
     // template makes nothing or the id cannot be taken (see World::AddWithId).
     WorldObject* InstantiateCopy(const Prototype& prototype, ObjectId id, Vector3 position, Quaternion rotation = {});
 
+    // Saves the players together, all or none, and runs `saved` on this thread once that is in the file
+    // (or could not be). The server's database sets it; a world without one runs `saved` at once.
+    using SaveTogetherFunction = std::function<void(const std::vector<Player*>&, std::function<void()> saved)>;
+    void SetSaveTogether(SaveTogetherFunction save) { saveTogether_ = std::move(save); }
+    void SaveTogether(const std::vector<Player*>& players, std::function<void()> saved) {
+        if (saveTogether_)
+            saveTogether_(players, std::move(saved));
+        else
+            saved();
+    }
+
     void SetRemoteCalls(RemoteCalls* calls) { calls_ = calls; }
     RemoteCalls* remoteCalls() const { return calls_; }
 
@@ -199,6 +210,7 @@ private:
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
     RemoteCalls* calls_ = nullptr;
+    SaveTogetherFunction saveTogether_;
     int receivedCallDepth_ = 0;
     FixedStepHandlerId triggerHandler_ = 0;
     TimerId pathSearches_ = 0;

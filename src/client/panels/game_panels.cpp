@@ -18,9 +18,14 @@ GamePanels::GamePanels(Hud& hud)
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())),
-      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())) {
+      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())),
+      targetTrade(hud.Add<UITargetTrade>(target)),
+      tradeRequest(hud.Add<UITradeRequest>(hud.windows())),
+      playerTrading(hud.Add<UIPlayerTrading>(hud.windows())),
+      crafting(hud.Add<UICrafting>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
+    tradeCraftDragAndDrop.Register(hud.dragAndDrop());
 }
 
 }  // namespace dm

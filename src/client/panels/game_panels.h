@@ -2,13 +2,16 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn, the NPC dialogue) with the item popup in front of them. The item panels' slot drops are
-// registered on the Hud's drag-and-drop handlers.
+// character T, loot, respawn, the NPC dialogue, then the trade request, the trading window and crafting
+// C) with the item popup in front of them. The target panel's trade button follows the target. The item
+// panels' slot drops are registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_buffs.h"
 #include "client/panels/ui_cast_bar.h"
+#include "client/panels/trade_craft_drag_and_drop.h"
 #include "client/panels/ui_character_info.h"
+#include "client/panels/ui_crafting.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
 #include "client/panels/ui_health_mana.h"
@@ -21,6 +24,9 @@
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
 #include "client/panels/ui_target.h"
+#include "client/panels/ui_target_trade.h"
+#include "client/panels/ui_trade_request.h"
+#include "client/panels/ui_player_trading.h"
 #include "client/ui/hud.h"
 
 namespace dm {
@@ -47,8 +53,13 @@ public:
     UILoot& loot;
     UIRespawn& respawn;
     UINpcDialogue& npcDialogue;
+    UITargetTrade& targetTrade;
+    UITradeRequest& tradeRequest;
+    UIPlayerTrading& playerTrading;
+    UICrafting& crafting;
 
     ItemDragAndDrop itemDragAndDrop;
+    TradeCraftDragAndDrop tradeCraftDragAndDrop;
     PlayerOverlayStyle overlays;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #include "engine/core/hooks.h"
@@ -31,6 +32,12 @@ NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, D
       replication_(replication),
       authenticator_(authenticator),
       loginThrottle_(settings.loginLimits) {
+    // A trade's exchange is saved as one unit: both characters in one transaction, queued behind every
+    // earlier save of either, and the trade ends for them once it is in the file.
+    world_.SetSaveTogether([this](const std::vector<Player*>& players, std::function<void()> saved) {
+        auto shared = std::make_shared<std::function<void()>>(std::move(saved));
+        if (!database_.QueueSaveMany(players, true, [shared](const DbStatus&) { (*shared)(); }).ok()) (*shared)();
+    });
     auto connected = std::move(server_.onConnected);
     server_.onConnected = [this, connected = std::move(connected)](net::Connection& c) {
         log::Info("connection {} ({}) opened", c.Id(), c.Address());
@@ -51,6 +58,7 @@ NetworkManagerMMO::~NetworkManagerMMO() {
     server_.onConnected = nullptr;
     server_.onDisconnected = nullptr;
     replication_.onAddPlayer = nullptr;
+    world_.SetSaveTogether(nullptr);
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
     if (pollTimer_) world_.timers().Cancel(*pollTimer_);
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);

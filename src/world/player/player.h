@@ -18,10 +18,13 @@
 //   player_skills.cpp      learning and upgrading skills
 //   player_quests.cpp      the quest events the combat rules raise
 //   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
+//   player_trading.cpp     invitations, offers and the exchange between two players
+//   player_crafting.cpp    the craft command, its completion and the client's crafting state
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,22 @@ public:
     // The server's combat-logout delay; the connection manager sets it when it adds the player.
     float combatLogoutDelay = 5;
 
+    // ---- trading (player_trading.cpp) ----
+    // The exchange whose save this player waits for: it stays "TRADING" until both characters are in
+    // the file together. 0: none. Server only.
+    uint64_t tradeExchangeSaving = 0;
+    // The partner's offer as the server last showed it (the partner's bag does not travel to this
+    // client). Client only; one slot per offer entry.
+    std::vector<ItemSlot> tradePartnerOffer = std::vector<ItemSlot>(kTradeOfferSlots);
+
+    // ---- crafting (player_crafting.cpp) ----
+    static constexpr int32_t kRecipeSize = 6;
+    enum class CraftingState : uint8_t { None = 0, InProgress = 1, Success = 2, Failed = 3 };
+    // Inventory index placed in each crafting slot; -1: empty. The window's on a client, the last
+    // command's copy on the server.
+    std::vector<int32_t> craftingIndices = std::vector<int32_t>(kRecipeSize, -1);
+    CraftingState craftingState = CraftingState::None;  // client only
+
     // ---- client presentation ----
     PlayerAnimationFlags animation;
     // The last info lines sent to this player (see Info).
@@ -241,6 +260,31 @@ public:
     void TradeCleanup();
     // Completes the running craft; the crafting feature gives it its recipe outcome.
     void Craft();
+
+    // ---- trading (player_trading.cpp); every argument is untrusted ----
+    bool CanStartTrade() const;
+    bool CanStartTradeWith(const Entity* entity) const;
+    bool IsTradeOfferStillValid() const;
+    int32_t TradeOfferItemSlotAmount() const;
+    int32_t InventorySlotsNeededForTrade() const;
+    void CmdTradeRequestSend();
+    void CmdTradeRequestAccept();
+    void CmdTradeRequestDecline();
+    void CmdTradeCancel();
+    void CmdTradeOfferLock();
+    void CmdTradeOfferGold(int64_t amount);
+    void CmdTradeOfferItem(int32_t inventoryIndex, int32_t offerIndex);
+    void CmdTradeOfferItemClear(int32_t offerIndex);
+    void CmdTradeOfferAccept();
+    // To the owner: what the partner's offer entry holds now (the owner cannot see the partner's bag).
+    void TargetTradePartnerOffer(int32_t offerIndex, const ItemSlot& slot);
+
+    // ---- crafting (player_crafting.cpp) ----
+    // The valid, non-empty inventory slots at `indices`, in order; nullopt when an index repeats.
+    std::optional<std::vector<ItemSlot>> CraftingSlots(const std::vector<int32_t>& indices) const;
+    void CmdCraft(const std::vector<int32_t>& indices);
+    void TargetCraftingSuccess();
+    void TargetCraftingFailed();
 
     // ---- commands; every argument is untrusted (player_commands.cpp) ----
     void CmdUseSkill(int32_t skillIndex);

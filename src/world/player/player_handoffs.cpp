@@ -1,6 +1,6 @@
 // Where the player's state machine meets trading and crafting. The trade itself (invitations, offers,
 // the exchange) and the recipes belong to their features; the state machine only needs to find the
-// partner, to end its own side of a trade, and to complete a craft.
+// partner and to end its own side of a trade; Craft() is in player_crafting.cpp.
 #include "world/game_world.h"
 #include "world/player/player.h"
 
@@ -23,11 +23,7 @@ void Player::TradeCleanup() {
         if (tradeOfferItems[i] != -1) tradeOfferItems.Set(i, -1);
     tradeStatus = TradeStatus::Free;
     tradeRequestFrom = std::string();
+    tradeExchangeSaving = 0;
 }
-
-// The crafting feature turns the recipe chosen with the request into its result here (ingredients
-// taken, the item or nothing given, the client told). Until it exists a craft runs its time and
-// yields nothing.
-void Player::Craft() {}
 
 }  // namespace dm

@@ -9,6 +9,7 @@
 #include "world/monster/monster_template.h"
 #include "world/npc/npc_template.h"
 #include "world/player/player.h"
+#include "world/scriptable_recipe.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm::test {
@@ -22,6 +23,7 @@ inline void RegisterShippedKinds() {
     RegisterItemKinds();
     RegisterSkillKinds();
     RegisterAreaKinds();
+    RegisterRecipeKinds();
 }
 
 inline std::filesystem::path ShippedContentDir() { return SourceDir() / "data"; }

@@ -18,6 +18,9 @@
 #include "world/items/potion_item.h"
 #include "world/items/weapon_item.h"
 #include "world/npc/npc_template.h"
+#include "world/monster/monster.h"
+#include "world/monster/monster_template.h"
+#include "world/scriptable_recipe.h"
 #include "world/skills/ammunition.h"
 #include "world/skills/target_buff_skill.h"
 
@@ -30,6 +33,7 @@ std::shared_ptr<Content> Shipped() {
     ItemTestContent({});  // registers the kinds
     RegisterAreaKinds();  // the scene places the narrative
     RegisterNpcKinds();   // and the townsfolk
+    RegisterRecipeKinds();
     return Content::FromFolder(SourceDir() / "data");
 }
 
@@ -152,6 +156,42 @@ TEST_F(ShippedItemsTest, PotionsShareACooldownByWhatTheyRestore) {
     EXPECT_EQ(healthCooldowns.size(), 1u);
     EXPECT_EQ(manaCooldowns.size(), 1u);
     EXPECT_NE(healthCooldowns, manaCooldowns);
+}
+
+TEST_F(ShippedItemsTest, EveryRecipeIsMadeOfDropsAndEveryClassCanCraftAWeapon) {
+    std::set<std::string> dropped;
+    for (const auto& t : ObjectTemplate::dict()->All())
+        if (const auto* monster = dynamic_cast<const MonsterTemplate*>(t.get()))
+            for (const ItemDropChance& drop : monster->values.dropChances)
+                if (drop.probability > 0) dropped.insert(drop.item.Name());
+    const auto* recipes = ScriptableRecipe::dict();
+    ASSERT_NE(recipes, nullptr);
+    EXPECT_GE(recipes->Size(), 8u);
+    std::set<std::string> weaponCategories;
+    for (const auto& recipe : recipes->All()) {
+        SCOPED_TRACE(recipe->Name());
+        ASSERT_NE(recipe->result.Get(), nullptr);
+        std::vector<ItemSlot> slots;
+        for (const ScriptableItemAndAmount& entry : recipe->ingredients) {
+            if (!entry.item.IsSet() || entry.amount <= 0) continue;
+            EXPECT_TRUE(dropped.count(entry.item.Name())) << entry.item.Name() << " is dropped by no monster";
+            EXPECT_LE(entry.amount, entry.item.Get()->maxStack);
+            slots.push_back(ItemSlot(Item(*entry.item.Get()), entry.amount));
+        }
+        // Its own ingredients make it, and no recipe loaded before it takes them.
+        EXPECT_EQ(ScriptableRecipe::Find(slots), recipe.get());
+        if (const auto* weapon = dynamic_cast<const WeaponItem*>(recipe->result.Get()))
+            weaponCategories.insert(weapon->category);
+    }
+    // A weapon of the kind each class starts with: the kind its skills are made for.
+    for (const CharacterTemplate* c : Classes()) {
+        std::string category;
+        for (const EquipmentInfo& slot : c->equipmentInfo)
+            if (slot.defaultItem)
+                if (const auto* weapon = dynamic_cast<const WeaponItem*>(slot.defaultItem->item.Get()))
+                    category = weapon->category;
+        EXPECT_TRUE(weaponCategories.count(category)) << c->Name() << " can craft no " << category;
+    }
 }
 
 TEST_F(ShippedItemsTest, TooltipsLeaveNoTokenUnfilled) {
