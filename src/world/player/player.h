@@ -17,6 +17,7 @@
 //   player_death.cpp       death, experience loss, respawn position
 //   player_skills.cpp      learning and upgrading skills
 //   player_quests.cpp      the quest events the combat rules raise
+//   player_party.cpp       party commands, party proximity, leaving the party on removal
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 #include <cstdint>
 #include <deque>
@@ -165,6 +166,8 @@ public:
     int32_t inventorySize = 30;
     // The server's combat-logout delay; the connection manager sets it when it adds the player.
     float combatLogoutDelay = 5;
+    // How long an invitation to a party keeps the inviter from the next risky action.
+    float partyInviteWaitSeconds = 3;
 
     // ---- client presentation ----
     PlayerAnimationFlags animation;
@@ -279,8 +282,8 @@ public:
     static int64_t BalanceExpReward(int64_t reward, int32_t attackerLevel, int32_t victimLevel);
     static int64_t CalculatePartyExperienceShare(int64_t total, int32_t memberCount, float bonusPercentagePerMember,
                                                  int32_t memberLevel, int32_t killedLevel);
-    // The party members whose clients observe this player, this player included; empty when not in a
-    // party. Only this player's own connection is known here until the interest grid tracks observers.
+    // The party members whose clients observe this player (player_party.cpp), in member order; this
+    // player is always among them. Empty when not in a party.
     virtual std::vector<Player*> GetPartyMembersInProximity();
     // Experience, skill experience and quest credit for a monster this player's hit killed.
     void RewardKill(Monster& monster);
@@ -308,6 +311,20 @@ public:
     // ---- quests (player_quests.cpp) ----
     // Kill credit: every quest not yet completed hears of the kill, in list order.
     void QuestsOnKilled(Entity& victim);
+
+    // ---- parties (player_party.cpp); names are untrusted and compared exactly ----
+    bool InParty() const { return party.get().partyId > 0; }
+    // Invites the online player of that name, when this player may invite now and the other is in no
+    // party; the other's client shows the invitation.
+    void CmdPartyInvite(const std::string& otherName);
+    // Joins the inviter's party, or forms one with the inviter as master.
+    void CmdPartyInviteAccept();
+    void CmdPartyInviteDecline();
+    void CmdPartyKick(const std::string& member);
+    void CmdPartyLeave();
+    void CmdPartyDismiss();
+    void CmdPartySetExperienceShare(bool value);
+    void CmdPartySetGoldShare(bool value);
 
     // ---- inventory, equipment and loot (player_inventory.cpp, player_loot.cpp) ----
     // The equipment slots; the equipment list holds one slot per entry. The character template sets it.
@@ -389,6 +406,8 @@ private:
     // Quest credit for a kill: every party member in proximity, or this player alone.
     void CreditKill(Entity& victim);
     void UpdateAnimationFlags();
+    // A player leaving the world takes its party with it when it is the master, else it leaves it.
+    void LeavePartyOnRemoval();
 };
 
 // Registers Player's hook members in declaration order: OnDeath_Example, then OnDeath_Respawn;
