@@ -17,7 +17,10 @@ GamePanels::GamePanels(Hud& hud)
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
-      respawn(hud.Add<UIRespawn>(hud.windows())) {
+      respawn(hud.Add<UIRespawn>(hud.windows())),
+      partyHud(hud.Add<UIPartyHUD>(hud.layer())),
+      party(hud.Add<UIParty>(hud.windows())),
+      partyInvitation(hud.Add<UIPartyInvitation>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
 }

@@ -1,9 +1,9 @@
 #pragma once
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
-// cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn) with the item popup in front of them. The item panels' slot drops are
-// registered on the Hud's drag-and-drop handlers.
+// cast bar, latency, party HUD), then the windows as children of the root (inventory I, equipment E,
+// skills R, character T, loot, respawn, party P, the party invitation) with the item popup in front of
+// them. The item panels' slot drops are registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_buffs.h"
@@ -16,6 +16,9 @@
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
+#include "client/panels/ui_party.h"
+#include "client/panels/ui_party_hud.h"
+#include "client/panels/ui_party_invitation.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
@@ -45,6 +48,9 @@ public:
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
+    UIPartyHUD& partyHud;
+    UIParty& party;
+    UIPartyInvitation& partyInvitation;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;
