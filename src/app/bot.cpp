@@ -115,6 +115,7 @@ void Bot::Play(Player& me, double now) {
         return;
     }
     if (me.state() == states::kCasting) return;
+    if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -292,6 +293,7 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    report_.partiesJoined = parties_.joined();
     return report_;
 }
 

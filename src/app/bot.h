@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_parties.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -36,6 +37,7 @@ struct BotReport {
     uint32_t skillsSent = 0;     // CmdUseSkill sent
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
+    uint32_t partiesJoined = 0;  // with BotSettings::parties
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
 };
@@ -53,6 +55,8 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // Form parties of up to four with bots nearby and hunt together (bot_parties.h).
+    bool parties = false;
 };
 
 class Bot {
@@ -119,6 +123,7 @@ private:
     bool wasCasting_ = false;
     bool wasDead_ = false;
     double diedAt_ = 0;
+    BotParties parties_;
 };
 
 }  // namespace dm::app
