@@ -35,31 +35,33 @@ UIParty::UIParty(ui::Widget& parent)
     goldShareToggle.position = {10, -8};
     goldShareToggle.size = {300, 24};
 
+    // Compact rows, so that a full party fits a phone's screen.
     rowPrototype_.size = {300, kRowHeight};
     auto& icon = rowPrototype_.Add<ui::Image>("Icon");
-    icon.size = {40, 40};
+    icon.size = {30, 30};
     icon.SetAnchor(ui::Anchor::Left);
     auto& name = rowPrototype_.Add<ui::Text>("Name");
     name.SetAnchor(ui::Anchor::TopLeft);
-    name.position = {46, 0};
-    name.size = {160, 16};
+    name.position = {36, 1};
+    name.size = {110, 14};
     auto& details = rowPrototype_.Add<ui::Text>("Details");
     details.SetAnchor(ui::Anchor::TopLeft);
-    details.position = {46, 16};
-    details.size = {160, 14};
+    details.position = {146, 1};
+    details.size = {76, 14};
+    details.align = ui::TextAlign::Right;
     details.scale = 0.85f;
     auto& health = rowPrototype_.Add<ui::Bar>("Health");
-    health.SetAnchor(ui::Anchor::BottomLeft);
-    health.position = {46, -8};
-    health.size = {160, 7};
+    health.SetAnchor(ui::Anchor::TopLeft);
+    health.position = {36, 18};
+    health.size = {186, 6};
     auto& mana = rowPrototype_.Add<ui::Bar>("Mana");
-    mana.SetAnchor(ui::Anchor::BottomLeft);
-    mana.position = {46, 0};
-    mana.size = {160, 7};
+    mana.SetAnchor(ui::Anchor::TopLeft);
+    mana.position = {36, 26};
+    mana.size = {186, 6};
     mana.fillColor = Color::Hex(0x2E86C1FF);
     auto& action = rowPrototype_.Add<ui::Button>("Action");
     action.SetAnchor(ui::Anchor::Right);
-    action.size = {84, 30};
+    action.size = {70, 26};
     panel.visible = false;
 }
 
@@ -90,7 +92,7 @@ void UIParty::Refresh(const HudFrame& frame) {
     goldShareToggle.interactable = master;
     experienceShareToggle.onChange = [frame](bool on) { SendCommand<&Player::CmdPartySetExperienceShare>(frame, on); };
     goldShareToggle.onChange = [frame](bool on) { SendCommand<&Player::CmdPartySetGoldShare>(frame, on); };
-    panel.size.y = panel.titleHeight + 28 + float(count) * (kRowHeight + members.spacing) + 72;
+    panel.size.y = panel.titleHeight + 28 + float(count) * (kRowHeight + members.spacing) + 64;
 }
 
 void UIParty::RefreshRow(const HudFrame& frame, const Party& party, size_t row) {
@@ -105,7 +107,7 @@ void UIParty::RefreshRow(const HudFrame& frame, const Party& party, size_t row) 
     if (seen) {
         ClassIcon(row).icon = PortraitIcon(*seen);
         const std::string guild = seen->guild.get().name.value_or("");
-        DetailsText(row).text = "Lv." + std::to_string(seen->level.get()) + (guild.empty() ? "" : "  " + guild);
+        DetailsText(row).text = "Lv." + std::to_string(seen->level.get()) + (guild.empty() ? "" : " " + guild);
         HealthBar(row).value = seen->HealthPercent();
         ManaBar(row).value = seen->ManaPercent();
     }

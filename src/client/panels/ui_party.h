@@ -23,7 +23,7 @@ public:
     ui::Bar& ManaBar(size_t row) const;
     ui::Button& ActionButton(size_t row) const;
 
-    static constexpr float kRowHeight = 48;
+    static constexpr float kRowHeight = 34;
 
     ui::Panel& panel;
     ui::Text& countText;

@@ -20,33 +20,36 @@ Color WithAlpha(Color c, float alpha) {
 
 UIPartyHUD::UIPartyHUD(ui::Widget& parent)
     : HudPanel(parent.Add<ui::Widget>("PartyHUD"), Shown::WithPlayer), panel(root()) {
-    // Below the portrait and the player's own bars, clear of the skillbar.
-    panel.SetAnchor(ui::Anchor::TopLeft);
-    panel.position = {8, 120};
-    panel.size = {170, 0};
-    panel.layout = ui::Layout::Vertical;
+    // Two columns under the latency, clear of the target panel in the middle and the attack button below,
+    // so that seven others fit a phone's screen.
+    panel.SetAnchor(ui::Anchor::TopRight);
+    panel.position = {-8, 32};
+    panel.size = {0, 0};
+    panel.layout = ui::Layout::Grid;
+    panel.columns = 2;
     panel.spacing = 4;
     panel.fitContent = true;
 
-    slotPrototype_.size = {170, 40};
+    slotPrototype_.size = {118, 34};
     auto& button = slotPrototype_.Add<ui::Button>("Select");
     button.fillParent = true;
     auto& icon = slotPrototype_.Add<ui::Image>("Icon");
     icon.SetAnchor(ui::Anchor::Left);
     icon.position = {2, 0};
-    icon.size = {34, 34};
+    icon.size = {30, 30};
     auto& name = slotPrototype_.Add<ui::Text>("Name");
     name.SetAnchor(ui::Anchor::TopLeft);
-    name.position = {40, 2};
-    name.size = {126, 16};
+    name.position = {34, 1};
+    name.size = {82, 14};
+    name.scale = 0.85f;
     auto& health = slotPrototype_.Add<ui::Bar>("Health");
     health.SetAnchor(ui::Anchor::TopLeft);
-    health.position = {40, 20};
-    health.size = {126, 7};
+    health.position = {34, 17};
+    health.size = {82, 6};
     auto& mana = slotPrototype_.Add<ui::Bar>("Mana");
     mana.SetAnchor(ui::Anchor::TopLeft);
-    mana.position = {40, 29};
-    mana.size = {126, 7};
+    mana.position = {34, 25};
+    mana.size = {82, 6};
     mana.fillColor = Color::Hex(0x2E86C1FF);
     panel.visible = false;
 }

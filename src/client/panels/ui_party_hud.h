@@ -1,5 +1,5 @@
 #pragma once
-// UIPartyHUD: while the local player is in a party, a slot for each other member down the left edge:
+// UIPartyHUD: while the local player is in a party, a slot for each other member in the top right corner:
 // name and master mark, and for members this client sees their class icon, health and mana, with a click
 // targeting them. Icon and bars fade with distance: their alpha is FadeAlpha(distance / the member's
 // visibility range); a member out of view counts as infinitely far, over the local player's range.

@@ -9,7 +9,7 @@ UIPartyInvitation::UIPartyInvitation(ui::Widget& parent)
       acceptButton(panel.Add<ui::Button>("Accept", "Accept")),
       declineButton(panel.Add<ui::Button>("Decline", "Decline")) {
     panel.SetAnchor(ui::Anchor::Center);
-    panel.position = {0, -120};
+    panel.position = {0, 40};  // below the middle, clear of the target panel at the top
     panel.size = {280, 110};
     panel.closable = false;
     message.SetAnchor(ui::Anchor::Top);
