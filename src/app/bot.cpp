@@ -120,6 +120,7 @@ void Bot::Play(Player& me, double now) {
     if (me.state() == states::kCasting) return;
     if (trader_ && trader_->Decide(me, net, now)) return;
     if (crafter_ && crafter_->Decide(me, net, now)) return;
+    if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -299,6 +300,7 @@ const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
     if (trader_) report_.trades = trader_->trades();
     if (crafter_) report_.crafts = crafter_->crafts();
+    report_.partiesJoined = parties_.joined();
     return report_;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/bot_craft.h"
 #include "app/bot_trade.h"
+#include "app/bot_parties.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -40,6 +41,7 @@ struct BotReport {
     uint32_t crafts = 0;         // crafting runs the server answered (bot_craft.h)
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
+    uint32_t partiesJoined = 0;  // with BotSettings::parties
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
 };
@@ -62,6 +64,8 @@ struct BotSettings {
     bool tradeInviter = false;
     // Crafting (bot_craft.h).
     bool craft = false;
+    // Form parties of up to four with bots nearby and hunt together (bot_parties.h).
+    bool parties = false;
 };
 
 class Bot {
@@ -130,6 +134,7 @@ private:
     double diedAt_ = 0;
     std::unique_ptr<BotTrader> trader_;
     std::unique_ptr<BotCrafter> crafter_;
+    BotParties parties_;
 };
 
 }  // namespace dm::app

@@ -36,6 +36,7 @@ struct BotsFaceOptions {
     bool spreadOut = false;
     bool trade = false;
     bool craft = false;
+    bool parties = false;
     std::string logLevel = "warning";
 };
 
@@ -65,6 +66,7 @@ double Ms(double seconds) { return seconds * 1e3; }
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0;
+    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, partiesJoined = 0;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -77,6 +79,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
         deaths += r.deaths;
         trades += r.trades;
         crafts += r.crafts;
+        partiesJoined += r.partiesJoined;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -98,6 +101,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     // Each exchange is counted by both of its sides.
     std::printf("trades: %llu, crafts: %llu\n", static_cast<unsigned long long>(trades / 2),
                 static_cast<unsigned long long>(crafts));
+    std::printf("parties joined: %llu\n", static_cast<unsigned long long>(partiesJoined));
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -137,6 +141,7 @@ int RunBots(const BotsFaceOptions& o) {
             s.tradePartner = o.prefix + std::to_string(s.tradeInviter ? i + 2 : i);
         }
         s.craft = o.craft;
+        s.parties = o.parties;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -202,6 +207,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--trade", o->trade,
                   "bots trade in pairs (1 with 2, 3 with 4, ...): a little gold or an item back and forth when near");
     cmd->add_flag("--craft", o->craft, "a bot crafts a recipe whenever its bag holds the ingredients");
+    cmd->add_flag("--parties", o->parties,
+                  "bots form parties of up to four with bots near them and hunt together; the summary counts parties joined");
     return {cmd, [o] { return RunBots(*o); }};
 }
 

@@ -69,14 +69,14 @@
     RESERVED(55, CmdTerminateGuild, Command, Player)                                            \
     RESERVED(56, CmdCreateGuild, Command, Player)                                               \
     RESERVED(57, CmdLeaveGuild, Command, Player)                                                \
-    RESERVED(58, CmdPartyInvite, Command, Player)                                               \
-    RESERVED(59, CmdPartyInviteAccept, Command, Player)                                         \
-    RESERVED(60, CmdPartyInviteDecline, Command, Player)                                        \
-    RESERVED(61, CmdPartyKick, Command, Player)                                                 \
-    RESERVED(62, CmdPartyLeave, Command, Player)                                                \
-    RESERVED(63, CmdPartyDismiss, Command, Player)                                              \
-    RESERVED(64, CmdPartySetExperienceShare, Command, Player)                                   \
-    RESERVED(65, CmdPartySetGoldShare, Command, Player)                                         \
+    METHOD(58, CmdPartyInvite, Command, Player, &Player::CmdPartyInvite)                        \
+    METHOD(59, CmdPartyInviteAccept, Command, Player, &Player::CmdPartyInviteAccept)            \
+    METHOD(60, CmdPartyInviteDecline, Command, Player, &Player::CmdPartyInviteDecline)          \
+    METHOD(61, CmdPartyKick, Command, Player, &Player::CmdPartyKick)                            \
+    METHOD(62, CmdPartyLeave, Command, Player, &Player::CmdPartyLeave)                          \
+    METHOD(63, CmdPartyDismiss, Command, Player, &Player::CmdPartyDismiss)                      \
+    METHOD(64, CmdPartySetExperienceShare, Command, Player, &Player::CmdPartySetExperienceShare) \
+    METHOD(65, CmdPartySetGoldShare, Command, Player, &Player::CmdPartySetGoldShare)            \
     RESERVED(66, CmdPetSetAutoAttack, Command, Player)                                          \
     RESERVED(67, CmdPetSetDefendOwner, Command, Player)                                         \
     RESERVED(68, CmdPetUnsummon, Command, Player)                                               \

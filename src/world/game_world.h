@@ -20,6 +20,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 #include "world/nav_ray_memo.h"
+#include "world/party_system.h"
 #include "world/respawn_settings.h"
 
 namespace dm {
@@ -68,6 +69,9 @@ public:
     // Whether this process's own client (a host's) runs the call's client side: a broadcast when that client
     // observes `on`, a target call when it owns `on`.
     virtual bool RunsOnLocalClient(const Entity& /*on*/, CallKind /*kind*/) const { return true; }
+    // Whether the client that owns `viewer` observes `on` now (the object is spawned on it). Without
+    // observers to ask, a player's own client alone is known to see it.
+    virtual bool OwnerObserves(const Entity& viewer, const Entity& on) const { return &viewer == &on; }
 };
 
 class GameWorld {
@@ -107,6 +111,13 @@ public:
     const std::vector<StartPosition>& startPositions() const { return startPositions_; }
     // Every player in this world on this process, by character name.
     std::unordered_map<std::string, Player*>& onlinePlayers() { return onlinePlayers_; }
+    // The server's parties (the registry is empty on a pure client).
+    PartySystem& parties() { return parties_; }
+    // Whether the client owning `viewer` observes `on`; see RemoteCalls::OwnerObserves. Without a
+    // networking layer only a player's own client is known to see it.
+    bool OwnerObserves(const Entity& viewer, const Entity& on) const {
+        return calls_ ? calls_->OwnerObserves(viewer, on) : &viewer == &on;
+    }
 
     // The live entity with that id, or nullptr (also for objects that are no entities).
     Entity* FindEntity(ObjectId id);
@@ -209,6 +220,7 @@ private:
     RespawnSettings respawn_;
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
+    PartySystem parties_{*this};
     RemoteCalls* calls_ = nullptr;
     SaveTogetherFunction saveTogether_;
     int receivedCallDepth_ = 0;

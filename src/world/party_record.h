@@ -25,6 +25,13 @@ struct Party {
     bool Contains(const std::string& name) const {
         return members && std::find(members->begin(), members->end(), name) != members->end();
     }
+    int32_t MemberCount() const { return members ? static_cast<int32_t>(members->size()) : 0; }
+    bool IsFull() const { return MemberCount() >= Capacity; }
+    // The master is the first member; empty without members.
+    const std::string& master() const {
+        static const std::string kNone;
+        return members && !members->empty() ? members->front() : kNone;
+    }
 };
 
 }  // namespace dm

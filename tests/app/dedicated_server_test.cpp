@@ -98,6 +98,31 @@ TEST(DedicatedServer, TenBotsLogInCreateFightAndLeaveAndTheFileHoldsThemOffline)
     EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM characters WHERE online = 1"), "0");
 }
 
+TEST(DedicatedServer, BotsWithPartiesFormPartiesOfAtMostFourAndStillFight) {
+    TempDir dir;
+    ServerProcess server(dir);
+    const uint16_t port = server.WaitUntilListening();
+    ASSERT_NE(port, 0) << server.process.Output();
+    ChildProcess bots(DROSSMOOR_PROGRAM,
+                      {"bots", "--server", server.Address(port), "--count", "6", "--seconds", "45", "--prefix", "mate",
+                       "--parties", "--content", DataDir()},
+                      dir.Path() / "bots.log");
+    EXPECT_EQ(bots.Wait(120), 0) << bots.Output();
+    const std::string out = bots.Output();
+    EXPECT_NE(out.find("bots: 6 of 6 did what they set out to do"), std::string::npos) << out;
+    // Six bots that meet at the start: every one of them is in a party at least once.
+    const size_t at = out.find("parties joined: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GE(std::stoi(out.substr(at + 16)), 6) << out;
+    // The server formed them from accepted invitations, and no party grew past four.
+    const std::string serverLog = server.process.Output();
+    EXPECT_GE(CountOf(serverLog, "formed a new party with"), 2u) << serverLog;
+    for (int id = 1; id <= 6; ++id)
+        EXPECT_LE(CountOf(serverLog, "was added to party " + std::to_string(id) + "\n"), 2u) << serverLog;
+    server.process.Signal(SIGTERM);
+    EXPECT_EQ(server.process.Wait(30), 0) << server.process.Output();
+}
+
 TEST(DedicatedServer, StoppingSavesEveryCharacterInTheWorldAndRefusesAWrongPassword) {
     TempDir dir;
     ServerProcess server(dir);

@@ -22,7 +22,10 @@ GamePanels::GamePanels(Hud& hud)
       targetTrade(hud.Add<UITargetTrade>(target)),
       tradeRequest(hud.Add<UITradeRequest>(hud.windows())),
       playerTrading(hud.Add<UIPlayerTrading>(hud.windows())),
-      crafting(hud.Add<UICrafting>(hud.windows())) {
+      crafting(hud.Add<UICrafting>(hud.windows())),
+      partyHud(hud.Add<UIPartyHUD>(hud.layer())),
+      party(hud.Add<UIParty>(hud.windows())),
+      partyInvitation(hud.Add<UIPartyInvitation>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());

@@ -1,10 +1,11 @@
 #pragma once
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
-// cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn, the NPC dialogue, then the trade request, the trading window and crafting
-// C) with the item popup in front of them. The target panel's trade button follows the target. The item
-// panels' slot drops are registered on the Hud's drag-and-drop handlers.
+// cast bar, latency, party HUD), then the windows as children of the root (inventory I, equipment E,
+// skills R, character T, loot, respawn, the NPC dialogue, the trade request, the trading window,
+// crafting C, party P, the party invitation) with the item popup in front of them. The target panel's
+// trade and invite buttons follow the target. The item panels' slot drops are registered on the Hud's
+// drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_buffs.h"
@@ -20,6 +21,9 @@
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
 #include "client/panels/ui_npc_dialogue.h"
+#include "client/panels/ui_party.h"
+#include "client/panels/ui_party_hud.h"
+#include "client/panels/ui_party_invitation.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
@@ -57,6 +61,9 @@ public:
     UITradeRequest& tradeRequest;
     UIPlayerTrading& playerTrading;
     UICrafting& crafting;
+    UIPartyHUD& partyHud;
+    UIParty& party;
+    UIPartyInvitation& partyInvitation;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

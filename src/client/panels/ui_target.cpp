@@ -8,7 +8,8 @@ UITarget::UITarget(ui::Widget& parent)
       nameText(panel.Add<ui::Text>("Name")),
       healthBar(panel.Add<ui::Bar>("Health")),
       buffs(panel, "TargetBuffs"),
-      playerActions(panel.Add<ui::Widget>("PlayerActions")) {
+      playerActions(panel.Add<ui::Widget>("PlayerActions")),
+      partyInvite(playerActions) {
     // Top middle, clear of the player's own bars on the left and the latency on the right.
     panel.SetAnchor(ui::Anchor::Top);
     panel.position = {0, 8};
@@ -38,8 +39,8 @@ void UITarget::Refresh(const HudFrame& frame) {
     nameText.text = target->name();
     healthBar.value = target->HealthPercent();
     buffs.Refresh(*target, frame.player()->Now());
-    // An empty row takes no room until the first of those buttons arrives.
     playerActions.visible = dynamic_cast<Player*>(target) != nullptr && playerActions.ChildCount() > 0;
+    partyInvite.Refresh(frame, target);
 }
 
 }  // namespace dm

@@ -2,6 +2,7 @@
 // UITarget: the local player's target (the one its cast will switch to, else the current one) with its
 // health, name and buffs, hidden while there is none or the player targets itself.
 #include "client/panels/buff_list.h"
+#include "client/panels/party_invite_button.h"
 #include "client/ui/hud_panel.h"
 
 namespace dm {
@@ -17,9 +18,10 @@ public:
     ui::Text& nameText;
     ui::Bar& healthBar;
     BuffList buffs;
-    // Shown only for player targets. The trade, guild-invite and party-invite buttons are added here
-    // by those features; until they exist the row stays empty.
+    // Shown only for player targets: the trade, guild-invite and party-invite buttons, each added here by
+    // its feature.
     ui::Widget& playerActions;
+    PartyInviteButton partyInvite;
 
 private:
     void Refresh(const HudFrame& frame) override;

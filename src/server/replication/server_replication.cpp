@@ -471,6 +471,11 @@ bool ServerReplication::RunsOnLocalClient(const Entity& on, CallKind kind) const
     return !r || r->observersDue || Contains(r->observers, it->second) || Contains(r->joining, it->second);
 }
 
+bool ServerReplication::OwnerObserves(const Entity& viewer, const Entity& on) const {
+    const Record* v = Find(viewer.id());
+    return v && v->owner != net::kNoConnection && IsObservedBy(on.id(), v->owner);
+}
+
 // ---- received ----
 
 void ServerReplication::OnCommand(net::Connection& from, const net::CommandMsg& msg) {

@@ -104,6 +104,8 @@ public:
     // ---- RemoteCalls ----
     void Send(Entity& on, CallKind kind, const RemoteCall& call) override;
     bool RunsOnLocalClient(const Entity& on, CallKind kind) const override;
+    // `on` is spawned on the connection that owns `viewer` (false when nobody owns it).
+    bool OwnerObserves(const Entity& viewer, const Entity& on) const override;
 
     // ---- WorldListener ----
     void OnObjectAdded(WorldObject& object) override;

@@ -20,6 +20,7 @@
 //   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
 //   player_trading.cpp     invitations, offers and the exchange between two players
 //   player_crafting.cpp    the craft command, its completion and the client's crafting state
+//   player_party.cpp       party commands, party proximity, leaving the party on removal
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 #include <cstdint>
 #include <deque>
@@ -170,6 +171,8 @@ public:
     int32_t inventorySize = 30;
     // The server's combat-logout delay; the connection manager sets it when it adds the player.
     float combatLogoutDelay = 5;
+    // How long an invitation to a party keeps the inviter from the next risky action.
+    float partyInviteWaitSeconds = 3;
 
     // ---- trading (player_trading.cpp) ----
     // The exchange whose save this player waits for: it stays "TRADING" until both characters are in
@@ -325,8 +328,8 @@ public:
     static int64_t BalanceExpReward(int64_t reward, int32_t attackerLevel, int32_t victimLevel);
     static int64_t CalculatePartyExperienceShare(int64_t total, int32_t memberCount, float bonusPercentagePerMember,
                                                  int32_t memberLevel, int32_t killedLevel);
-    // The party members whose clients observe this player, this player included; empty when not in a
-    // party. Only this player's own connection is known here until the interest grid tracks observers.
+    // The party members whose clients observe this player (player_party.cpp), in member order; this
+    // player is always among them. Empty when not in a party.
     virtual std::vector<Player*> GetPartyMembersInProximity();
     // Experience, skill experience and quest credit for a monster this player's hit killed.
     void RewardKill(Monster& monster);
@@ -359,6 +362,19 @@ public:
     // The NPC test every service shares: idle, with a living NPC as the target within interactionRange.
     // The NPC, or nullptr when the test fails.
     Npc* NpcInReach() const;
+    // ---- parties (player_party.cpp); names are untrusted and compared exactly ----
+    bool InParty() const { return party.get().partyId > 0; }
+    // Invites the online player of that name, when this player may invite now and the other is in no
+    // party; the other's client shows the invitation.
+    void CmdPartyInvite(const std::string& otherName);
+    // Joins the inviter's party, or forms one with the inviter as master.
+    void CmdPartyInviteAccept();
+    void CmdPartyInviteDecline();
+    void CmdPartyKick(const std::string& member);
+    void CmdPartyLeave();
+    void CmdPartyDismiss();
+    void CmdPartySetExperienceShare(bool value);
+    void CmdPartySetGoldShare(bool value);
 
     // ---- inventory, equipment and loot (player_inventory.cpp, player_loot.cpp) ----
     // The equipment slots; the equipment list holds one slot per entry. The character template sets it.
@@ -440,6 +456,8 @@ private:
     // Quest credit for a kill: every party member in proximity, or this player alone.
     void CreditKill(Entity& victim);
     void UpdateAnimationFlags();
+    // A player leaving the world takes its party with it when it is the master, else it leaves it.
+    void LeavePartyOnRemoval();
 };
 
 // Registers Player's hook members in declaration order: OnDeath_Example, then OnDeath_Respawn;

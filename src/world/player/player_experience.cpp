@@ -67,14 +67,6 @@ int64_t Player::CalculatePartyExperienceShare(int64_t total, int32_t memberCount
     return SaturatingAdd(balanced, bonus);
 }
 
-std::vector<Player*> Player::GetPartyMembersInProximity() {
-    const Party& p = party.get();
-    if (p.partyId <= 0) return {};
-    // A player's own connection always observes it. The other members come in with the observer sets of
-    // the interest grid.
-    return p.Contains(name()) ? std::vector<Player*>{this} : std::vector<Player*>{};
-}
-
 void Player::RewardKill(Monster& monster) {
     const bool inParty = party.get().partyId > 0;
     const std::vector<Player*> members = inParty ? GetPartyMembersInProximity() : std::vector<Player*>{};

@@ -38,9 +38,10 @@ void Player::OnBegin() {
     InvokePlayerHooks("OnBegin_");
 }
 
-// (A party master dismisses the party, other members leave it, and the guild hears that the member went
-// offline, once parties and guilds exist.)
+// A party master dismisses the party, other members leave it. (The guild hears that the member went
+// offline here once guilds exist.)
 void Player::OnDestroyed() {
+    LeavePartyOnRemoval();
     if (HasWorld()) {
         auto& online = world().onlinePlayers();
         // Another object of the same name may have replaced this one (a relog within the logout delay).

@@ -1,8 +1,11 @@
-// Looting: the player takes the gold or one item slot of the dead monster it targets. Parties that share
-// gold split it among their members once parties exist; until then the looter takes it all.
+// Looting: the player takes the gold or one item slot of the dead monster it targets. A party that shares
+// gold splits it among the members in proximity of the looter.
+#include <cmath>
+
 #include "engine/core/rounding.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
+#include "world/player/player_numbers.h"
 
 namespace dm {
 
@@ -26,7 +29,17 @@ Monster* LootableTarget(Player& player) {
 void Player::CmdTakeLootGold() {
     Monster* monster = LootableTarget(*this);
     if (!monster) return;
-    SetGold(SaturatingAdd(gold(), monster->gold()));
+    const std::vector<Player*> members =
+        InParty() && party.get().shareGold ? GetPartyMembersInProximity() : std::vector<Player*>{};
+    if (!members.empty()) {
+        // Each share is rounded up in single precision, so together they may be a little more than the
+        // corpse held.
+        const float share = std::ceil(static_cast<float>(monster->gold()) / static_cast<float>(members.size()));
+        const int64_t each = player_numbers::Round64(share);
+        for (Player* member : members) member->SetGold(SaturatingAdd(member->gold(), each));
+    } else {
+        SetGold(SaturatingAdd(gold(), monster->gold()));
+    }
     monster->SetGold(0);
 }
 

@@ -28,12 +28,19 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
     player->SetTarget(&wolf);
     const auto& battleCry = dynamic_cast<const BuffSkill&>(SkillData("BattleCry"));
     player->AddOrRefreshBuff(Buff(battleCry, 1, h.world.Now()));
+    // A full party: seven others in the party HUD, and an invitation pending besides.
+    Party full;
+    full.partyId = 1;
+    full.members = std::vector<std::string>{"Hero"};
+    for (int i = 1; i < Party::Capacity; ++i) full.members->push_back("Mate" + std::to_string(i));
+    player->party = full;
+    player->partyInviteFrom = std::string("Stranger");
 
     for (Vector2 screen : {Vector2{800, 450}, Vector2{1920, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         ui.SetScreenSize(screen);
         for (ui::Panel* p : {&panels.inventory.panel, &panels.equipment.panel, &panels.skills.panel,
-                             &panels.characterInfo.panel})
+                             &panels.characterInfo.panel, &panels.party.panel})
             p->Show();
         panels.loot.Show();
         hud.Update(Frame());
@@ -44,13 +51,15 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
         ui.Update(0.02);
         for (const ui::Widget* w : std::initializer_list<const ui::Widget*>{
                  &panels.inventory.panel, &panels.equipment.panel, &panels.skills.panel,
-                 &panels.characterInfo.panel, &panels.loot.panel, &panels.respawn.panel, &panels.itemPopup.panel})
+                 &panels.characterInfo.panel, &panels.loot.panel, &panels.respawn.panel, &panels.itemPopup.panel,
+                 &panels.party.panel, &panels.partyInvitation.panel})
             EXPECT_TRUE(Inside(w->ScreenRect(), screen)) << w->Name();
 
         const ui::Widget* pieces[] = {&panels.portrait.panel,     &panels.healthMana.panel,  &panels.buffs.panel,
                                       &panels.target.panel,       &panels.experience.panel,  &panels.castBar.panel,
                                       &panels.latency.panel,      &hud.attack().button(),    &hud.attack().joystick(),
-                                      &hud.skillbar().panel(),    &hud.skillbar().panel2(),  &hud.shortcuts().panel()};
+                                      &hud.skillbar().panel(),    &hud.skillbar().panel2(),  &hud.shortcuts().panel(),
+                                      &panels.partyHud.panel};
         for (const ui::Widget* a : pieces) {
             EXPECT_TRUE(a->VisibleInHierarchy()) << a->Name();
             EXPECT_TRUE(Inside(a->ScreenRect(), screen)) << a->Name();

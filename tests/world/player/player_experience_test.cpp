@@ -204,7 +204,8 @@ TEST_F(PlayerTest, KillCreditReachesOpenQuestsOnly) {
     EXPECT_EQ(p.quests[1].progress, 0);
 }
 
-// A player whose party proximity the test decides, standing in for the observers of the interest grid.
+// A player whose party proximity the test decides; the observers that make it in a running server are
+// tested with the real replication (tests/client/party_proximity_test.cpp).
 class PartyPlayer : public Player {
 public:
     std::vector<Player*> proximity;
@@ -262,16 +263,6 @@ TEST_F(PlayerTest, APartyWithoutSharingRewardsTheKillerAloneButCreditsTheMembers
     EXPECT_EQ(ayla.experience(), 50);
     EXPECT_EQ(bram.experience(), 0);
     EXPECT_EQ(bram.quests[0].progress, 1);
-}
-
-TEST_F(PlayerTest, PartyProximityKnowsTheOwnPlayerUntilObserversAreTracked) {
-    Player& p = SpawnPlayer("Ayla");
-    EXPECT_TRUE(p.GetPartyMembersInProximity().empty());
-    Party party;
-    party.partyId = 1;
-    party.members = std::vector<std::string>{"Bram", "Ayla"};
-    p.party = party;
-    EXPECT_EQ(p.GetPartyMembersInProximity(), std::vector<Player*>{&p});
 }
 
 }  // namespace
