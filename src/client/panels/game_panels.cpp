@@ -17,7 +17,8 @@ GamePanels::GamePanels(Hud& hud)
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
-      respawn(hud.Add<UIRespawn>(hud.windows())) {
+      respawn(hud.Add<UIRespawn>(hud.windows())),
+      chat(hud.Add<UIChat>(hud.windows(), hud.context())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
 }

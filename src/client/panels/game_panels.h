@@ -2,13 +2,14 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn) with the item popup in front of them. The item panels' slot drops are
+// character T, loot, respawn, the chat window) with the item popup in front of them. The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_buffs.h"
 #include "client/panels/ui_cast_bar.h"
 #include "client/panels/ui_character_info.h"
+#include "client/panels/ui_chat.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
 #include "client/panels/ui_health_mana.h"
@@ -45,6 +46,7 @@ public:
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
+    UIChat& chat;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;
