@@ -86,6 +86,7 @@ void Bot::Frame() {
     }
     WatchCasts(*me);
     const double now = session_.time().Now();
+    if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
     Play(*me, now);
@@ -292,6 +293,7 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    report_.chat = chat_.report();
     return report_;
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_chat.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -38,6 +39,7 @@ struct BotReport {
     double roundTripMs = 0;
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
+    BotChatReport chat;         // with BotSettings::chat
 };
 
 struct BotSettings {
@@ -53,6 +55,8 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // Talk on every chat channel (bot_chat.h).
+    bool chat = false;
 };
 
 class Bot {
@@ -99,6 +103,7 @@ private:
     ClientSession session_;
     std::unique_ptr<QuickStart> start_;
     Random random_;
+    BotChat chat_;
     MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises
     BotReport report_;
     double startedAt_ = 0;
