@@ -12,13 +12,13 @@ GamePanels::GamePanels(Hud& hud)
       experience(hud.Add<UIExperienceBar>(hud.layer())),
       castBar(hud.Add<UICastBar>(hud.layer())),
       latency(hud.Add<UILatency>(hud.layer())),
+      chat(hud.Add<UIChat>(hud.windows(), hud.context())),
       inventory(hud.Add<UIInventory>(hud.windows(), itemPopup)),
       equipment(hud.Add<UIEquipment>(hud.windows(), itemPopup)),
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
-      respawn(hud.Add<UIRespawn>(hud.windows())),
-      chat(hud.Add<UIChat>(hud.windows(), hud.context())) {
+      respawn(hud.Add<UIRespawn>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
 }

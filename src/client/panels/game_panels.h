@@ -1,8 +1,9 @@
 #pragma once
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
-// cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn, the chat window) with the item popup in front of them. The item panels' slot drops are
+// cast bar, latency), then the windows as children of the root (the chat window first, so that the others
+// open over it; inventory I, equipment E, skills R, character T, loot, respawn) with the item popup in
+// front of them. The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
@@ -40,13 +41,13 @@ public:
     UIExperienceBar& experience;
     UICastBar& castBar;
     UILatency& latency;
+    UIChat& chat;
     UIInventory& inventory;
     UIEquipment& equipment;
     UISkills& skills;
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
-    UIChat& chat;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;

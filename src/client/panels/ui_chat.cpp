@@ -122,8 +122,18 @@ void UIChat::Submit(const HudFrame& frame) {
     messageInput.text = player->chat.OnSubmit(messageInput.text, ClientChatCommands(*frame.local));
 }
 
+void UIChat::FitScreen() {
+    // Between the portrait's corner at the top and the joystick below: a short screen gets a short window.
+    constexpr float kTopClear = 80, kMinHeight = 90;
+    const float room = context_.ScreenSize().y + panel.position.y - kTopClear;
+    const float height = std::clamp(room, kMinHeight, kHeight);
+    panel.size.y = height;
+    scrollRect.size.y = height - 36;
+}
+
 void UIChat::Refresh(const HudFrame& frame) {
     Player& player = *frame.player();
+    FitScreen();
     messageInput.characterLimit = std::max(0, player.chat.maxLength);
     for (ChatMessage& line : player.world().chatInbox().Take()) AddMessage(line);
     for (auto& entry : entries_) entry->Refresh();

@@ -66,6 +66,7 @@ public:
 private:
     void Refresh(const HudFrame& frame) override;
     void ScrollToBottom();
+    void FitScreen();
 
     ui::UiContext& context_;
     std::vector<std::unique_ptr<UIChatEntry>> entries_;
