@@ -113,6 +113,7 @@ void UIChat::ScrollToBottom() {
 void UIChat::OnEntryClicked(const UIChatEntry& entry) {
     if (!entry.HasReply()) return;
     messageInput.text = entry.message.replyPrefix;
+    messageInput.caretToEnd = true;
     context_.Focus(&messageInput);
 }
 
@@ -120,6 +121,7 @@ void UIChat::Submit(const HudFrame& frame) {
     Player* player = frame.player();
     if (!player) return;
     messageInput.text = player->chat.OnSubmit(messageInput.text, ClientChatCommands(*frame.local));
+    messageInput.caretToEnd = true;
 }
 
 void UIChat::FitScreen() {

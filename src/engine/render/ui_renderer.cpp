@@ -71,9 +71,24 @@ private:
 
 void PlaceCursor(const Rect& r) { ImGui::SetCursorScreenPos(ImVec2(r.x, r.y)); }
 
-// Cuts the field's text to its character limit while the player types.
-int LimitCharacters(ImGuiInputTextCallbackData* data) {
-    const auto limit = size_t(reinterpret_cast<intptr_t>(data->UserData));
+struct InputRequests {
+    size_t limit = 0;         // characters; 0 for none
+    bool caretToEnd = false;  // asked for and not done yet
+    bool caretMoved = false;
+};
+
+// Cuts the field's text to its character limit while the player types, and puts the caret at the end
+// when the game asked for it.
+int InputCallback(ImGuiInputTextCallbackData* data) {
+    auto* requests = static_cast<InputRequests*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackAlways) {
+        if (requests->caretToEnd && !requests->caretMoved) {
+            data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+            requests->caretMoved = true;
+        }
+        return 0;
+    }
+    const size_t limit = requests->limit;
     if (limit == 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
     const std::string_view text(data->Buf, size_t(data->BufTextLen));
     if (CodePointCount(text) <= limit) return 0;
@@ -516,11 +531,16 @@ void UiRenderer::DrawInputField(UiContext& ui, InputField& field) {
         // Focus given by game code reaches ImGui here, until ImGui reports the field active.
         if (ui.FocusedInput() == &field && lastActiveInput_.Get() != &field) ImGui::SetKeyboardFocusHere();
         std::string text = field.text;
-        ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit;
+        ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit |
+                                    ImGuiInputTextFlags_CallbackAlways;
         if (field.password) flags |= ImGuiInputTextFlags_Password;
+        InputRequests requests{size_t(std::max(0, field.characterLimit)), field.caretToEnd};
         const bool entered =
-            ImGui::InputTextWithHint("##input", field.placeholder.c_str(), &text, flags, LimitCharacters,
-                                     reinterpret_cast<void*>(intptr_t(std::max(0, field.characterLimit))));
+            ImGui::InputTextWithHint("##input", field.placeholder.c_str(), &text, flags, InputCallback, &requests);
+        if (requests.caretMoved)
+            Report([ref = WidgetRef(&field)](UiContext&) {
+                if (auto* f = ref.As<InputField>()) f->caretToEnd = false;
+            });
         if (text != field.text)
             Report([ref = WidgetRef(&field), text](UiContext& c) {
                 if (auto* f = ref.As<InputField>()) c.EditText(*f, text);
