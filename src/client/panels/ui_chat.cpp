@@ -69,7 +69,7 @@ UIChat::UIChat(ui::Widget& parent, ui::UiContext& context)
       context_(context) {
     if (!singleton) singleton = this;
     panel.SetAnchor(ui::Anchor::BottomLeft);
-    // Above the joystick, left of the skillbar.
+    // Above the joystick, left of the skillbar and of the centred windows of a 1280-wide screen.
     panel.position = {8, -236};
     panel.size = {kWidth, kHeight};
     panel.titleHeight = 0;

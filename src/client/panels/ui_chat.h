@@ -41,7 +41,7 @@ class UIChat : public HudPanel {
 public:
     static UIChat* singleton;
     static constexpr size_t keepHistory = 100;
-    static constexpr float kWidth = 400, kHeight = 210;
+    static constexpr float kWidth = 384, kHeight = 210;
 
     // `context` gives the input the keys on an activation key.
     UIChat(ui::Widget& parent, ui::UiContext& context);

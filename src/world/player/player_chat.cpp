@@ -146,10 +146,7 @@ void PlayerChat::CmdMsgLocal(const std::string& message) {
 void PlayerChat::CmdMsgAll(const std::string& message) {
     if (!player.IsServer() || !FitsMaxLength(message) || !CarriesAllChatItem()) return;
     const std::string sender = player.name();
-    // A copy: a call never changes who is online, but the map is not ours to iterate while others may.
-    std::vector<Player*> online;
-    for (const auto& [name, p] : player.world().onlinePlayers()) online.push_back(p);
-    for (Player* p : online) p->chat.TargetMsgGlobal(sender, message);
+    for (const auto& [name, p] : player.world().onlinePlayers()) p->chat.TargetMsgGlobal(sender, message);
 }
 
 void PlayerChat::CmdMsgParty(const std::string& message) {

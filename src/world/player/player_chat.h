@@ -125,7 +125,7 @@ inline constexpr const char* kChatWelcomeLines[] = {
     "Use /w NAME to send someone a private message.",
     "Use /p for party chat.",
     "Use /g for guild chat.",
-    "Join the players of Drossmoor at <b>drossmoor.example/community</b> to talk about the game.",
+    "<i>Talk about the game</i> with the players of Drossmoor at <b>drossmoor.example/community</b>.",
 };
 
 }  // namespace dm
