@@ -89,6 +89,7 @@ void Bot::Frame() {
     }
     WatchCasts(*me);
     const double now = session_.time().Now();
+    if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
     Play(*me, now);
@@ -301,6 +302,7 @@ const BotReport& Bot::report() {
     if (trader_) report_.trades = trader_->trades();
     if (crafter_) report_.crafts = crafter_->crafts();
     report_.partiesJoined = parties_.joined();
+    report_.chat = chat_.report();
     return report_;
 }
 

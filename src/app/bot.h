@@ -15,6 +15,7 @@
 #include "app/bot_craft.h"
 #include "app/bot_trade.h"
 #include "app/bot_parties.h"
+#include "app/bot_chat.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -44,6 +45,7 @@ struct BotReport {
     uint32_t partiesJoined = 0;  // with BotSettings::parties
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
+    BotChatReport chat;         // with BotSettings::chat
 };
 
 struct BotSettings {
@@ -66,6 +68,8 @@ struct BotSettings {
     bool craft = false;
     // Form parties of up to four with bots nearby and hunt together (bot_parties.h).
     bool parties = false;
+    // Talk on every chat channel (bot_chat.h).
+    bool chat = false;
 };
 
 class Bot {
@@ -112,6 +116,7 @@ private:
     ClientSession session_;
     std::unique_ptr<QuickStart> start_;
     Random random_;
+    BotChat chat_;
     MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises
     BotReport report_;
     double startedAt_ = 0;

@@ -37,6 +37,7 @@ struct BotsFaceOptions {
     bool trade = false;
     bool craft = false;
     bool parties = false;
+    bool chat = false;
     std::string logLevel = "warning";
 };
 
@@ -65,8 +66,9 @@ double Ms(double seconds) { return seconds * 1e3; }
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::vector<double> logins, rtts;
-    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0;
-    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, partiesJoined = 0;
+    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
+    uint64_t chatSent = 0, chatReceived = 0;
+    std::map<std::string, uint64_t> chatByChannel;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -80,6 +82,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
         trades += r.trades;
         crafts += r.crafts;
         partiesJoined += r.partiesJoined;
+        chatSent += r.chat.linesSent;
+        chatReceived += r.chat.Received();
+        for (const auto& [channel, n] : r.chat.received) chatByChannel[channel] += n;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -102,6 +107,13 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::printf("trades: %llu, crafts: %llu\n", static_cast<unsigned long long>(trades / 2),
                 static_cast<unsigned long long>(crafts));
     std::printf("parties joined: %llu\n", static_cast<unsigned long long>(partiesJoined));
+    if (chatSent > 0 || chatReceived > 0) {
+        std::printf("chat: %llu line(s) sent, %llu received", static_cast<unsigned long long>(chatSent),
+                    static_cast<unsigned long long>(chatReceived));
+        for (const auto& [channel, n] : chatByChannel)
+            std::printf(", %s %llu", channel.c_str(), static_cast<unsigned long long>(n));
+        std::printf("\n");
+    }
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -142,6 +154,7 @@ int RunBots(const BotsFaceOptions& o) {
         }
         s.craft = o.craft;
         s.parties = o.parties;
+        s.chat = o.chat;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -209,6 +222,7 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--craft", o->craft, "a bot crafts a recipe whenever its bag holds the ingredients");
     cmd->add_flag("--parties", o->parties,
                   "bots form parties of up to four with bots near them and hunt together; the summary counts parties joined");
+    cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
     return {cmd, [o] { return RunBots(*o); }};
 }
 

@@ -13,6 +13,7 @@ LocalPlayer::LocalPlayer(Player& player, Preferences& prefs)
 
 void LocalPlayer::Start() {
     skillbar_.Load(player_, prefs_);
+    player_.chat.OnStartLocalPlayer();
     Hooks().InvokeMany<LocalPlayer>(kClassName, *this, "OnStartLocalPlayer_");
 }
 

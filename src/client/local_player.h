@@ -5,7 +5,7 @@
 // is the one access point panels reach the local player through, and no LocalPlayer means no local
 // player (panels hide).
 //
-// Start: loads the skillbar, then runs the "OnStartLocalPlayer_" hooks of class "LocalPlayer" in
+// Start: loads the skillbar, starts the chat (its welcome lines), then runs the "OnStartLocalPlayer_" hooks of class "LocalPlayer" in
 // registration order. Those registered here (RegisterLocalPlayerHooks) show a level-1 character the
 // welcome text of the narrative once per device ("charFirstLogin") and ask the server for the experience
 // multiplier once for every inventory slot that holds its item.

@@ -88,18 +88,18 @@
     METHOD(74, RpcOnDamageReceived, Broadcast, Entity, &Entity::RpcOnDamageReceived)            \
     METHOD(75, RpcSkillCastStarted, Broadcast, Entity, &Entity::RpcSkillCastStarted)            \
     METHOD(76, RpcSkillCastFinished, Broadcast, Entity, &Entity::RpcSkillCastFinished)          \
-    RESERVED(77, CmdMsgLocal, Command, PlayerChat)                                              \
-    RESERVED(78, CmdMsgAll, Command, PlayerChat)                                                \
-    RESERVED(79, CmdMsgParty, Command, PlayerChat)                                              \
-    RESERVED(80, CmdMsgGuild, Command, PlayerChat)                                              \
-    RESERVED(81, CmdMsgWhisper, Command, PlayerChat)                                            \
-    RESERVED(82, TargetMsgWhisperFrom, Target, PlayerChat)                                      \
-    RESERVED(83, TargetMsgWhisperTo, Target, PlayerChat)                                        \
-    RESERVED(84, RpcMsgLocal, Broadcast, PlayerChat)                                            \
-    RESERVED(85, TargetMsgGuild, Target, PlayerChat)                                            \
-    RESERVED(86, TargetMsgParty, Target, PlayerChat)                                            \
-    RESERVED(87, TargetMsgInfo, Target, PlayerChat)                                             \
-    RESERVED(88, TargetMsgGlobal, Target, PlayerChat)                                           \
+    METHOD(77, CmdMsgLocal, Command, PlayerChat, &PlayerChat::CmdMsgLocal)                      \
+    METHOD(78, CmdMsgAll, Command, PlayerChat, &PlayerChat::CmdMsgAll)                          \
+    METHOD(79, CmdMsgParty, Command, PlayerChat, &PlayerChat::CmdMsgParty)                      \
+    METHOD(80, CmdMsgGuild, Command, PlayerChat, &PlayerChat::CmdMsgGuild)                      \
+    METHOD(81, CmdMsgWhisper, Command, PlayerChat, &PlayerChat::CmdMsgWhisper)                  \
+    METHOD(82, TargetMsgWhisperFrom, Target, PlayerChat, &PlayerChat::TargetMsgWhisperFrom)     \
+    METHOD(83, TargetMsgWhisperTo, Target, PlayerChat, &PlayerChat::TargetMsgWhisperTo)         \
+    METHOD(84, RpcMsgLocal, Broadcast, PlayerChat, &PlayerChat::RpcMsgLocal)                    \
+    METHOD(85, TargetMsgGuild, Target, PlayerChat, &PlayerChat::TargetMsgGuild)                 \
+    METHOD(86, TargetMsgParty, Target, PlayerChat, &PlayerChat::TargetMsgParty)                 \
+    METHOD(87, TargetMsgInfo, Target, PlayerChat, &PlayerChat::TargetMsgInfo)                   \
+    METHOD(88, TargetMsgGlobal, Target, PlayerChat, &PlayerChat::TargetMsgGlobal)               \
     METHOD(89, RpcWarp, Broadcast, Monster, &NetworkNavMeshAgentCarrier::RpcWarp)               \
     METHOD(90, CmdMoved, Command, Player, &Player::CmdMoved)                                    \
     METHOD(91, RpcWarpRubberbanding, Broadcast, Player, &Player::RpcWarp)                       \

@@ -65,7 +65,7 @@ RemoteMethod Remote(RemoteId id, const char* name, RemoteKind kind, const char* 
             std::apply([&w](const auto&... a) { (wire::Write(w, a), ...); }, *static_cast<const Args*>(args));
         },
         [](WorldObject& on, net::NetReader& r) {
-            C* self = dynamic_cast<C*>(&on);
+            C* self = RemoteReceiver<C>(on);
             if (!self) return InvokeResult::WrongClass;
             Args args;
             std::apply([&r](auto&... a) { (wire::Read(r, a), ...); }, args);  // a fold runs left to right

@@ -94,6 +94,11 @@ void CharacterTemplate::Read(FieldReader& r) {
     r.Read("interactionRange", v.interactionRange);
     r.Read("inventorySize", v.inventorySize);
     r.ReadList<ItemAndAmount>("defaultItems", defaultItems, ReadDefaultItem);
+    r.ReadObject("chat", [&](FieldReader& chat) {
+        chat.Read("allChatRequiredItem", v.chat.allChatRequiredItem);
+        chat.Read("maxLength", v.chat.maxLength);
+        if (v.chat.maxLength < 1) chat.Fail("maxLength", "must be at least 1");
+    });
     r.ReadList<EquipmentInfo>("equipmentInfo", equipmentInfo, ReadEquipmentSlot);
 
     if (v.maxLevel < 1)

@@ -29,7 +29,8 @@ public:
     // The shared entity fields, then the player's own: "className" (the template's name when absent),
     // "maxLevel", "experienceMax" {"multiplier", "baseValue"}, "offenderBuff", "murdererBuff",
     // "attackToMoveRangeRatio", "expMultiplierItem", "audioClipDeath", "audioClipLevelUp",
-    // "interactionRange", "inventorySize", and "defaultItems", a list of {"item", "amount"}; and
+    // "interactionRange", "inventorySize", "chat" {"allChatRequiredItem", "maxLength"}, and "defaultItems",
+    // a list of {"item", "amount"}; and
     // "equipmentInfo", a list of {"requiredCategory", "location", "defaultItem": {"item", "amount"}}.
     void Read(FieldReader& reader) override;
     bool IsNetworked() const override { return true; }

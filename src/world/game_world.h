@@ -19,6 +19,7 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "world/chat_message.h"
 #include "world/nav_ray_memo.h"
 #include "world/party_system.h"
 #include "world/respawn_settings.h"
@@ -43,6 +44,16 @@ struct RemoteMethodTraits<void (C::*)(P...)> {
     using Class = C;
     using ArgTuple = std::tuple<std::decay_t<P>...>;
 };
+// The object a command or call method of class C runs on, found from the networked object it was made
+// on: that object itself, or for a part of an object with a networked class of its own (PlayerChat on its
+// Player) what the class's RemoteReceiverOf finds. Null when the object has none.
+template <typename C>
+C* RemoteReceiver(WorldObject& on) {
+    if constexpr (requires { C::RemoteReceiverOf(on); })
+        return C::RemoteReceiverOf(on);
+    else
+        return dynamic_cast<C*>(&on);
+}
 // One address per command or call method, the same in every file: the networking layer's key for it.
 template <auto Method>
 inline constexpr char kRemoteMethodKey = 0;
@@ -196,6 +207,8 @@ public:
     };
     void ShowDamagePopup(const std::string& templateName, Vector3 position, std::string text);
     std::vector<DamagePopup>& damagePopups() { return damagePopups_; }
+    // Chat lines this client received; the chat window takes them.
+    ChatInbox& chatInbox() { return chatInbox_; }
 
 private:
     void DispatchTriggerEvents();
@@ -227,6 +240,7 @@ private:
     FixedStepHandlerId triggerHandler_ = 0;
     TimerId pathSearches_ = 0;
     std::vector<DamagePopup> damagePopups_;
+    ChatInbox chatInbox_;
 };
 
 }  // namespace dm

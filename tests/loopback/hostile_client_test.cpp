@@ -167,6 +167,11 @@ TEST_F(HostileClientTest, CommandFloodsAreDroppedAndTheFlooderClosedWhileAnHones
         {"CmdSwapInventoryInventory", 5000,
          [](ClientReplication& r, Player& me, int) { r.Command<&Player::CmdSwapInventoryInventory>(me, 0, 1); },
          "CmdSwapInventoryInventory)"},
+        {"CmdMsgWhisper to a player online", 5000,
+         [](ClientReplication& r, Player& me, int) {
+             r.Command<&PlayerChat::CmdMsgWhisper>(me, std::string("Honest"), std::string("buy gold now"));
+         },
+         "CmdMsgWhisper)"},
         // Each kind within its own budget for a while: the budget of all commands is what stops them.
         {"every command kind in turn", 250, EveryCommandKind, "CommandMsg)"},
     };
@@ -197,6 +202,10 @@ TEST_F(HostileClientTest, CommandFloodsAreDroppedAndTheFlooderClosedWhileAnHones
         EXPECT_LE(log.Lines().size() - linesBefore, 60u);
         ExpectFramesBounded();
         ExpectHonestPlaysOn();
+        // A whisper flood reaches its addressee only as far as the chat budget lets it through.
+        const net::Budget chat = CommandBudget(RemoteId::CmdMsgWhisper);
+        EXPECT_LE(honest.world.chatInbox().Received(),
+                  static_cast<size_t>(chat.burst + chat.perSecond * 0.02 * static_cast<double>(frames)) + 1);
     }
 }
 

@@ -34,7 +34,7 @@ bool LocalClientOwns(const WorldObject& on);
 // Command `Method` run here and now on `on`, which this process's own client must own.
 template <auto Method, typename... Args>
 bool RunLocalCommand(WorldObject& on, Args&&... args) {
-    auto* self = dynamic_cast<typename RemoteMethodTraits<decltype(Method)>::Class*>(&on);
+    auto* self = RemoteReceiver<typename RemoteMethodTraits<decltype(Method)>::Class>(on);
     if (!self || !LocalClientOwns(on)) return false;
     (self->*Method)(std::forward<Args>(args)...);
     return true;

@@ -12,6 +12,7 @@ GamePanels::GamePanels(Hud& hud)
       experience(hud.Add<UIExperienceBar>(hud.layer())),
       castBar(hud.Add<UICastBar>(hud.layer())),
       latency(hud.Add<UILatency>(hud.layer())),
+      chat(hud.Add<UIChat>(hud.windows(), hud.context())),
       inventory(hud.Add<UIInventory>(hud.windows(), itemPopup)),
       equipment(hud.Add<UIEquipment>(hud.windows(), itemPopup)),
       skills(hud.Add<UISkills>(hud.windows())),

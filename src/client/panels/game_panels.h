@@ -1,11 +1,11 @@
 #pragma once
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
-// cast bar, latency, party HUD), then the windows as children of the root (inventory I, equipment E,
-// skills R, character T, loot, respawn, the NPC dialogue, the trade request, the trading window,
-// crafting C, party P, the party invitation) with the item popup in front of them. The target panel's
-// trade and invite buttons follow the target. The item panels' slot drops are registered on the Hud's
-// drag-and-drop handlers.
+// cast bar, latency, party HUD), then the windows as children of the root (the chat window first, so
+// that the others open over it; inventory I, equipment E, skills R, character T, loot, respawn, the NPC
+// dialogue, the trade request, the trading window, crafting C, party P, the party invitation) with the
+// item popup in front of them. The target panel's trade and invite buttons follow the target. The item
+// panels' slot drops are registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_buffs.h"
@@ -13,6 +13,7 @@
 #include "client/panels/trade_craft_drag_and_drop.h"
 #include "client/panels/ui_character_info.h"
 #include "client/panels/ui_crafting.h"
+#include "client/panels/ui_chat.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
 #include "client/panels/ui_health_mana.h"
@@ -50,6 +51,7 @@ public:
     UIExperienceBar& experience;
     UICastBar& castBar;
     UILatency& latency;
+    UIChat& chat;
     UIInventory& inventory;
     UIEquipment& equipment;
     UISkills& skills;

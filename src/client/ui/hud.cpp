@@ -5,7 +5,8 @@
 namespace dm {
 
 Hud::Hud(ui::UiContext& ui)
-    : layer_(UIUtils::ScreenWide(ui.Root(), "Hud")),
+    : ui_(ui),
+      layer_(UIUtils::ScreenWide(ui.Root(), "Hud")),
       windows_(ui.Root()),
       attack_(layer_),
       skillbar_(layer_),

@@ -33,6 +33,7 @@ public:
 
     // Where the pieces on the screen's edges go: the one "Hud" container.
     ui::Widget& layer() const { return layer_; }
+    ui::UiContext& context() const { return ui_; }
     // Where windows go: the context's root.
     ui::Widget& windows() const { return windows_; }
     // Builds a panel T(args...) (under layer() or windows(), as the arguments say) and updates it after
@@ -59,6 +60,7 @@ public:
     UIConfirmation& confirmation() { return confirmation_; }
 
 private:
+    ui::UiContext& ui_;
     ui::Widget& layer_;
     ui::Widget& windows_;
     HudFrame last_;

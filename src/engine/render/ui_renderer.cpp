@@ -11,7 +11,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
+#include "engine/core/text_markup.h"
 #include "engine/render/label_atlas.h"
+#include "engine/render/markup_text.h"
 #include "engine/ui/utf8_text.h"
 
 namespace dm {
@@ -69,9 +71,24 @@ private:
 
 void PlaceCursor(const Rect& r) { ImGui::SetCursorScreenPos(ImVec2(r.x, r.y)); }
 
-// Cuts the field's text to its character limit while the player types.
-int LimitCharacters(ImGuiInputTextCallbackData* data) {
-    const auto limit = size_t(reinterpret_cast<intptr_t>(data->UserData));
+struct InputRequests {
+    size_t limit = 0;         // characters; 0 for none
+    bool caretToEnd = false;  // asked for and not done yet
+    bool caretMoved = false;
+};
+
+// Cuts the field's text to its character limit while the player types, and puts the caret at the end
+// when the game asked for it.
+int InputCallback(ImGuiInputTextCallbackData* data) {
+    auto* requests = static_cast<InputRequests*>(data->UserData);
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackAlways) {
+        if (requests->caretToEnd && !requests->caretMoved) {
+            data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+            requests->caretMoved = true;
+        }
+        return 0;
+    }
+    const size_t limit = requests->limit;
     if (limit == 0 || data->EventFlag != ImGuiInputTextFlags_CallbackEdit) return 0;
     const std::string_view text(data->Buf, size_t(data->BufTextLen));
     if (CodePointCount(text) <= limit) return 0;
@@ -103,18 +120,24 @@ void AddPie(ImDrawList* list, const Rect& r, float fraction, Color color) {
     list->PopClipRect();
 }
 
-void AddWidgetText(ImDrawList* list, const Text& text) {
+// A text widget's markup in the faces of the interface font; a text whose widget turns markup off is
+// shown as written.
+void AddWidgetText(ImDrawList* list, const InterfaceFaces& faces, const Text& text) {
     const Rect& r = text.ScreenRect();
-    ImFont* font = ImGui::GetFont();
     const float size = ImGui::GetFontSize() * text.scale;
     const float wrap = text.wrap ? r.w : 0;
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, text.text.c_str());
+    const MarkupLayout layout =
+        LayoutMarkup(faces, size, text.richText ? text.text : EscapeMarkup(text.text), wrap);
     float x = r.x;
-    if (text.align == TextAlign::Center) x = r.x + (r.w - extent.x) * 0.5f;
-    if (text.align == TextAlign::Right) x = r.x + r.w - extent.x;
-    const float y = text.wrap ? r.y : r.y + std::max(0.0f, (r.h - extent.y) * 0.5f);
-    list->AddText(font, size, ImVec2(std::floor(x), std::floor(y)), C(text.CurrentColor()), text.text.c_str(), nullptr,
-                  wrap);
+    if (text.align == TextAlign::Center) x = r.x + (r.w - layout.width) * 0.5f;
+    if (text.align == TextAlign::Right) x = r.x + r.w - layout.width;
+    const float y = text.wrap ? r.y : r.y + std::max(0.0f, (r.h - layout.height) * 0.5f);
+    AddMarkup(list, layout, size, x, y, C(text.CurrentColor()));
+}
+
+// What a world label shows: its markup's text (the labels' pictures are of the regular face).
+std::string LabelText(const std::string& text) {
+    return text.find_first_of("<&") == std::string::npos ? text : PlainText(text);
 }
 
 // The box around everything visible in the widget's tree: the window a plain container draws in.
@@ -156,6 +179,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of ImGui's own is kept between runs
     io.LogFilename = nullptr;
+    r->faces_ = BuildInterfaceFaces(*io.Fonts);
+    if (!r->faces_.bold || !r->faces_.italic) log::Warning("render: no bold or italic face; such texts show regular");
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowMinSize = ImVec2(1, 1);
@@ -415,7 +440,7 @@ void UiRenderer::DrawButton(Button& button) {
 }
 
 void UiRenderer::DrawText(const Text& text) {
-    AddWidgetText(ImGui::GetWindowDrawList(), text);
+    AddWidgetText(ImGui::GetWindowDrawList(), faces_, text);
     if (!text.tooltip.empty()) HoverItem(const_cast<Text&>(text));
 }
 
@@ -506,11 +531,16 @@ void UiRenderer::DrawInputField(UiContext& ui, InputField& field) {
         // Focus given by game code reaches ImGui here, until ImGui reports the field active.
         if (ui.FocusedInput() == &field && lastActiveInput_.Get() != &field) ImGui::SetKeyboardFocusHere();
         std::string text = field.text;
-        ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit;
+        ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackEdit |
+                                    ImGuiInputTextFlags_CallbackAlways;
         if (field.password) flags |= ImGuiInputTextFlags_Password;
+        InputRequests requests{size_t(std::max(0, field.characterLimit)), field.caretToEnd};
         const bool entered =
-            ImGui::InputTextWithHint("##input", field.placeholder.c_str(), &text, flags, LimitCharacters,
-                                     reinterpret_cast<void*>(intptr_t(std::max(0, field.characterLimit))));
+            ImGui::InputTextWithHint("##input", field.placeholder.c_str(), &text, flags, InputCallback, &requests);
+        if (requests.caretMoved)
+            Report([ref = WidgetRef(&field)](UiContext&) {
+                if (auto* f = ref.As<InputField>()) f->caretToEnd = false;
+            });
         if (text != field.text)
             Report([ref = WidgetRef(&field), text](UiContext& c) {
                 if (auto* f = ref.As<InputField>()) c.EditText(*f, text);
@@ -649,9 +679,10 @@ void UiRenderer::DrawJoystick(Joystick& stick) {
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     for (const auto& label : labels) {
-        const LabelAtlas::Sprite* sprite = labelAtlas_ && labelPictures ? labelAtlas_->Find(label.text) : nullptr;
+        const std::string text = LabelText(label.text);
+        const LabelAtlas::Sprite* sprite = labelAtlas_ && labelPictures ? labelAtlas_->Find(text) : nullptr;
         if (!sprite) {
-            AddTextCentered(list, label.position, label.text, label.color, label.scale);
+            AddTextCentered(list, label.position, text, label.color, label.scale);
             continue;
         }
         if (sprite->w <= 0) continue;
@@ -672,7 +703,8 @@ void UiRenderer::DrawTooltip(const UiContext& ui) {
     const TooltipView tip = ui.Tooltip();
     if (!tip.visible) return;
     constexpr float kPad = 6, kWrap = 280;
-    const ImVec2 text = ImGui::GetFont()->CalcTextSizeA(ImGui::GetFontSize(), FLT_MAX, kWrap, tip.text.c_str());
+    const MarkupLayout layout = LayoutMarkup(faces_, ImGui::GetFontSize(), tip.text, kWrap);
+    const ImVec2 text(layout.width, layout.height);
     const Vector2 screen = ui.ScreenSize();
     const float w = text.x + 2 * kPad, h = text.y + 2 * kPad;
     // Beside the widget it explains, to the right and else to the left, kept on the screen.
@@ -683,8 +715,7 @@ void UiRenderer::DrawTooltip(const UiContext& ui) {
     ImDrawList* list = ImGui::GetForegroundDrawList();
     list->AddRectFilled(ImVec2(x, y), ImVec2(x + w, y + h), C(Color::Gray(0.08f, 0.95f)), 4);
     list->AddRect(ImVec2(x, y), ImVec2(x + w, y + h), C(Color::Gray(0.5f)), 4);
-    list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + kPad, y + kPad), C(Color::White()),
-                  tip.text.c_str(), nullptr, kWrap);
+    AddMarkup(list, layout, ImGui::GetFontSize(), x + kPad, y + kPad, C(Color::White()));
 }
 
 void UiRenderer::DrawDragged(const UiContext& ui) {

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the widget tree of a UiContext (engine/ui) with Dear ImGui every frame, and reports what the
+// Draws the widget tree of a UiContext (engine/ui) with Dear ImGui every frame, texts and tooltips with
+// their markup in the interface font's bold and italic faces (font_faces.h), and reports what the
 // player did to it back to the context: clicks, drags between slots, window drags and close boxes,
 // slider, toggle, text and list edits, keyboard focus, the widget under the pointer. The widgets stay the
 // only truth: ImGui is handed their state each frame and never keeps any of its own that the game reads.
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/font_faces.h"
 #include "engine/render/text_overlay.h"
 #include "engine/render/window.h"
 #include "engine/ui/input_state.h"
@@ -89,6 +91,7 @@ private:
     Window& window_;
     ImGuiContext* context_ = nullptr;
     bool sdlBackend_ = false, glBackend_ = false;
+    InterfaceFaces faces_;  // the interface font's regular, bold and italic faces
     std::unique_ptr<LabelAtlas> labelAtlas_;  // none: the world labels are drawn glyph by glyph
     std::map<std::string, Icon, std::less<>> icons_;
     std::vector<std::function<void(ui::UiContext&)>> reports_;

@@ -71,6 +71,10 @@ public:
     std::string placeholder;
     bool password = false;
     int characterLimit = 0;
+    // A request of the game's: the next time the field has the keys its caret goes to the end of the text,
+    // with nothing selected (a front end selects a field's text when code gives it the keys). The front
+    // end clears it once done.
+    bool caretToEnd = false;
     Color textColor = Color::White();
     std::function<void(const std::string&)> onChange;
     std::function<void(const std::string&)> onSubmit;  // Return pressed while focused

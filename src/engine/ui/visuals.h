@@ -9,6 +9,8 @@ namespace dm::ui {
 enum class TextAlign : uint8_t { Left, Center, Right };
 
 // A line (or, with `wrap`, a paragraph) of text; `color` is the text colour. Lets the pointer through.
+// The text is markup (<b>, <i>, engine/core/text_markup.h) unless `richText` is off: then it shows as
+// written, tags and all.
 class Text : public Widget {
 public:
     explicit Text(std::string name = {}, std::string text = {});
@@ -19,6 +21,7 @@ public:
     TextAlign align = TextAlign::Left;
     bool wrap = false;
     float scale = 1;  // of the renderer's font size
+    bool richText = true;
 };
 
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial };

@@ -24,12 +24,32 @@ net::Budget CommandBudget(RemoteId command) {
         case RemoteId::CmdUseSkill:
         case RemoteId::CmdSetTarget:
             return {30, 60};
+        case RemoteId::CmdMsgLocal:
+        case RemoteId::CmdMsgAll:
+        case RemoteId::CmdMsgParty:
+        case RemoteId::CmdMsgGuild:
+        case RemoteId::CmdMsgWhisper:
+            return {1, 8};  // a line a second, a few sent in a row
         case RemoteId::CmdTakeLootItem:
         case RemoteId::CmdIncreaseExpMultiplier:
             return {20, 80};
         default:
             return {10, 30};  // a click or a drag each
     }
+}
+
+uint32_t CommandBudgetKey(RemoteId command) {
+    switch (command) {
+        case RemoteId::CmdMsgAll:
+        case RemoteId::CmdMsgParty:
+        case RemoteId::CmdMsgGuild:
+        case RemoteId::CmdMsgWhisper:
+            command = RemoteId::CmdMsgLocal;
+            break;
+        default:
+            break;
+    }
+    return net::kFirstUserBudgetKey + static_cast<uint32_t>(command);
 }
 
 void SetClientMessageBudgets(net::MessageRegistry& messages) {

@@ -31,6 +31,7 @@ void Player::ApplyTemplate(const PlayerTemplateValues& v) {
     audioClipLevelUp = v.audioClipLevelUp;
     interactionRange = v.interactionRange;
     inventorySize = v.inventorySize;
+    chat.ApplySettings(v.chat);
 }
 
 // ---- derived values ----
@@ -142,6 +143,11 @@ void Player::Info(const std::string& text) {
     log::Info("info for {}: {}", name(), text);
     infoLines.push_back(text);
     while (infoLines.size() > kInfoLinesKept) infoLines.pop_front();
+    if (!HasWorld()) return;
+    if (IsServer())
+        chat.TargetMsgInfo(text);
+    else
+        chat.AddMsgInfo(text);
 }
 
 // ---- movement ----

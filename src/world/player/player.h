@@ -22,6 +22,7 @@
 //   player_crafting.cpp    the craft command, its completion and the client's crafting state
 //   player_party.cpp       party commands, party proximity, leaving the party on removal
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
+//   player_chat.cpp        the chat channels (PlayerChat, a networked class of its own)
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -41,6 +42,7 @@
 #include "world/guild_record.h"
 #include "world/movement_rubberbanding.h"
 #include "world/party_record.h"
+#include "world/player/player_chat.h"
 #include "world/trade_status.h"
 
 namespace dm {
@@ -63,6 +65,7 @@ struct PlayerTemplateValues {
     std::string audioClipLevelUp;
     float interactionRange = 4;
     int32_t inventorySize = 30;
+    PlayerChatSettings chat;
 };
 
 // What the client's animation controllers read; set every frame after all updates.
@@ -147,6 +150,9 @@ public:
     // ---- movement sync: the owner's reports and the server's position (its own wire format) ----
     NetworkNavMeshAgentRubberbanding rubberbanding{*this};
 
+    // ---- chat: a networked class of its own on this object (player_chat.h) ----
+    PlayerChat chat{*this};
+
     // ---- server and template data ----
     std::string account;
     std::string className;
@@ -192,7 +198,7 @@ public:
 
     // ---- client presentation ----
     PlayerAnimationFlags animation;
-    // The last info lines sent to this player (see Info).
+    // The last info lines sent to this player (see Info), as the server log has them.
     std::deque<std::string> infoLines;
 
     void ApplyTemplate(const PlayerTemplateValues& values);
@@ -217,7 +223,8 @@ public:
     // How long a disconnect still keeps the player in the world; 0 once out of combat long enough.
     double remainingLogoutTime() const;
 
-    // Sends the player one info line. Until chat exists it is logged and kept in infoLines.
+    // Sends the player one info line: logged, kept in infoLines, and shown in the chat of the player's
+    // client (TargetMsgInfo from the server; a client's own line on a client).
     void Info(const std::string& text);
 
     // ---- movement (player.cpp) ----
