@@ -37,7 +37,9 @@ TEST(Markup, EscapedTextShowsExactlyAsTyped) {
         const std::string escaped = EscapeMarkup(typed);
         EXPECT_EQ(PlainText(escaped), typed);
         for (const MarkupRun& run : ParseMarkup("<b>Ann:</b> " + escaped))
-            if (run.text != "Ann:") EXPECT_FALSE(run.bold || run.italic) << typed;
+            if (run.text != "Ann:") {
+                EXPECT_FALSE(run.bold || run.italic) << typed;
+            }
     }
 }
 

@@ -319,8 +319,11 @@ TEST(ChatMessageText, TheSenderIsBoldAndWhatPlayersTypeIsNeverMarkup) {
         const auto runs = ParseMarkup(c.message.Construct());
         ASSERT_FALSE(runs.empty());
         EXPECT_TRUE(runs[0].bold);
-        if (!c.message.messageIsMarkup)
-            for (size_t i = 1; i < runs.size(); ++i) EXPECT_FALSE(runs[i].bold || runs[i].italic) << c.construct;
+        if (!c.message.messageIsMarkup) {
+            for (size_t i = 1; i < runs.size(); ++i) {
+                EXPECT_FALSE(runs[i].bold || runs[i].italic) << c.construct;
+            }
+        }
     }
 }
 
