@@ -25,6 +25,7 @@
 namespace dm {
 
 class Entity;
+class GuildSystem;
 class Player;
 
 // Where characters enter the world and respawn; a class name limits it to that class, empty serves all.
@@ -107,6 +108,8 @@ public:
     const std::vector<StartPosition>& startPositions() const { return startPositions_; }
     // Every player in this world on this process, by character name.
     std::unordered_map<std::string, Player*>& onlinePlayers() { return onlinePlayers_; }
+    // The server's guilds in use (world/guild_system.h).
+    GuildSystem& guilds() { return *guilds_; }
 
     // The live entity with that id, or nullptr (also for objects that are no entities).
     Entity* FindEntity(ObjectId id);
@@ -193,6 +196,7 @@ private:
     RespawnSettings respawn_;
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
+    std::unique_ptr<GuildSystem> guilds_;
     RemoteCalls* calls_ = nullptr;
     int receivedCallDepth_ = 0;
     FixedStepHandlerId triggerHandler_ = 0;
