@@ -17,7 +17,11 @@ GamePanels::GamePanels(Hud& hud)
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
-      respawn(hud.Add<UIRespawn>(hud.windows())) {
+      respawn(hud.Add<UIRespawn>(hud.windows())),
+      targetGuildInvite(hud.Add<TargetGuildInvite>(target.playerActions)),
+      guild(hud.Add<UIGuild>(hud.windows())),
+      guildInvitation(hud.Add<UIGuildInvitation>(hud.windows())),
+      npcGuildManagement(hud.Add<UINpcGuildManagement>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
 }

@@ -3,19 +3,24 @@
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
 // character T, loot, respawn) with the item popup in front of them. The item panels' slot drops are
-// registered on the Hud's drag-and-drop handlers.
+// registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the target panel's invite
+// button, the guild window G, the invitation popup and the guild management window of the NPCs.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
+#include "client/panels/target_guild_invite.h"
 #include "client/panels/ui_buffs.h"
 #include "client/panels/ui_cast_bar.h"
 #include "client/panels/ui_character_info.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
+#include "client/panels/ui_guild.h"
+#include "client/panels/ui_guild_invitation.h"
 #include "client/panels/ui_health_mana.h"
 #include "client/panels/ui_inventory.h"
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
+#include "client/panels/ui_npc_guild_management.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
@@ -45,6 +50,10 @@ public:
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
+    TargetGuildInvite& targetGuildInvite;
+    UIGuild& guild;
+    UIGuildInvitation& guildInvitation;
+    UINpcGuildManagement& npcGuildManagement;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;
