@@ -43,6 +43,7 @@ constexpr uint32_t kPatience = 3;
 Bot::Bot(BotSettings settings)
     : settings_(std::move(settings)), session_(settings_.session), random_(settings_.seed) {
     report_.account = settings_.account;
+    if (settings_.guildPlan) guilds_ = std::make_unique<BotGuilds>(settings_.guildPlan, settings_.guildFounder);
 }
 
 bool Bot::Start() {
@@ -115,6 +116,7 @@ void Bot::Play(Player& me, double now) {
         return;
     }
     if (me.state() == states::kCasting) return;
+    if (guilds_ && guilds_->Play(me, session_.world(), net)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -292,6 +294,8 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    if (const Player* me = session_.localPlayer(); me && settings_.guildPlan)
+        report_.guildMember = BotGuilds::InPlanGuild(*me, *settings_.guildPlan);
     return report_;
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_guilds.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -38,6 +39,7 @@ struct BotReport {
     double roundTripMs = 0;
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
+    bool guildMember = false;   // its player is in the guild of the plan (--guilds)
 };
 
 struct BotSettings {
@@ -53,6 +55,9 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // With a plan the bot founds or joins its guild (bot_guilds.h).
+    std::shared_ptr<GuildPlan> guildPlan;
+    bool guildFounder = false;
 };
 
 class Bot {
@@ -98,6 +103,7 @@ private:
     BotSettings settings_;
     ClientSession session_;
     std::unique_ptr<QuickStart> start_;
+    std::unique_ptr<BotGuilds> guilds_;
     Random random_;
     MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises
     BotReport report_;
