@@ -61,6 +61,17 @@ TEST_F(GuildTest, ACharacterWhoseFormerGuildIsNeverSavedAgainStillFindsIt) {
     EXPECT_EQ(again->guild.get().notice, std::optional<std::string>("from the registry"));
 }
 
+TEST_F(GuildTest, AMemberRemovedWhileOfflineIsInNoGuildAtItsNextLoad) {
+    SaveNew("Bob", "b", [](Player& p) {
+        p.guild = MakeGuild("Wolves", {{"Amy", GuildRank::Master}, {"Bob", GuildRank::Member}});
+    });
+    // Amy kicks Bob while he is offline; nobody has saved the guild since, so his row is still there.
+    h.world.guilds().guilds["Wolves"] = MakeGuild("Wolves", {{"Amy", GuildRank::Master}});
+    auto bob = Load("Bob");
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->guild.get(), Guild::Empty());
+}
+
 TEST_F(GuildTest, LoadGuildGivesMembersInRowOrderWithTheirLevels) {
     SaveNew("Amy", "a", [](Player& p) { p.level = 9; });
     SaveNew("Bob", "b", [](Player& p) {
