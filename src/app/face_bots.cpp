@@ -209,7 +209,9 @@ Face AddBotsFace(CLI::App& app) {
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
     cmd->add_flag("--guilds", o->guilds,
                   "the first bot founds a guild at the guild manager once it looted the price, the others join it");
-    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
+    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
+        ->default_val("warning")
+        ->check(LogLevelValidator());
     return {cmd, [o] { return RunBots(*o); }};
 }
 

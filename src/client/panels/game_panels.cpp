@@ -18,6 +18,7 @@ GamePanels::GamePanels(Hud& hud)
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())),
+      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())),
       targetGuildInvite(hud.Add<TargetGuildInvite>(target.playerActions)),
       guild(hud.Add<UIGuild>(hud.windows())),
       guildInvitation(hud.Add<UIGuildInvitation>(hud.windows())),

@@ -2,9 +2,10 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn) with the item popup in front of them. The item panels' slot drops are
-// registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the target panel's invite
-// button, the guild window G, the invitation popup and the guild management window of the NPCs.
+// character T, loot, respawn, the NPC dialogue) with the item popup in front of them. The item panels'
+// slot drops are registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the target
+// panel's invite button, the guild window G, the invitation popup and the guild management window that
+// the dialogue's guild button opens.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/target_guild_invite.h"
@@ -20,6 +21,7 @@
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
+#include "client/panels/ui_npc_dialogue.h"
 #include "client/panels/ui_npc_guild_management.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
@@ -50,6 +52,7 @@ public:
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
+    UINpcDialogue& npcDialogue;
     TargetGuildInvite& targetGuildInvite;
     UIGuild& guild;
     UIGuildInvitation& guildInvitation;
