@@ -1,5 +1,9 @@
 #include "client/panels/game_panels.h"
 
+#include <string>
+
+#include "world/npc/npc.h"
+
 namespace dm {
 
 // The popup is built first, so that the item windows can open it, and then moved in front of them.
@@ -25,6 +29,9 @@ GamePanels::GamePanels(Hud& hud)
       npcGuildManagement(hud.Add<UINpcGuildManagement>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
+    npcDialogue.AddService({"Guild", [](const Npc&) { return std::string("Guild"); },
+                            [](const Player&, const Npc& npc) { return npc.offersGuildManagement; },
+                            [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
 }
 
 }  // namespace dm

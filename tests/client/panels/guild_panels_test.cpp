@@ -3,6 +3,7 @@
 // button. Their clicks run the commands on the host's player.
 #include <gtest/gtest.h>
 
+#include "client/panels/game_panels.h"
 #include "client/panels/target_guild_invite.h"
 #include "client/panels/ui_guild.h"
 #include "client/panels/ui_guild_invitation.h"
@@ -10,19 +11,10 @@
 #include "client/panels/ui_target.h"
 #include "panel_fixture.h"
 #include "world/guild_system.h"
+#include "world/npc/npc.h"
 
 namespace dm {
 namespace {
-
-// Stands still and offers guild management.
-class Manager : public Entity {
-public:
-    bool OffersGuildManagement() const override { return true; }
-    std::string UpdateServer() override { return states::kIdle; }
-    void UpdateClient() override {}
-    void Warp(Vector3 destination) override { agent.Warp(destination); }
-    void ResetMovement() override { agent.ResetPath(); }
-};
 
 class GuildPanelsTest : public test::PanelTest {
 protected:
@@ -165,8 +157,10 @@ TEST_F(GuildPanelsTest, TheInvitationPopupAnswersWithAcceptOrDecline) {
 }
 
 TEST_F(GuildPanelsTest, TheManagementWindowCreatesAndTerminatesAtTheManager) {
-    auto& npc = static_cast<Manager&>(h.world.Spawn(std::make_unique<Manager>(), {2, 0, 0}));
-    player->SetTarget(&npc);
+    auto* npc = dynamic_cast<Npc*>(Make("GuildManager", {2, 0, 0}));
+    ASSERT_NE(npc, nullptr);
+    h.Step();
+    player->SetTarget(npc);
     player->SetGold(150);
     management.Show();
     Frame();
@@ -224,6 +218,47 @@ TEST_F(GuildPanelsTest, TheTargetPanelInvitesAPlayerInReachOnce) {
     other.Warp({30, 0, 0});
     frame();
     EXPECT_FALSE(invite.button.interactable);  // out of reach
+}
+
+}  // namespace
+}  // namespace dm
+
+namespace dm {
+namespace {
+
+// The dialogue's guild button, as the game's panels wire it: shown at an NPC offering guild management,
+// it opens the management window and closes the dialogue.
+class GuildDialogueTest : public test::PanelTest {
+protected:
+    GuildDialogueTest() : hud(ui), panels(hud) {}
+    void Frame() {
+        hud.Update(PanelTest::Frame());
+        ui.Update(0.02);
+        ui.Layout();
+    }
+    Hud hud;
+    GamePanels panels;
+};
+
+TEST_F(GuildDialogueTest, TheGuildButtonOpensTheManagementWindowAtAGuildManagerOnly) {
+    auto* merchant = dynamic_cast<Npc*>(Make("TownMerchant", {2, 0, 0}));
+    auto* manager = dynamic_cast<Npc*>(Make("GuildManager", {-2, 0, 0}));
+    ASSERT_TRUE(merchant && manager);
+    h.Step();
+    ui::Button* button = panels.npcDialogue.ServiceButton("Guild");
+    ASSERT_NE(button, nullptr);
+    player->SetTarget(merchant);
+    panels.npcDialogue.Show();
+    Frame();
+    EXPECT_FALSE(button->visible);
+    player->SetTarget(manager);
+    Frame();
+    ASSERT_TRUE(button->visible);
+    EXPECT_EQ(button->text, "Guild");
+    ui.ClickAt(button->ScreenRect().Center());
+    Frame();
+    EXPECT_FALSE(panels.npcDialogue.panel.visible);
+    EXPECT_TRUE(panels.npcGuildManagement.panel.visible);
 }
 
 }  // namespace

@@ -8,17 +8,12 @@
 
 #include "player_fixture.h"
 #include "world/guild_system.h"
+#include "world/npc/npc.h"
 
 namespace dm {
 namespace {
 
 using test::PlayerTest;
-
-// Stands where it is and offers guild management, as the guild manager of the town does.
-class TestGuildManager : public test::TestMount {
-public:
-    bool OffersGuildManagement() const override { return true; }
-};
 
 Guild MakeGuild(const std::string& name, const std::vector<std::pair<std::string, GuildRank>>& members) {
     Guild g;
@@ -116,7 +111,18 @@ TEST(GuildRecordTest, TheMasterAloneMayTerminateAndTheFullGuildInvitesNobody) {
 
 class PlayerGuildTest : public PlayerTest {
 protected:
-    PlayerGuildTest() : manager(h.Spawn<TestGuildManager>({2, 0, 0})) { h.Step(); }
+    PlayerGuildTest() : manager(SpawnManager({2, 0, 0})) {}
+
+    // The guild manager of the town: an NPC offering guild management.
+    Npc& SpawnManager(Vector3 at) {
+        auto npc = std::make_unique<Npc>();
+        npc->SetName("Guildmaster");
+        npc->_healthMax = {500, 0};
+        npc->offersGuildManagement = true;
+        Npc& added = static_cast<Npc&>(h.world.Spawn(std::move(npc), at));
+        h.Step();
+        return added;
+    }
 
     GuildSystem& guilds() { return h.world.guilds(); }
 
@@ -150,7 +156,7 @@ protected:
         return names;
     }
 
-    TestGuildManager& manager;
+    Npc& manager;
 };
 
 struct CreateCase {
@@ -199,6 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"100 gold leaves 0", "Wolves", 100, true, false}));
 
 TEST_F(PlayerGuildTest, CreationNeedsLifeNoGuildAndAManagerWithinReach) {
+    Npc& merchant = SpawnManager({-2, 0, 2});
+    merchant.offersGuildManagement = false;
+    Player& elsewhere = AtTheManager("Else", 500, {-1, 0, 2});
+    elsewhere.SetTarget(&merchant);
+    elsewhere.CmdCreateGuild("AtTheMerchant");
     Player& far = AtTheManager("Far", 500, {20, 0, 0});
     far.CmdCreateGuild("FarAway");
     Player& untargeted = AtTheManager("Nora", 500, {-1, 0, 0});
@@ -207,7 +218,7 @@ TEST_F(PlayerGuildTest, CreationNeedsLifeNoGuildAndAManagerWithinReach) {
     Player& dead = AtTheManager("Dead", 500, {1, 0, 1});
     dead.SetHealth(0);
     dead.CmdCreateGuild("Ghosts");
-    for (Player* p : {&far, &untargeted, &dead}) {
+    for (Player* p : {&elsewhere, &far, &untargeted, &dead}) {
         EXPECT_FALSE(p->InGuild()) << p->name();
         EXPECT_EQ(p->gold(), 500) << p->name();
         EXPECT_TRUE(p->infoLines.empty()) << p->name();
