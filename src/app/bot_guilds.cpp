@@ -21,10 +21,11 @@ Entity* NearestGuildManager(GameWorld& world, Vector3 from) {
     return best;
 }
 
-// Walks to `place` unless already there or on the way.
+// Walks to `place` unless already there or on the way there (a walk elsewhere, to a monster, is
+// given up).
 bool WalkTo(Player& me, Vector3 place, float within) {
     if (Distance(me.position(), place) <= within) return false;
-    if (!me.agent.hasPath()) me.Navigate(place, within * 0.5f);
+    if (!me.agent.hasPath() || Distance(me.agent.destination(), place) > within) me.Navigate(place, within * 0.5f);
     return true;
 }
 
@@ -40,13 +41,18 @@ bool BotGuilds::Play(Player& me, GameWorld& world, ClientReplication& net) {
 }
 
 bool BotGuilds::Found(Player& me, GameWorld& world, ClientReplication& net) {
+    // Where the manager stands is noted whenever it is in sight; a founder who has not seen one walks to
+    // the town, where characters start.
+    Entity* manager = NearestGuildManager(world, me.position());
+    if (manager) {
+        plan_->meetingPoint = manager->position();
+        managerSeen_ = true;
+    }
     // The price is hunted for like any player's: until the bag holds it, the hunt goes on. A name some
     // other character's guild holds already is given up after a few tries.
     if (me.InGuild() || me.gold() < GuildSystem::CreationPrice || createsSent_ >= kCreateTries) return false;
-    Entity* manager = NearestGuildManager(world, me.position());
-    if (!manager) return false;  // none in sight: hunt on, the town comes into view on the way back
-    if (WalkTo(me, manager->position(), me.interactionRange * 0.75f)) return true;
-    plan_->meetingPoint = manager->position();
+    if (!managerSeen_) return WalkTo(me, plan_->town, me.interactionRange);
+    if (WalkTo(me, plan_->meetingPoint, me.interactionRange * 0.75f) || !manager) return true;
     if (me.target() != manager) {
         SendCommand<&Player::CmdSetTarget>(&net, me, manager->id());
         return true;

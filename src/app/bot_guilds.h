@@ -23,6 +23,7 @@ struct GuildPlan {
     std::string founder;  // character name
     bool founded = false;
     Vector3 meetingPoint;  // the guild manager's place, once founded
+    Vector3 town;          // where characters start, from where a guild manager is in sight
 };
 
 class BotGuilds {
@@ -43,6 +44,7 @@ private:
     bool founder_;
     static constexpr int kCreateTries = 8;  // two seconds of decisions: the answer arrives well within
     int createsSent_ = 0;
+    bool managerSeen_ = false;
 };
 
 }  // namespace dm::app

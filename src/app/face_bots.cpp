@@ -133,6 +133,7 @@ int RunBots(const BotsFaceOptions& o) {
         guildPlan = std::make_shared<GuildPlan>();
         guildPlan->guildName = GuildNameFor(o.prefix);
         guildPlan->founder = o.prefix + "1";
+        if (!scene->startPositions.empty()) guildPlan->town = scene->startPositions.front().position;
     }
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < o.count; ++i) {
