@@ -1,29 +1,36 @@
-// A guild formed by real clients over loopback ENet: one founds it at a guild manager, invites two
+// A guild formed by real clients over loopback ENet: one founds it at a guild manager NPC, invites two
 // others who accept, promotes one and sets the notice; every client's copies carry the guild. After the
 // server stopped, a new server on the same SQLite file gives a returning member the same guild.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "session_fixture.h"
+#include "content/object_template.h"
 #include "world/guild_system.h"
+#include "world/npc/npc.h"
+#include "world/npc/npc_template.h"
 
 namespace dm::test {
 namespace {
 
-// Stands by the start position and offers guild management; the server's alone (no networked class),
-// so a client targets it by its id, as it would an NPC it sees.
-class GuildManager : public Entity {
-public:
-    bool OffersGuildManagement() const override { return true; }
-    std::string UpdateServer() override { return states::kIdle; }
-    void UpdateClient() override {}
-    void Warp(Vector3 destination) override { agent.Warp(destination); }
-    void ResetMovement() override { agent.ResetPath(); }
-};
+// The lobby's content and a guild manager, an NPC offering guild management alone.
+void UseContentWithAGuildManager() {
+    RegisterNpcKinds();
+    SetCurrentContent(LobbyContent({{"templates/npcs/GuildManager.json",
+                                     R"({"kind": "Npc", "offersSummonableRevive": false, "Upgrade": false})"}}));
+}
+
+Npc& SpawnGuildManager(Server& server, Vector3 at) {
+    const ObjectTemplate* t = ObjectTemplate::dict()->FindByName("GuildManager");
+    auto* npc = t ? dynamic_cast<Npc*>(server.world.Instantiate(*t, at)) : nullptr;
+    if (!npc) throw std::runtime_error("no guild manager");
+    return *npc;
+}
 
 struct Member {
     Member(const Clock& clock, const std::string& account, const std::string& character)
@@ -63,12 +70,15 @@ TEST(GuildSessionTest, ClientsFormAGuildOverEnetAndFindItAgainAfterARestart) {
     const std::filesystem::path stored = kept.Path() / "Database.sqlite";
     {
         Server server;
+        UseContentWithAGuildManager();
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(server.net.Start({"127.0.0.1", 0}));
-        auto& manager = static_cast<GuildManager&>(server.world.Spawn(std::make_unique<GuildManager>(), {4, 0, 4}));
+        Npc& manager = SpawnGuildManager(server, {4, 0, 4});
         Member mira(netClock, "mira", "Mira"), ann(netClock, "ann", "Ann"), bo(netClock, "bo", "Bo");
         const std::vector<Client*> all = {&mira.client, &ann.client, &bo.client};
         for (Member* m : {&mira, &ann, &bo}) ASSERT_TRUE(Enter(server, *m, all, true)) << m->name;
+        // Each client sees the manager as the NPC it is.
+        ASSERT_TRUE(Pump(server, all, [&] { return dynamic_cast<Npc*>(mira.client.replication.Find(manager.id())); }));
         auto onServer = [&](Member& m) { return server.world.onlinePlayers().at(m.name); };
         // The price is earned by hunting in the game; here the server hands it over.
         onServer(mira)->SetGold(150);
