@@ -46,6 +46,7 @@ Bot::Bot(BotSettings settings)
     if (!settings_.tradePartner.empty())
         trader_ = std::make_unique<BotTrader>(settings_.tradePartner, settings_.tradeInviter);
     if (settings_.craft) crafter_ = std::make_unique<BotCrafter>();
+    if (settings_.guildPlan) guilds_ = std::make_unique<BotGuilds>(settings_.guildPlan, settings_.guildFounder);
 }
 
 bool Bot::Start() {
@@ -122,6 +123,7 @@ void Bot::Play(Player& me, double now) {
     if (trader_ && trader_->Decide(me, net, now)) return;
     if (crafter_ && crafter_->Decide(me, net, now)) return;
     if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
+    if (guilds_ && guilds_->Play(me, session_.world(), net)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -303,6 +305,8 @@ const BotReport& Bot::report() {
     if (crafter_) report_.crafts = crafter_->crafts();
     report_.partiesJoined = parties_.joined();
     report_.chat = chat_.report();
+    if (const Player* me = session_.localPlayer(); me && settings_.guildPlan)
+        report_.guildMember = BotGuilds::InPlanGuild(*me, *settings_.guildPlan);
     return report_;
 }
 

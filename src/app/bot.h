@@ -16,6 +16,7 @@
 #include "app/bot_trade.h"
 #include "app/bot_parties.h"
 #include "app/bot_chat.h"
+#include "app/bot_guilds.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -46,6 +47,7 @@ struct BotReport {
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
     BotChatReport chat;         // with BotSettings::chat
+    bool guildMember = false;   // its player is in the guild of the plan (--guilds)
 };
 
 struct BotSettings {
@@ -70,6 +72,9 @@ struct BotSettings {
     bool parties = false;
     // Talk on every chat channel (bot_chat.h).
     bool chat = false;
+    // With a plan the bot founds or joins its guild (bot_guilds.h).
+    std::shared_ptr<GuildPlan> guildPlan;
+    bool guildFounder = false;
 };
 
 class Bot {
@@ -115,6 +120,7 @@ private:
     BotSettings settings_;
     ClientSession session_;
     std::unique_ptr<QuickStart> start_;
+    std::unique_ptr<BotGuilds> guilds_;
     Random random_;
     BotChat chat_;
     MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises

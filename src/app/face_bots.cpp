@@ -2,6 +2,7 @@
 // is a full client (ENet, clock synchronisation, login, lobby, replication) with its own account.
 #include <sys/resource.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -18,6 +19,7 @@
 #include "app/stop_signal.h"
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
+#include "world/guild_system.h"
 
 namespace dm::app {
 
@@ -38,6 +40,7 @@ struct BotsFaceOptions {
     bool craft = false;
     bool parties = false;
     bool chat = false;
+    bool guilds = false;
     std::string logLevel = "warning";
 };
 
@@ -63,11 +66,19 @@ std::shared_ptr<nav::NavMesh> BuildWorldMesh(const SceneDefinition& scene) {
 
 double Ms(double seconds) { return seconds * 1e3; }
 
+// The bots' guild: the prefix's letters, digits and underscores, then "Guild", within the name rule.
+std::string GuildNameFor(const std::string& prefix) {
+    std::string name;
+    for (unsigned char c : prefix)
+        if ((std::isalnum(c) || c == '_') && c < 0x80) name += static_cast<char>(c);
+    return name.substr(0, GuildSystem::NameMaxLength - 5) + "Guild";
+}
+
 // The end of the run: one line per bot that failed, then the totals.
-int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
+int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
-    uint64_t chatSent = 0, chatReceived = 0;
+    uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
@@ -85,6 +96,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
         chatSent += r.chat.linesSent;
         chatReceived += r.chat.Received();
         for (const auto& [channel, n] : r.chat.received) chatByChannel[channel] += n;
+        guildMembers += r.guildMember ? 1 : 0;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -114,6 +126,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
             std::printf(", %s %llu", channel.c_str(), static_cast<unsigned long long>(n));
         std::printf("\n");
     }
+    if (guildPlan)
+        std::printf("guild %s: %llu member(s) of %zu bots\n", guildPlan->guildName.c_str(),
+                    static_cast<unsigned long long>(guildMembers), bots.size());
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -135,6 +150,14 @@ int RunBots(const BotsFaceOptions& o) {
         return 1;
     }
     auto grounds = std::make_shared<const HuntingGrounds>(HuntingGrounds::Of(*scene));
+    // The first bot founds the guild, the others join it.
+    std::shared_ptr<GuildPlan> guildPlan;
+    if (o.guilds) {
+        guildPlan = std::make_shared<GuildPlan>();
+        guildPlan->guildName = GuildNameFor(o.prefix);
+        guildPlan->founder = o.prefix + "1";
+        if (!scene->startPositions.empty()) guildPlan->town = scene->startPositions.front().position;
+    }
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < o.count; ++i) {
         BotSettings s;
@@ -155,6 +178,8 @@ int RunBots(const BotsFaceOptions& o) {
         s.craft = o.craft;
         s.parties = o.parties;
         s.chat = o.chat;
+        s.guildPlan = guildPlan;
+        s.guildFounder = i == 0;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -193,7 +218,7 @@ int RunBots(const BotsFaceOptions& o) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count());
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get());
 }
 
 }  // namespace
@@ -214,6 +239,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
     cmd->add_flag("--spread-out", o->spreadOut,
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
+    cmd->add_flag("--guilds", o->guilds,
+                  "the first bot founds a guild at the guild manager once it looted the price, the others join it");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
         ->default_val("warning")
         ->check(LogLevelValidator());

@@ -59,16 +59,16 @@
     METHOD(45, TargetCraftingFailed, Target, Player, &Player::TargetCraftingFailed)             \
     RESERVED(46, CmdEnterCoupon, Command, Player)                                               \
     RESERVED(47, CmdUnlockItem, Command, Player)                                                \
-    RESERVED(48, CmdGuildInviteTarget, Command, Player)                                         \
-    RESERVED(49, CmdGuildInviteAccept, Command, Player)                                         \
-    RESERVED(50, CmdGuildInviteDecline, Command, Player)                                        \
-    RESERVED(51, CmdGuildKick, Command, Player)                                                 \
-    RESERVED(52, CmdGuildPromote, Command, Player)                                              \
-    RESERVED(53, CmdGuildDemote, Command, Player)                                               \
-    RESERVED(54, CmdSetGuildNotice, Command, Player)                                            \
-    RESERVED(55, CmdTerminateGuild, Command, Player)                                            \
-    RESERVED(56, CmdCreateGuild, Command, Player)                                               \
-    RESERVED(57, CmdLeaveGuild, Command, Player)                                                \
+    METHOD(48, CmdGuildInviteTarget, Command, Player, &Player::CmdGuildInviteTarget)            \
+    METHOD(49, CmdGuildInviteAccept, Command, Player, &Player::CmdGuildInviteAccept)            \
+    METHOD(50, CmdGuildInviteDecline, Command, Player, &Player::CmdGuildInviteDecline)          \
+    METHOD(51, CmdGuildKick, Command, Player, &Player::CmdGuildKick)                            \
+    METHOD(52, CmdGuildPromote, Command, Player, &Player::CmdGuildPromote)                      \
+    METHOD(53, CmdGuildDemote, Command, Player, &Player::CmdGuildDemote)                        \
+    METHOD(54, CmdSetGuildNotice, Command, Player, &Player::CmdSetGuildNotice)                  \
+    METHOD(55, CmdTerminateGuild, Command, Player, &Player::CmdTerminateGuild)                  \
+    METHOD(56, CmdCreateGuild, Command, Player, &Player::CmdCreateGuild)                        \
+    METHOD(57, CmdLeaveGuild, Command, Player, &Player::CmdLeaveGuild)                          \
     METHOD(58, CmdPartyInvite, Command, Player, &Player::CmdPartyInvite)                        \
     METHOD(59, CmdPartyInviteAccept, Command, Player, &Player::CmdPartyInviteAccept)            \
     METHOD(60, CmdPartyInviteDecline, Command, Player, &Player::CmdPartyInviteDecline)          \

@@ -179,6 +179,9 @@ public:
     void Show();
     bool IsHidden() const { return proxchecker.forceHidden; }
 
+    // Whether players can create and terminate guilds here: only an NPC offering the service.
+    virtual bool OffersGuildManagement() const { return false; }
+
     // ---- combat ----
     // The kind, for the checks of every hit and aggro contact: cheaper than a dynamic_cast. Subclasses of
     // Player and Monster are of that kind too.

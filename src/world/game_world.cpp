@@ -3,10 +3,12 @@
 #include "content/object_template.h"
 #include "engine/core/log.h"
 #include "world/entity.h"
+#include "world/guild_system.h"
 
 namespace dm {
 
-GameWorld::GameWorld(World& objects, Roles roles) : objects_(objects), roles_(roles) {
+GameWorld::GameWorld(World& objects, Roles roles)
+    : objects_(objects), roles_(roles), guilds_(std::make_unique<GuildSystem>(*this)) {
     // Trigger volumes speak at the fixed step: both sides of a contact hear of it, as entities react to
     // the volumes they stand in (safe zones) and volumes to what enters them (aggro areas).
     triggerHandler_ = objects_.AddFixedStepHandler([this](double) { DispatchTriggerEvents(); });

@@ -27,6 +27,7 @@
 namespace dm {
 
 class Entity;
+class GuildSystem;
 class Player;
 
 // Where characters enter the world and respawn; a class name limits it to that class, empty serves all.
@@ -129,6 +130,8 @@ public:
     bool OwnerObserves(const Entity& viewer, const Entity& on) const {
         return calls_ ? calls_->OwnerObserves(viewer, on) : &viewer == &on;
     }
+    // The server's guilds in use (world/guild_system.h).
+    GuildSystem& guilds() { return *guilds_; }
 
     // The live entity with that id, or nullptr (also for objects that are no entities).
     Entity* FindEntity(ObjectId id);
@@ -234,6 +237,7 @@ private:
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
     PartySystem parties_{*this};
+    std::unique_ptr<GuildSystem> guilds_;
     RemoteCalls* calls_ = nullptr;
     SaveTogetherFunction saveTogether_;
     int receivedCallDepth_ = 0;

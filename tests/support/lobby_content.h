@@ -1,6 +1,7 @@
 #pragma once
 // The content of the lobby tests: the three classes in the order the creation screen expects (Warrior,
-// Archer, Mage), each with a sword slot, in memory.
+// Archer, Mage), each with a sword slot, in memory; `more` adds files (path, text) to it.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,10 +11,11 @@
 
 namespace dm::test {
 
-inline std::shared_ptr<Content> LobbyContent() {
+inline std::shared_ptr<Content> LobbyContent(const std::map<std::string, std::string>& more = {}) {
     RegisterContentFamilies();
     RegisterPlayerKinds();
     auto source = std::make_shared<MemorySource>();
+    for (const auto& [path, text] : more) source->Add(path, text);
     source->Add("items/Sword.json", R"({"kind": "ScriptableItem", "maxStack": 1})");
     for (const char* name : {"Warrior", "Archer", "Mage"})
         source->Add(std::string("templates/") + name + ".json",

@@ -1,5 +1,9 @@
 #include "client/panels/game_panels.h"
 
+#include <string>
+
+#include "world/npc/npc.h"
+
 namespace dm {
 
 // The popup is built first, so that the item windows can open it, and then moved in front of them.
@@ -26,10 +30,17 @@ GamePanels::GamePanels(Hud& hud)
       crafting(hud.Add<UICrafting>(hud.windows())),
       partyHud(hud.Add<UIPartyHUD>(hud.layer())),
       party(hud.Add<UIParty>(hud.windows())),
-      partyInvitation(hud.Add<UIPartyInvitation>(hud.windows())) {
+      partyInvitation(hud.Add<UIPartyInvitation>(hud.windows())),
+      targetGuildInvite(hud.Add<TargetGuildInvite>(target.playerActions)),
+      guild(hud.Add<UIGuild>(hud.windows())),
+      guildInvitation(hud.Add<UIGuildInvitation>(hud.windows())),
+      npcGuildManagement(hud.Add<UINpcGuildManagement>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());
+    npcDialogue.AddService({"Guild", [](const Npc&) { return std::string("Guild"); },
+                            [](const Player&, const Npc& npc) { return npc.offersGuildManagement; },
+                            [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
 }
 
 }  // namespace dm

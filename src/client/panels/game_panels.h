@@ -5,9 +5,12 @@
 // that the others open over it; inventory I, equipment E, skills R, character T, loot, respawn, the NPC
 // dialogue, the trade request, the trading window, crafting C, party P, the party invitation) with the
 // item popup in front of them. The target panel's trade and invite buttons follow the target. The item
-// panels' slot drops are registered on the Hud's drag-and-drop handlers.
+// panels' slot drops are registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the
+// target panel's guild invite button, the guild window G, the invitation popup and the guild management
+// window that the dialogue's guild button opens.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
+#include "client/panels/target_guild_invite.h"
 #include "client/panels/ui_buffs.h"
 #include "client/panels/ui_cast_bar.h"
 #include "client/panels/trade_craft_drag_and_drop.h"
@@ -16,6 +19,8 @@
 #include "client/panels/ui_chat.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
+#include "client/panels/ui_guild.h"
+#include "client/panels/ui_guild_invitation.h"
 #include "client/panels/ui_health_mana.h"
 #include "client/panels/ui_inventory.h"
 #include "client/panels/ui_item_popup.h"
@@ -25,6 +30,7 @@
 #include "client/panels/ui_party.h"
 #include "client/panels/ui_party_hud.h"
 #include "client/panels/ui_party_invitation.h"
+#include "client/panels/ui_npc_guild_management.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
@@ -66,6 +72,10 @@ public:
     UIPartyHUD& partyHud;
     UIParty& party;
     UIPartyInvitation& partyInvitation;
+    TargetGuildInvite& targetGuildInvite;
+    UIGuild& guild;
+    UIGuildInvitation& guildInvitation;
+    UINpcGuildManagement& npcGuildManagement;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

@@ -7,6 +7,7 @@
 #include "server/database/database_internal.h"
 #include "server/database/database_saved_rows.h"
 #include "server/database/database_writer.h"
+#include "world/game_world.h"
 
 namespace dm {
 
@@ -60,13 +61,16 @@ Database::Database(GameWorld& world, std::filesystem::path databaseFile)
     : world_(world),
       databaseFile_(std::move(databaseFile)),
       savedRows_(std::make_unique<SavedRows>()),
-      unknownAccount_(std::make_unique<AccountRows>()) {
+      unknownAccount_(std::make_unique<AccountRows>()),
+      guilds_(&world.guilds().guilds) {
     if (!singleton_) singleton_ = this;
+    world.guilds().UseStore(this);
     RegisterDatabaseHooks();
 }
 
 Database::~Database() {
     Close();
+    if (world_.guilds().store() == this) world_.guilds().UseStore(nullptr);
     if (singleton_ == this) singleton_ = nullptr;
 }
 

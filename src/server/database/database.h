@@ -49,6 +49,7 @@
 #include "server/database/database_lock.h"
 #include "server/database/database_result.h"
 #include "world/guild_record.h"
+#include "world/guild_system.h"
 
 namespace dm {
 
@@ -68,11 +69,9 @@ class Connection;
 class Statement;
 }  // namespace db
 
-// The guilds in use, by name. The guild system keeps it; a loaded character's guild comes from here
-// and, when absent, from the file into here.
-using GuildRegistry = std::map<std::string, Guild>;
-
-class Database {
+// The database is the guild system's store: GuildStore's writes go through the writer thread, after the
+// saves queued before them, so a save recorded earlier never brings back rows a later change removed.
+class Database : public GuildStore {
 public:
     // The class name of its hook lists.
     static constexpr char kClassName[] = "Database";
@@ -85,8 +84,9 @@ public:
 
     // `world` gives the network time, the navigation mesh, the start positions and the online players.
     // The first Database created becomes the singleton. Registers the hook members (once per process).
+    // Becomes the store of the world's guild system and takes its registry.
     explicit Database(GameWorld& world, std::filesystem::path databaseFile = DefaultFile());
-    ~Database();
+    ~Database() override;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -172,6 +172,13 @@ public:
     // Rewrites the guild's notice and member rows.
     DbStatus SaveGuild(const Guild& guild, bool useTransaction = true);
     DbStatus RemoveGuild(const std::string& guild);
+    // GuildStore: the name test on this thread's connection (a failed read counts as taken); the writes
+    // queued for the writer thread (on this thread's connection when the writer is not running).
+    bool GuildNameTaken(const std::string& name) override;
+    void DeleteGuildRows(const std::string& name) override;
+    void StoreGuildRows(const Guild& guild) override;
+    std::string StoredGuildOf(const std::string& character) override;
+    std::optional<Guild> ReadStoredGuild(const std::string& name) override;
     // The coin amounts of the character's unprocessed orders, in row order, each marked processed. All
     // in one transaction, so an order is never marked without being handed back.
     DbResult<std::vector<int64_t>> GrabCharacterOrders(const std::string& characterName);
@@ -184,8 +191,7 @@ public:
     using CoinsCredited = std::function<void(int64_t coins)>;
     DbStatus QueueCoinOrders(const std::string& characterName, CoinsCredited credited = {});
 
-    // The guild system hands its registry over; until then the database keeps one of its own.
-    void UseGuildRegistry(GuildRegistry& registry) { guilds_ = &registry; }
+    // The world's guild registry, which a load takes a member's guild from.
     GuildRegistry& guilds() { return *guilds_; }
 
     // Called with the text of every statement as it starts (diagnostics and tests); empty to stop. Set it
@@ -297,8 +303,7 @@ private:
     struct BatchSize {
         size_t statements = 0, values = 0, textBytes = 0;
     } lastSaveMany_;
-    GuildRegistry ownGuilds_;
-    GuildRegistry* guilds_ = &ownGuilds_;
+    GuildRegistry* guilds_;
 };
 
 // Fills the hook lists of class "Database" in declaration order: Initialize_Respawn, Initialize_Storage,

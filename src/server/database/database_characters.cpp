@@ -296,6 +296,9 @@ void Database::LoadGuildOf(Player& player) {
     const std::string& name = std::get<std::string>(*guildName);
     auto it = guilds_->find(name);
     if (it == guilds_->end()) it = guilds_->emplace(name, ReadGuild(name)).first;
+    // A member kicked (or who left) while the guild's rows were not saved again still has its row; the
+    // guild in use no longer lists it, and a record the character is not in would leave it stuck in it.
+    if (!it->second.Find(player.name())) return;
     player.guild = it->second;
 }
 

@@ -110,6 +110,48 @@ DbStatus Database::RemoveGuild(const std::string& guild) {
     });
 }
 
+bool Database::GuildNameTaken(const std::string& name) {
+    DbResult<bool> exists = GuildExists(name);
+    return !exists.ok() || exists.value();
+}
+
+void Database::DeleteGuildRows(const std::string& name) {
+    if (!writer_) {
+        RemoveGuild(name);
+        return;
+    }
+    auto batch = std::make_unique<SaveBatch>();
+    batch->Add("DELETE FROM guild_info WHERE name=@name").Bind("@name", name);
+    batch->Add("DELETE FROM character_guild WHERE guild=@guild").Bind("@guild", name);
+    Queue("RemoveGuild", std::move(batch), {});
+}
+
+void Database::StoreGuildRows(const Guild& guild) {
+    if (!writer_) {
+        SaveGuild(guild);
+        return;
+    }
+    auto batch = std::make_unique<SaveBatch>();
+    if (Guarded("SaveGuild", [&] { BuildSave(*batch, [&] { WriteGuild(guild); }); }))
+        Queue("SaveGuild", std::move(batch), {});
+}
+
+std::string Database::StoredGuildOf(const std::string& character) {
+    std::string guild;
+    Guarded("StoredGuildOf", [&] {
+        auto stored = Sql().ExecuteScalar("SELECT guild FROM character_guild WHERE character=@character",
+                                          {{"@character", character}});
+        if (stored && std::holds_alternative<std::string>(*stored)) guild = std::get<std::string>(*stored);
+    });
+    return guild;
+}
+
+std::optional<Guild> Database::ReadStoredGuild(const std::string& name) {
+    DbResult<Guild> guild = LoadGuild(name);
+    if (!guild.ok()) return std::nullopt;
+    return guild.value();
+}
+
 DbResult<std::vector<int64_t>> Database::GrabCharacterOrders(const std::string& characterName) {
     std::vector<int64_t> coins;
     DbStatus status = Guarded("GrabCharacterOrders", [&] {

@@ -13,6 +13,7 @@
 #include "server/replication/server_replication.h"
 #include "world/character_template.h"
 #include "world/game_world.h"
+#include "world/guild_system.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -203,6 +204,8 @@ void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, con
     for (size_t i = 0; i < list.size(); ++i) log::Info("Character {} is named {}", i, list[i]);
     log::Info("Deleting character with index: {}", message.index);
     if (!database_.CharacterDelete(name).ok()) return ServerSendError(connection, kDeleteFailed, false);
+    // No save of the character will ever rewrite its guild rows: it leaves the guild now.
+    world_.guilds().RemoveDeletedCharacter(name);
     Hooks().InvokeMany<NetworkManagerMMO, const CharacterDeleteMsg&>(kHookClass, *this, "OnServerCharacterDelete_",
                                                                      message);
     SendCharacterList(connection, account);

@@ -78,6 +78,8 @@ public:
     // ---- the state machine (server): it keeps whatever state it has ----
     std::string UpdateServer() override { return state(); }
     bool CanAttack(const Entity&) const override { return false; }
+    // The guild manager's test (Player::IsGuildManagerNear) reads the service flag.
+    bool OffersGuildManagement() const override { return offersGuildManagement; }
 
     // ---- movement: only ever a warp ----
     void Warp(Vector3 destination) override;

@@ -17,6 +17,7 @@
 //   player_death.cpp       death, experience loss, respawn position
 //   player_skills.cpp      learning and upgrading skills
 //   player_quests.cpp      the quest events the combat rules raise
+//   player_guild.cpp       the guild commands and the member's online mark
 //   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
 //   player_trading.cpp     invitations, offers and the exchange between two players
 //   player_crafting.cpp    the craft command, its completion and the client's crafting state
@@ -195,6 +196,8 @@ public:
     // command's copy on the server.
     std::vector<int32_t> craftingIndices = std::vector<int32_t>(kRecipeSize, -1);
     CraftingState craftingState = CraftingState::None;  // client only
+    // The inviter's pause after a guild invitation (nextRiskyActionTime).
+    float guildInviteWaitSeconds = 3;
 
     // ---- client presentation ----
     PlayerAnimationFlags animation;
@@ -307,6 +310,24 @@ public:
     // Doubles the experience of solo kills while the character stays in the world, when the inventory
     // holds the multiplier item (player_experience.cpp). Not stored: a character enters the world at 1.
     void CmdIncreaseExpMultiplier();
+
+    // ---- guilds (player_guild.cpp); every argument is untrusted, a refused command does nothing ----
+    bool InGuild() const { return guild.get().InUse(); }
+    // The target offers guild management and stands within interactionRange.
+    bool IsGuildManagerNear() const;
+    // Health above 0, the creation price in gold, no guild and a guild manager near; a name the guild
+    // system refuses is answered with "Guild name invalid!" and costs nothing.
+    void CmdCreateGuild(const std::string& guildName);
+    void CmdTerminateGuild();
+    // Invites the targeted player, within interactionRange, when this player may invite it now.
+    void CmdGuildInviteTarget();
+    void CmdGuildInviteAccept();
+    void CmdGuildInviteDecline();
+    void CmdGuildKick(const std::string& memberName);
+    void CmdGuildPromote(const std::string& memberName);
+    void CmdGuildDemote(const std::string& memberName);
+    void CmdSetGuildNotice(const std::string& notice);
+    void CmdLeaveGuild();
 
     // ---- combat (player_combat.cpp) ----
     void DealDamageAt(Entity& victim, int32_t amount, float stunChance = 0, float stunTime = 0) override;

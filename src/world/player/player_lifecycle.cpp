@@ -3,6 +3,7 @@
 #include "content/scriptable_skill.h"
 #include "engine/core/hooks.h"
 #include "world/game_world.h"
+#include "world/guild_system.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -27,25 +28,29 @@ void Player::OnServerStarted() {
 }
 
 // On the server the running buffs show their effects again: a player that comes back from the database
-// brings its buffs but none of the effect objects. (The guild hears that the member is online here once
-// guilds exist.)
+// brings its buffs but none of the effect objects; then the guild hears that the member is online.
 void Player::OnBegin() {
     if (HasWorld()) world().onlinePlayers()[name()] = this;
-    if (IsServer())
+    if (IsServer()) {
         for (int32_t i = 0; i < buffs.Count(); ++i)
             if (buffs[i].BuffTimeRemaining(Now()) > 0)
                 if (const BuffSkill* data = buffs[i].FindData()) data->SpawnEffect(*this, *this);
+        if (InGuild() && HasWorld()) world().guilds().SetGuildOnline(*guild.get().name, name(), true);
+    }
     InvokePlayerHooks("OnBegin_");
 }
 
-// A party master dismisses the party, other members leave it. (The guild hears that the member went
-// offline here once guilds exist.)
+// A party master dismisses the party, other members leave it. The guild hears that the member went
+// offline unless another object of the same name replaced this one (a relog within the logout delay),
+// which is the member now.
 void Player::OnDestroyed() {
     LeavePartyOnRemoval();
     if (HasWorld()) {
         auto& online = world().onlinePlayers();
-        // Another object of the same name may have replaced this one (a relog within the logout delay).
-        if (auto it = online.find(name()); it != online.end() && it->second == this) online.erase(it);
+        if (auto it = online.find(name()); it != online.end() && it->second == this) {
+            online.erase(it);
+            if (IsServer() && InGuild()) world().guilds().SetGuildOnline(*guild.get().name, name(), false);
+        }
     }
     InvokePlayerHooks("OnRemoved_");
     Entity::OnDestroyed();

@@ -1,5 +1,7 @@
 // Guild rows: written with a member's save, rewritten whole, found again at a load, removed.
 #include "database_fixture.h"
+#include "world/game_world.h"
+#include "world/guild_system.h"
 
 namespace dm::test {
 namespace {
@@ -59,6 +61,17 @@ TEST_F(GuildTest, ACharacterWhoseFormerGuildIsNeverSavedAgainStillFindsIt) {
     EXPECT_EQ(again->guild.get().notice, std::optional<std::string>("from the registry"));
 }
 
+TEST_F(GuildTest, AMemberRemovedWhileOfflineIsInNoGuildAtItsNextLoad) {
+    SaveNew("Bob", "b", [](Player& p) {
+        p.guild = MakeGuild("Wolves", {{"Amy", GuildRank::Master}, {"Bob", GuildRank::Member}});
+    });
+    // Amy kicks Bob while he is offline; nobody has saved the guild since, so his row is still there.
+    h.world.guilds().guilds["Wolves"] = MakeGuild("Wolves", {{"Amy", GuildRank::Master}});
+    auto bob = Load("Bob");
+    ASSERT_TRUE(bob);
+    EXPECT_EQ(bob->guild.get(), Guild::Empty());
+}
+
 TEST_F(GuildTest, LoadGuildGivesMembersInRowOrderWithTheirLevels) {
     SaveNew("Amy", "a", [](Player& p) { p.level = 9; });
     SaveNew("Bob", "b", [](Player& p) {
@@ -105,6 +118,93 @@ TEST_F(GuildTest, JoiningANewGuildBeforeTheOldOneIsSavedMovesTheRow) {
     bob->guild = MakeGuild("Bears", {{"Cid", GuildRank::Master}, {"Bob", GuildRank::Member}});
     ASSERT_TRUE(db->CharacterSaveMany({bob.get()}, true).ok());
     EXPECT_EQ(MemberRows("Bears"), "Cid:2,Bob:0");
+    EXPECT_EQ(MemberRows("Wolves"), "Amy:2");
+}
+
+// The guild system's store is this database: a name is taken when the file or the registry has it.
+TEST_F(GuildTest, ANameIsTakenByAStoredGuildAndByOneOnlyInTheRegistry) {
+    GuildSystem& guilds = h.world.guilds();
+    ASSERT_EQ(guilds.store(), db.get());
+    ASSERT_TRUE(db->SaveGuild(MakeGuild("Stored", {{"Amy", GuildRank::Master}})).ok());
+    guilds.guilds.clear();
+    EXPECT_FALSE(guilds.CreateGuild("Bob", 3, "Stored"));
+    // Created and not saved: only the registry has it, and a second creation must not overwrite it.
+    ASSERT_TRUE(guilds.CreateGuild("Bob", 3, "Fresh"));
+    EXPECT_FALSE(db->GuildExists("Fresh").value());
+    EXPECT_FALSE(guilds.CreateGuild("Cid", 5, "Fresh"));
+    EXPECT_EQ(guilds.guilds.at("Fresh").master(), "Bob");
+    // Names are stored as given; another spelling is another guild, as in the file.
+    EXPECT_TRUE(guilds.CreateGuild("Cid", 5, "fresh"));
+}
+
+TEST_F(GuildTest, ATerminatedGuildLeavesTheFileAfterTheSavesQueuedBeforeIt) {
+    GuildSystem& guilds = h.world.guilds();
+    auto bob = NewCharacter("Bob", "b");
+    h.world.onlinePlayers()["Bob"] = bob.get();
+    ASSERT_TRUE(guilds.CreateGuild("Bob", 3, "Wolves"));
+    ASSERT_EQ(bob->guild.get().name, std::optional<std::string>("Wolves"));
+    // The periodic save recorded the guild; the termination comes before the writer committed it.
+    ASSERT_TRUE(db->QueueSaveMany({bob.get()}, true).ok());
+    ASSERT_TRUE(guilds.TerminateGuild("Wolves", "Bob"));
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(10)).empty());
+    h.world.onlinePlayers().clear();
+    EXPECT_FALSE(db->GuildExists("Wolves").value());
+    EXPECT_EQ(MemberRows("Wolves"), "");
+    EXPECT_EQ(bob->guild.get(), Guild::Empty());
+    auto loaded = Load("Bob");
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->guild.get().InUse());
+}
+
+struct DeletionCase {
+    const char* name;
+    std::vector<std::pair<std::string, GuildRank>> members;  // the stored guild; Bob is deleted
+    std::string rowsAfter;                                    // "" and the guild is gone
+    bool inRegistry;                                          // the guild is in use when Bob is deleted
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* os) { *os << c.name; }
+
+class GuildDeletionTest : public GuildTest, public ::testing::WithParamInterface<DeletionCase> {};
+
+TEST_P(GuildDeletionTest, ADeletedCharacterLeavesItsGuild) {
+    const DeletionCase& c = GetParam();
+    SaveNew("Bob", "b");
+    ASSERT_TRUE(db->SaveGuild(MakeGuild("Wolves", c.members)).ok());
+    if (c.inRegistry) h.world.guilds().guilds["Wolves"] = db->LoadGuild("Wolves").value();
+    ASSERT_TRUE(db->CharacterDelete("Bob").ok());
+    h.world.guilds().RemoveDeletedCharacter("Bob");
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(10)).empty());
+    EXPECT_EQ(MemberRows("Wolves"), c.rowsAfter);
+    EXPECT_EQ(db->GuildExists("Wolves").value(), !c.rowsAfter.empty());
+    EXPECT_EQ(h.world.guilds().guilds.count("Wolves"), c.rowsAfter.empty() ? 0u : 1u);
+    if (!c.rowsAfter.empty()) {
+        auto loaded = db->LoadGuild("Wolves");
+        ASSERT_TRUE(loaded.ok());
+        EXPECT_EQ(loaded.value().members, h.world.guilds().guilds.at("Wolves").members);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuildDeletionTest,
+    ::testing::Values(
+        DeletionCase{"member", {{"Amy", GuildRank::Master}, {"Bob", GuildRank::Member}}, "Amy:2", false},
+        DeletionCase{"member of a guild in use", {{"Amy", GuildRank::Master}, {"Bob", GuildRank::Member}}, "Amy:2",
+                     true},
+        DeletionCase{"master hands over to the first vice",
+                     {{"Bob", GuildRank::Master}, {"Amy", GuildRank::Member}, {"Cid", GuildRank::Vice}},
+                     "Amy:0,Cid:2", false},
+        DeletionCase{"master without vice hands over to the first member",
+                     {{"Bob", GuildRank::Master}, {"Amy", GuildRank::Member}, {"Cid", GuildRank::Member}},
+                     "Amy:2,Cid:0", true},
+        DeletionCase{"master alone ends the guild", {{"Bob", GuildRank::Master}}, "", false}));
+
+TEST_F(GuildTest, DeletingACharacterWithoutAGuildTouchesNoGuild) {
+    SaveNew("Bob", "b");
+    ASSERT_TRUE(db->SaveGuild(MakeGuild("Wolves", {{"Amy", GuildRank::Master}})).ok());
+    ASSERT_TRUE(db->CharacterDelete("Bob").ok());
+    h.world.guilds().RemoveDeletedCharacter("Bob");
+    EXPECT_TRUE(db->Flush(std::chrono::seconds(10)).empty());
     EXPECT_EQ(MemberRows("Wolves"), "Amy:2");
 }
 
