@@ -109,9 +109,11 @@ TEST_F(TradeCrashTest, AServerKilledRightAfterAnExchangeKeepsTheItemsOnExactlyOn
     ASSERT_TRUE(RunUntil([&] { return bob->me().tradeStatus.get() == TradeStatus::Accepted; }));
     SendCommand<&Player::CmdTradeOfferAccept>(&ada->net(), ada->me());
     // Done for the clients: the trade is over and Bob holds both stacks.
-    ASSERT_TRUE(RunUntil([&] { return ada->me().state() != states::kTrading; }));
+    // Each client learns it from its own connection: wait for both, or Bob's packet may still be on its way.
+    ASSERT_TRUE(RunUntil(
+        [&] { return ada->me().state() != states::kTrading && bob->me().state() != states::kTrading; }));
     server->Signal(SIGKILL);
-    EXPECT_EQ(bob->me().InventoryCount(Item(*ScriptableItem::dict()->FindByName(potions))), 10);
+    EXPECT_EQ(bob->me().InventoryCount(Item(*ScriptableItem::dict()->FindByName(potions))), 10) << server->Output();
     server->Wait(10);
     server.reset();
 
