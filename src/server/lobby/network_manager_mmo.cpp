@@ -96,7 +96,14 @@ size_t NetworkManagerMMO::StopServer() {
     logoutTimers_.clear();
     std::vector<Player*> players;
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
-    const size_t unsaved = SaveBeforeStop(players);
+    ReturnDatabaseToPath();
+    size_t unsaved = SaveBeforeStop(players);
+    // Saved, but not where the next start looks: every character counts as lost there.
+    if (DbStatus file = database_.CheckFile(); !file) {
+        databaseLostAtStop_ = true;
+        unsaved = std::max(unsaved, players.size());
+        log::Error("stop: the characters are not in {}: {}", database_.databaseFile().string(), file.error());
+    }
     running_ = false;
     stopped_ = true;
     Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStopped_");
@@ -168,6 +175,9 @@ Player* NetworkManagerMMO::PlayerOf(net::ConnectionId connection) const {
 // ---- the periodic save ----
 
 void NetworkManagerMMO::SavePlayers() {
+    // Reported at every save while it lasts; the saves go on into the file held open, which the stop
+    // copies into the path when the file there is gone.
+    WatchDatabaseFile();
     std::vector<Player*> players;
     players.reserve(world_.onlinePlayers().size());
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
