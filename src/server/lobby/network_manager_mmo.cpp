@@ -185,8 +185,13 @@ void NetworkManagerMMO::SavePlayers() {
     // Recorded now and written by the database's writer thread; one that fails there is tried again
     // until it is in the file.
     const size_t count = players.size();
-    database_.QueueSaveMany(players, true, [count](const DbStatus& status) {
-        if (status) log::Info("saved {} player(s)", count);
+    const bool held = !fileProblem_.empty();
+    database_.QueueSaveMany(players, true, [count, held](const DbStatus& status) {
+        if (!status) return;
+        if (held)
+            log::Warning("saved {} player(s) into the database file held open, not the one its path names", count);
+        else
+            log::Info("saved {} player(s)", count);
     });
 }
 

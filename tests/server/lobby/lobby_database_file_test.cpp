@@ -74,6 +74,11 @@ TEST(LobbyDatabaseFileTest, AFileGoneReplacedOrReadOnlyStopsLoginsKeepsThePlayer
         EXPECT_TRUE(logs.Contains("DATABASE FILE NOT USABLE")) << c.name;
         EXPECT_TRUE(logs.Contains(c.problem));
         EXPECT_NE(s.manager.PlayerOf(alice.id), nullptr) << "the players stay in the world";
+        if (!readOnly) {
+            s.database.Flush(std::chrono::seconds(10));
+            EXPECT_TRUE(logs.Contains("saved 1 player(s) into the database file held open"));
+            for (const auto& line : logs.Lines()) EXPECT_NE(line.text, "saved 1 player(s)") << "as if all were well";
+        }
 
         LobbyServer::Client bob = s.LoggedIn("bob");
         s.Frames(2);
