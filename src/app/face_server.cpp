@@ -35,7 +35,9 @@ struct ServerFaceOptions {
 };
 
 // A rate of connect attempts with a burst of twice as many; 0: no limit.
-net::Budget ConnectBudget(double perSecond) { return perSecond > 0 ? net::Budget{perSecond, 2 * perSecond} : net::Budget{}; }
+net::Budget ConnectBudget(double perSecond) {
+    return perSecond > 0 ? net::Budget{perSecond, 2 * perSecond} : net::Budget{};
+}
 
 std::string Megabytes(uint64_t bytes) {
     char text[32];

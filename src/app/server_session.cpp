@@ -77,7 +77,8 @@ std::string ServerSession::Start() {
     // Connected here for the reason: a file that is missing its folder, locked by another server, or takes
     // no write (read-only, a full disk) refuses the start with it.
     if (DbStatus connected = database_->Connect(); !connected)
-        return "the database " + options_.databaseFile.string() + " could not be opened or written: " + connected.error();
+        return "the database " + options_.databaseFile.string() +
+               " could not be opened or written: " + connected.error();
     if (!manager_->StartServer())
         return "the database " + options_.databaseFile.string() + " could not be opened (see the error above)";
     SetClientMessageBudgets(net_.Messages());

@@ -45,8 +45,7 @@ bool ConnectGate::Admit(ENetHost& host, double now) {
         AddressSlot& slot = addresses_[SlotOf(from, addresses_.size())];
         if (slot.host != from && slot.bucket.Full(options_.attemptsPerAddress, now)) slot = AddressSlot{from, {}};
         if (!slot.bucket.Take(options_.attemptsPerAddress, now)) {
-            Refused(stats_.refusedAddressRate, rateLines_, "over the connect attempts one address may make", host,
-                    now);
+            Refused(stats_.refusedAddressRate, rateLines_, "over the connect attempts one address may make", host, now);
             return false;
         }
     }
@@ -99,8 +98,7 @@ size_t ConnectGate::HalfOpen(const ENetHost& host) {
     return count;
 }
 
-void ConnectGate::Refused(uint64_t& counter, Lines& lines, const std::string& why, const ENetHost& host,
-                          double now) {
+void ConnectGate::Refused(uint64_t& counter, Lines& lines, const std::string& why, const ENetHost& host, double now) {
     ++counter;
     if (now - lines.last < options_.logInterval) {
         ++lines.notWritten;

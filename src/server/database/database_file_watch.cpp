@@ -56,8 +56,8 @@ DbStatus Database::CheckFile() const {
     if (::access(databaseFile_.c_str(), W_OK) != 0)
         return DbStatus::Failed("the database file " + name + " is not writable: " + std::strerror(errno));
     if (::access(FolderOf(databaseFile_).c_str(), W_OK) != 0)
-        return DbStatus::Failed("the folder of the database file " + name + " is not writable: " +
-                                std::strerror(errno));
+        return DbStatus::Failed("the folder of the database file " + name +
+                                " is not writable: " + std::strerror(errno));
     return {};
 }
 

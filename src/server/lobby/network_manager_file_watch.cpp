@@ -11,9 +11,10 @@ void NetworkManagerMMO::WatchDatabaseFile() {
     const DbStatus file = database_.CheckFile();
     if (!file) {
         if (fileProblem_.empty())
-            log::Error("DATABASE FILE NOT USABLE: {}. Logins are refused until it is back; the players in the "
-                       "world stay and are saved when it is (or at the stop, into {})",
-                       file.error(), database_.databaseFile().string());
+            log::Error(
+                "DATABASE FILE NOT USABLE: {}. Logins are refused until it is back; the players in the "
+                "world stay and are saved when it is (or at the stop, into {})",
+                file.error(), database_.databaseFile().string());
         else if (file.error() != fileProblem_)
             log::Error("DATABASE FILE NOT USABLE: {}", file.error());
         fileProblem_ = file.error();

@@ -49,10 +49,12 @@ public:
             ENetProtocolHeader header;
             ENetProtocolConnect connect;
         } datagram{};
-        datagram.header.peerID = htons(static_cast<uint16_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID) | static_cast<uint16_t>(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
+        datagram.header.peerID = htons(static_cast<uint16_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID) |
+                                       static_cast<uint16_t>(ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
         datagram.header.sentTime = htons(static_cast<uint16_t>(sent_));
         ENetProtocolConnect& c = datagram.connect;
-        c.header.command = static_cast<uint8_t>(ENET_PROTOCOL_COMMAND_CONNECT) | static_cast<uint8_t>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
+        c.header.command = static_cast<uint8_t>(ENET_PROTOCOL_COMMAND_CONNECT) |
+                           static_cast<uint8_t>(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE);
         c.header.channelID = 0xFF;
         c.header.reliableSequenceNumber = htons(1);
         c.incomingSessionID = c.outgoingSessionID = 0xFF;
@@ -132,14 +134,14 @@ TEST_F(ConnectFloodTest, AnHonestClientConnectsWhileForgedConnectsAreRefusedAndA
         server.Poll();
     }
     ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(PumpUntil({{&server}, {&client}}, [&] { return flood() || (connected && server.ConnectionCount() == 1); }));
+    ASSERT_TRUE(
+        PumpUntil({{&server}, {&client}}, [&] { return flood() || (connected && server.ConnectionCount() == 1); }));
     EXPECT_GE(forger.bytesSent, 200 * kConnectDatagram);
 
     // The clock stood still: the forger's burst of ten was let in, nothing after it.
     const size_t attempts = forger.bytesSent / kConnectDatagram;
-    ASSERT_TRUE(PumpUntil({{&server}, {&client}}, [&] {
-        return server.RefusedConnectAttempts().refusedAddressRate + 10 >= attempts;
-    }));
+    ASSERT_TRUE(PumpUntil({{&server}, {&client}},
+                          [&] { return server.RefusedConnectAttempts().refusedAddressRate + 10 >= attempts; }));
     const ConnectStats refused = server.RefusedConnectAttempts();
     EXPECT_EQ(refused.refusedAddressRate, attempts - 10);
     EXPECT_EQ(refused.refusedRate, 0u);
@@ -148,10 +150,13 @@ TEST_F(ConnectFloodTest, AnHonestClientConnectsWhileForgedConnectsAreRefusedAndA
     EXPECT_EQ(LinesWith("over the connect attempts one address may make"), 1u) << "one line per interval";
 
     // The ones let in wait out the half-open second, each with its one reply; ENet's own would be 30 s.
-    ASSERT_TRUE(PumpUntil({{&server}, {&client}}, [&] {
-        forger.Read();
-        return server.HalfOpenConnections() == 0;
-    }, 10.0));
+    ASSERT_TRUE(PumpUntil(
+        {{&server}, {&client}},
+        [&] {
+            forger.Read();
+            return server.HalfOpenConnections() == 0;
+        },
+        10.0));
     forger.Read();
     EXPECT_EQ(forger.datagramsReceived, 10u) << "one reply for each attempt let in, none sent again";
     EXPECT_LE(forger.bytesReceived, 10 * kConnectDatagram) << "never more than the attempts let in sent";

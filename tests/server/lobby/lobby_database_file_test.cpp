@@ -54,8 +54,7 @@ TEST(LobbyDatabaseFileTest, AFileGoneReplacedOrReadOnlyStopsLoginsKeepsThePlayer
              s.Exec("CREATE TABLE notes (text TEXT)");
          },
          nullptr, "was replaced", false},
-        {"read-only, then writable again",
-         [&](LobbyServer& s) { readOnly = std::make_unique<ReadOnlyFile>(s.file); },
+        {"read-only, then writable again", [&](LobbyServer& s) { readOnly = std::make_unique<ReadOnlyFile>(s.file); },
          [&](LobbyServer&) { readOnly->Undo(); }, "is not writable", false},
         {"read-only until the stop", [&](LobbyServer& s) { readOnly = std::make_unique<ReadOnlyFile>(s.file); },
          nullptr, "is not writable", true},
