@@ -1,5 +1,6 @@
 // The manager's start, stop, connections, periodic save and disconnects. The lobby requests (create,
-// delete, select, the character list) are in network_manager_lobby.cpp.
+// delete, select, the character list) are in network_manager_lobby.cpp, the watch over the database file
+// in network_manager_file_watch.cpp.
 #include "server/lobby/network_manager_mmo.h"
 
 #include <algorithm>
