@@ -72,6 +72,7 @@ void BM_FrameBesideAFlood(benchmark::State& state) {
     options.bindAddress = "127.0.0.1";
     // Every bot connects from this machine.
     options.connectionsPerAddress = 0;
+    options.connects.attemptsPerAddress = {};
     options.lobby.loginLimits.accountsPerAddressPerHour = 0;
     if (variant == 2) options.receive.forgivenDrops = {};
     auto server = std::make_unique<app::ServerSession>(options);

@@ -30,7 +30,15 @@ struct ServerFaceOptions {
     double loginDeadline = 10;
     size_t connectionsPerAddress = 32;
     double accountsPerAddressPerHour = 20;
+    double connectRate = 200;
+    double connectRatePerAddress = 10;
+    double halfOpenSeconds = 1.5;
 };
+
+// A rate of connect attempts with a burst of twice as many; 0: no limit.
+net::Budget ConnectBudget(double perSecond) {
+    return perSecond > 0 ? net::Budget{perSecond, 2 * perSecond} : net::Budget{};
+}
 
 std::string Megabytes(uint64_t bytes) {
     char text[32];
@@ -39,16 +47,28 @@ std::string Megabytes(uint64_t bytes) {
 }
 
 // One line that tells an operator the server is healthy.
-void LogStatus(ServerSession& session, std::vector<double> frames, uint64_t sentBefore, double seconds) {
-    const uint64_t sent = session.net().WireBytesSent();
+// What the last status line counted, for the next one's differences.
+struct StatusCounts {
+    uint64_t sent = 0;
+    uint64_t refused = 0;
+};
+
+StatusCounts CountsNow(ServerSession& session) {
+    return {session.net().WireBytesSent(),
+            session.net().RefusedConnectAttempts().Total() + session.net().RefusedConnections()};
+}
+
+void LogStatus(ServerSession& session, std::vector<double> frames, const StatusCounts& before, double seconds) {
+    const StatusCounts now = CountsNow(session);
     double maxFrame = 0;
     for (double f : frames) maxFrame = std::max(maxFrame, f);
     const double median = Percentile(frames, 50), p99 = Percentile(frames, 99);
-    log::Info("status: {} player(s) online, {} connection(s), frame {:.2f} ms median {:.2f} ms p99 {:.2f} ms max "
-              "over {} frames, {} sent ({:.1f} KB/s)",
-              session.PlayersOnline(), session.net().ConnectionCount(), median * 1e3, p99 * 1e3, maxFrame * 1e3,
-              frames.size(), Megabytes(sent),
-              seconds > 0 ? static_cast<double>(sent - sentBefore) / 1e3 / seconds : 0.0);
+    log::Info("status: {} player(s) online, {} connection(s), {} half-open, {} refused, frame {:.2f} ms median "
+              "{:.2f} ms p99 {:.2f} ms max over {} frames, {} sent ({:.1f} KB/s){}",
+              session.PlayersOnline(), session.net().ConnectionCount(), session.net().HalfOpenConnections(),
+              now.refused - before.refused, median * 1e3, p99 * 1e3, maxFrame * 1e3, frames.size(),
+              Megabytes(now.sent), seconds > 0 ? static_cast<double>(now.sent - before.sent) / 1e3 / seconds : 0.0,
+              session.manager().LoginsPaused() ? ", logins paused: the database file is not usable" : "");
 }
 
 void LogRunSummary(const FrameStats& stats) {
@@ -74,6 +94,9 @@ int RunServer(const ServerFaceOptions& o) {
     options.sendInterval = o.sendInterval;
     options.loginDeadline = o.loginDeadline;
     options.connectionsPerAddress = o.connectionsPerAddress;
+    options.connects.attempts = ConnectBudget(o.connectRate);
+    options.connects.attemptsPerAddress = ConnectBudget(o.connectRatePerAddress);
+    options.connects.halfOpenSeconds = o.halfOpenSeconds;
     options.lobby.loginLimits.accountsPerAddressPerHour = o.accountsPerAddressPerHour;
     options.lobby.stopSaveSeconds = o.stopTimeout;
     if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
@@ -93,7 +116,7 @@ int RunServer(const ServerFaceOptions& o) {
     FrameStats stats;
     auto nextFrame = Clock::now();
     auto lastStatus = Clock::now();
-    uint64_t sentAtLastStatus = 0;
+    StatusCounts atLastStatus = CountsNow(session);
     while (!StopRequested()) {
         const auto begin = Clock::now();
         session.Frame();
@@ -101,8 +124,8 @@ int RunServer(const ServerFaceOptions& o) {
         stats.Add(std::chrono::duration<double>(end - begin).count());
         const double sinceStatus = std::chrono::duration<double>(end - lastStatus).count();
         if (o.statusSeconds > 0 && sinceStatus >= o.statusSeconds) {
-            LogStatus(session, stats.TakeWindow(), sentAtLastStatus, sinceStatus);
-            sentAtLastStatus = session.net().WireBytesSent();
+            LogStatus(session, stats.TakeWindow(), atLastStatus, sinceStatus);
+            atLastStatus = CountsNow(session);
             lastStatus = end;
         }
         // A frame that ran late starts the next at once, and the schedule starts again from now.
@@ -113,6 +136,10 @@ int RunServer(const ServerFaceOptions& o) {
     log::Info("stopping on signal {}: saving every online character", StopSignal());
     session.Stop();
     LogRunSummary(stats);
+    if (session.DatabaseLostAtStop()) {
+        log::Error("stopped without the characters in the database file {}", session.options().databaseFile.string());
+        return kExitNotSaved;
+    }
     if (const size_t unsaved = session.UnsavedAtStop(); unsaved > 0) {
         log::Error("stopped with {} character(s) not saved: their progress since their last save is lost", unsaved);
         return kExitNotSaved;
@@ -144,6 +171,18 @@ Face AddServerFace(CLI::App& app) {
     cmd->add_option("--connections-per-address", o->connectionsPerAddress,
                     "connections at once from one IP address; 0 for no limit")
         ->default_val(32);
+    cmd->add_option("--connect-rate", o->connectRate,
+                    "connect attempts a second over every address, twice as many at once; 0 for no limit")
+        ->default_val(200)
+        ->check(CLI::Range(0.0, 1e6));
+    cmd->add_option("--connect-rate-per-address", o->connectRatePerAddress,
+                    "connect attempts a second from one IP address, twice as many at once; 0 for no limit")
+        ->default_val(10)
+        ->check(CLI::Range(0.0, 1e6));
+    cmd->add_option("--half-open-seconds", o->halfOpenSeconds,
+                    "seconds a connect that does not complete the handshake holds a place; 0 for ENet's own (30)")
+        ->default_val(1.5)
+        ->check(CLI::Range(0.0, 60.0));
     cmd->add_option("--accounts-per-address", o->accountsPerAddressPerHour,
                     "new accounts one IP address may register in an hour; 0 for no limit")
         ->default_val(20)

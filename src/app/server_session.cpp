@@ -74,6 +74,11 @@ std::string ServerSession::Start() {
     database_ = std::make_unique<Database>(*world_, options_.databaseFile);
     manager_ = std::make_unique<NetworkManagerMMO>(net_, *world_, *database_, *replication_, authenticator_,
                                                    options_.lobby);
+    // Connected here for the reason: a file that is missing its folder, locked by another server, or takes
+    // no write (read-only, a full disk) refuses the start with it.
+    if (DbStatus connected = database_->Connect(); !connected)
+        return "the database " + options_.databaseFile.string() +
+               " could not be opened or written: " + connected.error();
     if (!manager_->StartServer())
         return "the database " + options_.databaseFile.string() + " could not be opened (see the error above)";
     SetClientMessageBudgets(net_.Messages());
@@ -88,6 +93,7 @@ std::string ServerSession::Start() {
         listen.loginDeadline = options_.loginDeadline;
         listen.connectionsPerAddress = options_.connectionsPerAddress;
         listen.unsentCeiling = options_.unsentCeiling;
+        listen.connects = options_.connects;
         listen.clock = &clock_;
         if (!net_.Start(listen)) {
             manager_->StopServer();

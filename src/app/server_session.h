@@ -61,6 +61,9 @@ struct ServerSessionOptions {
     double loginDeadline = 10;
     size_t connectionsPerAddress = 32;
     size_t unsentCeiling = 16 * 1024 * 1024;
+    // Connect attempts (over every address, from one address; their burst is twice the rate) and the
+    // seconds a peer that has not completed ENet's handshake is kept (net::ConnectGateOptions).
+    net::ConnectGateOptions connects{{200, 400}, {10, 20}, 1.5, 10};
     GameWorld::Roles roles{true, false};  // a host is {true, true}
     LobbySettings lobby;
     LoginSettings login;
@@ -85,6 +88,9 @@ public:
     // After Stop: how many characters in the world could not be saved (their progress since their last
     // save is lost). A face exits with kExitNotSaved then.
     size_t UnsavedAtStop() const { return unsavedAtStop_; }
+    // After Stop: the database file was gone or replaced and the characters could not be written into
+    // the file its path names (a face exits with kExitNotSaved then too).
+    bool DatabaseLostAtStop() const { return manager_ && manager_->DatabaseLostAtStop(); }
     bool IsRunning() const { return running_; }
 
     // ---- what faces, hosts and tests use ----

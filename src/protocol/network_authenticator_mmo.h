@@ -9,13 +9,15 @@
 // the connection (the server closes it itself: a client that ignores causesDisconnect stays refused):
 //   1. another application version:   "Outdated version! Please download a new version of the game from the app store."
 //   2. the account name breaks the rule: "Account name not allowed"
-//   3. the account is unknown and its address registered all the accounts it may for now
+//   3. the database cannot save now (NetworkManagerMMO::DatabaseUsable), or it fails in 4 or 5:
+//      "The server cannot save right now; try again later" (the server's fault, not the player's)
+//   4. the account is unknown and its address registered all the accounts it may for now
 //      (LoginThrottle): "Too many new accounts from your address. Please try again later."
-//   4. Database::TryLogin fails:          "Invalid account" (an unknown account is registered by it)
-//   5. the account is in the lobby or has a character in the world: "Already logged in" (the first
+//   5. Database::CheckLogin refuses:      "Invalid account" (an unknown account is registered by it)
+//   6. the account is in the lobby or has a character in the world: "Already logged in" (the first
 //      connection stays)
 // Otherwise the connection joins the manager's lobby, gets LoginSuccessMsg and is marked logged in.
-// Checks 3 to 5 wait while the account or the address had failed logins lately (LoginThrottle): the
+// Checks 3 to 6 wait while the account or the address had failed logins lately (LoginThrottle): the
 // attempt is kept and checked, and answered, once the delay has passed; a connection has one at a time.
 #include <cstdint>
 #include <functional>

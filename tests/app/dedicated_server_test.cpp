@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -260,6 +262,44 @@ TEST(DedicatedServer, AStopThatCannotSaveKeepsTryingThenExitsWithTheNumberNotSav
     EXPECT_NE(out.find("the stop gave up saving after 2 s"), std::string::npos) << out;
     EXPECT_EQ(out.find("saved 1 player(s)"), std::string::npos) << out;
     EXPECT_EQ(Sqlite(db, "SELECT online FROM characters WHERE name = 'Keeper'"), "1");
+}
+
+TEST(DedicatedServer, ADatabaseDeletedWhileItRunsIsWrittenBackAtTheStopAndAReadOnlyOneRefusesTheStart) {
+    TempDir dir;
+    ServerProcess server(dir);
+    const uint16_t port = server.WaitUntilListening();
+    ASSERT_NE(port, 0) << server.process.Output();
+    ChildProcess keeper(DROSSMOOR_PROGRAM,
+                        {"client", "--headless", "--server", server.Address(port), "--account", "keeper", "--password",
+                         "secret1", "--character", "Keeper", "--class", "Mage"},
+                        dir.Path() / "keeper.log");
+    ASSERT_TRUE(keeper.WaitForLine("in the world as Keeper (Mage)", kStartSeconds)) << keeper.Output();
+    const std::string db = server.database.string();
+    ASSERT_EQ(SqliteUntil(db, "SELECT online FROM characters WHERE name = 'Keeper'", "1", 20), "1");
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+
+    server.process.Signal(SIGTERM);
+    EXPECT_EQ(server.process.Wait(60), 0) << server.process.Output();
+    const std::string out = server.process.Output();
+    EXPECT_NE(out.find("was deleted or moved away"), std::string::npos) << out;
+    EXPECT_NE(out.find("wrote the held database into " + db), std::string::npos) << out;
+    // Everything the deleted file held is back at the path, the stop's save with it.
+    EXPECT_EQ(Sqlite(db, "SELECT count(*) FROM accounts WHERE name = 'keeper'"), "1");
+    EXPECT_EQ(Sqlite(db, "SELECT online FROM characters WHERE name = 'Keeper'"), "0");
+
+    // The same file, made read-only: opened and read, but no write: the start is refused with the reason.
+    std::filesystem::remove(db + ".lock");
+    ASSERT_EQ(std::system(("chattr +i " + db + " 2>/dev/null || chmod 0444 " + db).c_str()), 0);
+    ChildProcess readOnly(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", db, "--content", DataDir()},
+                          dir.Path() / "readonly.log");
+    const auto code = readOnly.Wait(kStartSeconds);
+    [[maybe_unused]] const int undone = std::system(("chattr -i " + db + " 2>/dev/null; chmod 0644 " + db).c_str());
+    EXPECT_EQ(code, 1) << readOnly.Output();
+    EXPECT_NE(readOnly.Output().find("the database " + db + " could not be opened or written: attempt to write a "
+                                     "readonly database"),
+              std::string::npos)
+        << readOnly.Output();
+    EXPECT_EQ(readOnly.Output().find("Drossmoor server running"), std::string::npos) << readOnly.Output();
 }
 
 TEST(HeadlessHost, EntersItsOwnWorldAndSavesItsCharacterWhenItStops) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/net/connect_gate.h"
 #include "engine/net/enet_connection.h"
 
 namespace dm::net {
@@ -14,18 +15,30 @@ constexpr int kServiceCallsPerPoll = 16;
 // Lines about refused connections: a few, then one now and then with the count of the others.
 constexpr Budget kRefusalLines{1, 5};
 
-// ENet calls this for every datagram it receives, before it reads it. A datagram with a reliable command
-// is acknowledged in the send that follows within the same service call; what waits for that peer is
-// handed to ENet now, so that it rides in the acknowledgement's datagram instead of one of its own.
-int SendWithTheAcknowledgement(ENetHost* host, ENetEvent*) {
+// The server of each listening host, for the intercept callback (ENet's host has no user data).
+std::unordered_map<const ENetHost*, NetServer*>& ListeningServers() {
+    static std::unordered_map<const ENetHost*, NetServer*> servers;
+    return servers;
+}
+}  // namespace
+
+// ENet calls this for every datagram it receives, before it reads it. A connect datagram passes the
+// connect gate or is dropped unanswered (1). A datagram with a reliable command is acknowledged in the
+// send that follows within the same service call; what waits for that peer is handed to ENet now, so
+// that it rides in the acknowledgement's datagram instead of one of its own.
+int NetServer::Intercept(ENetHost* host, ENetEvent*) {
+    auto found = ListeningServers().find(host);
+    if (found == ListeningServers().end()) return 0;
+    NetServer& server = *found->second;
+    if (IsConnectDatagram(*host)) return server.connectGate_->Admit(*host, server.limitsClock_) ? 0 : 1;
+    if (server.sendInterval_ <= 0) return 0;
     EnetConnection* sender = SenderOfReceivedDatagram(*host);
     if (sender && sender->WaitingMessages() > 0 && !sender->Closing() && AsksForAcknowledgement(*host))
         sender->Pump(EnetConnection::Packets::Riding);
     return 0;  // ENet reads the datagram as usual
 }
-}  // namespace
 
-NetServer::NetServer() = default;
+NetServer::NetServer() : connectGate_(std::make_unique<ConnectGate>()) {}
 
 NetServer::~NetServer() {
     onConnected = nullptr;
@@ -66,7 +79,9 @@ bool NetServer::Start(const ServerOptions& options) {
     unsentCeiling_ = options.unsentCeiling;
     clock_ = options.clock;
     limitsClock_ = LimitsNow();
-    if (sendInterval_ > 0) host_->intercept = &SendWithTheAcknowledgement;
+    connectGate_->Configure(options.connects);
+    ListeningServers()[host_] = this;
+    host_->intercept = &NetServer::Intercept;
     // The program says where it listens in its own words; this is the transport's detail.
     log::Debug("net: server listening on port {}", Port());
     return true;
@@ -113,6 +128,7 @@ void NetServer::StopNow() {
             Remove(id, DisconnectReason::ServerStopping);
         }
         CollectWireTotals();
+        ListeningServers().erase(host_);
         enet_host_destroy(host_);
         host_ = nullptr;
         log::Info("net: server stopped");
@@ -198,6 +214,7 @@ void NetServer::HandleEvent(ENetEvent& event) {
                 enet_peer_disconnect_now(event.peer, static_cast<enet_uint32>(DisconnectReason::ServerStopping));
                 break;
             }
+            connectGate_->Connected(*event.peer);
             if (AddressHasRoom(event.peer)) Accept(event.peer);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -340,6 +357,10 @@ std::unique_ptr<LocalConnection> NetServer::AcceptLocal() {
     log::Info("net: connection {} is the local client", id);
     return std::move(clientEnd);
 }
+
+ConnectStats NetServer::RefusedConnectAttempts() const { return connectGate_->Stats(); }
+
+size_t NetServer::HalfOpenConnections() const { return host_ ? ConnectGate::HalfOpen(*host_) : 0; }
 
 TrafficStats NetServer::Traffic() const {
     TrafficStats total = pastTraffic_;

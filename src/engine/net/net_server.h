@@ -23,6 +23,7 @@ typedef struct _ENetPeer ENetPeer;
 
 namespace dm::net {
 
+class ConnectGate;
 class EnetConnection;
 
 struct ServerOptions {
@@ -52,6 +53,9 @@ struct ServerOptions {
     size_t connectionsPerAddress = 0;
     // Bytes that may wait unsent for one client: past them it is closed (NotReading). 0: no ceiling.
     size_t unsentCeiling = 0;
+    // Connect attempts let in before ENet allocates a peer, and how long a peer that has not completed
+    // the handshake is kept (engine/net/connect_gate.h). None by default: ENet's own behaviour.
+    ConnectGateOptions connects = {};
     // The time of the budgets and the login deadline; none: the steady clock. Must outlive the server.
     const Clock* clock = nullptr;
 };
@@ -121,6 +125,10 @@ public:
     const PollStats& LastPoll() const { return lastPoll_; }
     // Connections refused for their address, over this server's run.
     uint64_t RefusedConnections() const { return refusedConnections_; }
+    // Connect attempts refused before they had a peer (the rates, a full table), over this server's run.
+    ConnectStats RefusedConnectAttempts() const;
+    // Peers that received a connect and have not completed the handshake: they are not connections yet.
+    size_t HalfOpenConnections() const;
 
 private:
     struct Slot {
@@ -130,6 +138,8 @@ private:
         uint32_t addressHost = 0;  // the peer's IPv4 address, for the count per address
     };
 
+    // ENet's intercept callback: every datagram, before ENet reads it.
+    static int Intercept(ENetHost* host, ENetEvent* event);
     void HandleEvent(ENetEvent& event);
     void Accept(ENetPeer* peer);
     // False, with the refusal sent and counted, when the peer's address has all its connections.
@@ -169,6 +179,7 @@ private:
     std::unordered_map<uint32_t, size_t> connectionsOfAddress_;
     uint64_t refusedConnections_ = 0;
     TokenBucket refusalLines_;
+    std::unique_ptr<ConnectGate> connectGate_;
     uint64_t refusalsNotWritten_ = 0;
     PollStats lastPoll_;
     size_t pollWork_ = 0;  // the last Poll's messages, and one for each event without any

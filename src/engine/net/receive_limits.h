@@ -43,6 +43,22 @@ struct ReceiveLimits {
     double warningInterval = 10;
 };
 
+// What a server takes in of connect attempts before ENet gives them a peer (engine/net/connect_gate.h).
+struct ConnectGateOptions {
+    Budget attempts = {};            // over every address; none: no limit
+    Budget attemptsPerAddress = {};  // from one IP address; none: no limit
+    double halfOpenSeconds = 0;      // 0: ENet's own timeouts (up to 30 s, with retransmissions)
+    double logInterval = 10;         // seconds between two lines about refused attempts
+};
+
+// Connect attempts refused before they had a peer, over a server's run.
+struct ConnectStats {
+    uint64_t refusedRate = 0;         // over the attempts of every address together
+    uint64_t refusedAddressRate = 0;  // over the attempts of one address
+    uint64_t refusedFull = 0;         // every peer of the table was in use
+    uint64_t Total() const { return refusedRate + refusedAddressRate + refusedFull; }
+};
+
 // The budgets of one connection. Keys name a kind of message: message ids, which also count against the
 // connection's budget for all messages, and from kFirstUserBudgetKey up kinds the layer above tells apart
 // within one message id (the game's commands), which have only their own.

@@ -88,10 +88,12 @@ DbStatus Database::Connect() {
     if (connection_) return {};
     DbStatus status = Guarded("Connect", [this] {
         OpenAndConfigure();
+        TestWrite();
         CreateBaseSchema();
         InvokeHooks("Initialize_");
         InvokeHooks("Connect_");
         RehashLegacyPasswords();
+        RememberFileIdentity();
         StartWriter();
     });
     if (!status) {

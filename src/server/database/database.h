@@ -35,6 +35,7 @@
 //   database_coin_orders.cpp coin orders through the writer thread
 //   database_new_character.cpp  the account's rows for a character made in the lobby
 //   database_hooks.cpp       the hook members (daily rewards, respawn, storage, upgrade) and their registration
+//   database_file_watch.cpp  the checks that the file is writable and still the one at the path
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -100,6 +101,8 @@ public:
     // and starts the writer thread. Connecting again while connected does nothing.
     DbStatus Connect();
     bool IsConnected() const { return connection_ != nullptr; }
+    // (Connect also makes a test write, in a transaction: a file it cannot write to, read-only, on a
+    // full disk, refuses the start with SQLite's reason, not the first login.)
     // Stops the writer (saves it has not committed are dropped, their `done` told so), closes the
     // connections (the destructor does too): the write-ahead log is folded into the file and the lock
     // released.
@@ -110,6 +113,9 @@ public:
     // and is not banned. Blank input is false without touching the file; so is any failure (logged). The
     // update of `lastlogin` (and of a legacy password's hash) is queued for the writer thread.
     bool TryLogin(const std::string& account, const std::string& password);
+    // The same, telling a failure of the database (it did not answer, or could not register the account)
+    // from a refused login (false).
+    DbResult<bool> CheckLogin(const std::string& account, const std::string& password);
     // The account is registered (banned or not): a login for it registers nothing.
     DbResult<bool> AccountExists(const std::string& account);
 
@@ -158,12 +164,25 @@ public:
     bool HasQueuedSaves(const std::string& account) const;
     // Queued saves not committed yet.
     size_t QueuedSaves() const;
+    // The writer's last attempt failed and it is trying again (a full disk, a lock held too long).
+    bool SavesFailing() const { return writerFailing_; }
 
     // Loads the account-wide rows (storage and daily rewards) into a character that is about to be saved
     // for the first time, so that its first save writes them back unchanged (database_new_character.cpp).
     DbStatus LoadAccountRows(Player& newCharacter);
     // Forgets what periodic saves wrote: the next one rewrites every list of every character.
     void ForgetSavedRows();
+
+    // ---- the file (database_file_watch.cpp) ----
+    // Whether the path still names the file this database holds open (the same device and inode) and
+    // that file and its folder are writable; the failure tells what is wrong, naming the file. Saves into
+    // a file that was deleted or replaced would go nowhere anyone can read.
+    DbStatus CheckFile() const;
+    // When the path no longer names the held file: connects again at the path. A missing file is first
+    // made a copy of the held one (every account and character in it, the saves written so far
+    // included); a file put there in its place is used as it is. Success when the database is on the
+    // path's file afterwards (nothing done when it was already).
+    DbStatus ReturnToPath();
 
     // ---- guilds and coin orders (database_guilds.cpp) ----
     DbResult<bool> GuildExists(const std::string& guild);
@@ -238,6 +257,13 @@ private:
     // database_accounts.cpp
     void RehashLegacyPasswords();
 
+    // database_file_watch.cpp: a write that commits, so that the start fails on a file that takes none;
+    // the file's identity, for CheckFile.
+    void TestWrite();
+    void RememberFileIdentity();
+    // Copies the held database into `target` with SQLite's backup.
+    void CopyHeldInto(const std::filesystem::path& target);
+
     // database_characters.cpp
     void PlaceLoaded(Player& player, float x, float y, float z);
     void LoadInventory(Player& player);
@@ -280,6 +306,9 @@ private:
     GameWorld& world_;
     std::filesystem::path databaseFile_;
     DatabaseLock lock_;
+    // The device and inode of the file opened at Connect.
+    uint64_t fileDevice_ = 0;
+    uint64_t fileInode_ = 0;
     std::unique_ptr<db::Connection> connection_;
     std::function<void(const std::string&)> observer_;
     // What periodic saves wrote, and the save in progress (for the hook members).

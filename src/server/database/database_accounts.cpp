@@ -33,9 +33,14 @@ std::optional<AccountRow> ReadAccount(db::Connection& sql, const std::string& ac
 }  // namespace
 
 bool Database::TryLogin(const std::string& account, const std::string& password) {
+    const DbResult<bool> checked = CheckLogin(account, password);
+    return checked.ok() && checked.value();
+}
+
+DbResult<bool> Database::CheckLogin(const std::string& account, const std::string& password) {
     if (IsBlank(account) || IsBlank(password)) return false;
     bool success = false;
-    Guarded("TryLogin", [&] {
+    DbStatus status = Guarded("TryLogin", [&] {
         // A known account is only read here (in write-ahead-log mode a read never waits for a writer);
         // what the login writes goes to the writer thread. Only a registration writes at once: the
         // account must exist before its first character is made.
@@ -65,9 +70,11 @@ bool Database::TryLogin(const std::string& account, const std::string& password)
                     .Bind("@password", stored)
                     .Bind("@name", account);
         }
-        if (!Queue("TryLogin", std::move(batch), {})) return;
+        if (DbStatus queued = Queue("TryLogin", std::move(batch), {}); !queued)
+            throw db::DatabaseError(queued.error());
         success = true;
     });
+    if (!status) return status;
     return success;
 }
 

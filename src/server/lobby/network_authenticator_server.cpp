@@ -70,11 +70,17 @@ void NetworkAuthenticatorMMO::CheckAccount(net::Connection& connection, const Lo
     const std::string address = LoginThrottle::HostOf(connection.Address());
     const double now = manager_->world().Now();
     Database& database = manager_->database();
+    // A fault of the server is told as one, never as wrong credentials.
+    constexpr const char* kServerFault = NetworkManagerMMO::kServerCannotSave;
+    if (DbStatus usable = manager_->DatabaseUsable(); !usable)
+        return refuse("the database cannot save now", kServerFault);
     DbResult<bool> known = database.AccountExists(message.account);
-    if (!known.ok()) return refuse("the database failed", "Invalid account");  // logged by the database
+    if (!known.ok()) return refuse("the database failed", kServerFault);  // logged by the database
     if (!known.value() && !throttle.TakeNewAccount(address, now))
         return refuse("too many new accounts from the address", kTooManyNewAccounts);
-    if (!database.TryLogin(message.account, message.password)) {
+    const DbResult<bool> checked = database.CheckLogin(message.account, message.password);
+    if (!checked.ok()) return refuse("the database failed", kServerFault);
+    if (!checked.value()) {
         throttle.Failed(message.account, address, now);
         return refuse("invalid account", "Invalid account");
     }

@@ -21,10 +21,9 @@ namespace dm {
 namespace {
 
 constexpr const char* kHookClass = NetworkManagerMMO::kClassName;
-// What a request that failed on the server's side (the database, the world) answers: the client's
-// screens stop waiting and show it.
+// What a request that failed on the server's side (the world, a character that does not load) answers:
+// the client's screens stop waiting and show it. A failed write is kServerCannotSave.
 constexpr const char* kCreateFailed = "character could not be created";
-constexpr const char* kDeleteFailed = "character could not be deleted";
 constexpr const char* kSelectFailed = "character could not be loaded";
 
 // A slot holding a new character's default item: no upgrade holes, no upgrade, no runes.
@@ -122,13 +121,15 @@ void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, con
     const std::string account = *found;
     // The new character's first save writes the account's storage as the file has it now.
     if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
+    if (!DatabaseUsable()) return ServerSendError(connection, kServerCannotSave, false);
     if (!IsAllowedCharacterName(message.name)) return ServerSendError(connection, "character name not allowed", false);
-    // Every database failure below is logged by the database; nothing was made, and the client hears so.
+    // Every database failure below is logged by the database; nothing was made, and the client hears that
+    // the server could not save.
     DbResult<bool> exists = database_.CharacterExists(message.name);
-    if (!exists.ok()) return ServerSendError(connection, kCreateFailed, false);
+    if (!exists.ok()) return ServerSendError(connection, kServerCannotSave, false);
     if (exists.value()) return ServerSendError(connection, "name already exists", false);
     DbResult<std::vector<std::string>> names = database_.CharactersForAccount(account);
-    if (!names.ok()) return ServerSendError(connection, kCreateFailed, false);
+    if (!names.ok()) return ServerSendError(connection, kServerCannotSave, false);
     if (static_cast<int64_t>(names.value().size()) >= settings.characterLimit)
         return ServerSendError(connection, "character limit reached", false);
     const std::vector<const CharacterTemplate*> classes = GetPlayerClasses();
@@ -141,8 +142,9 @@ void NetworkManagerMMO::OnServerCharacterCreate(net::Connection& connection, con
     Hooks().InvokeMany<NetworkManagerMMO, const CharacterCreateMsg&, Player&>(
         kHookClass, *this, "OnServerCharacterCreate_", message, *player);
     // Without the account's rows the first save would overwrite its storage and daily rewards.
-    if (!database_.LoadAccountRows(*player).ok()) return ServerSendError(connection, kCreateFailed, false);
-    if (!database_.CharacterSave(*player, false, true).ok()) return ServerSendError(connection, kCreateFailed, false);
+    if (!database_.LoadAccountRows(*player).ok()) return ServerSendError(connection, kServerCannotSave, false);
+    if (!database_.CharacterSave(*player, false, true).ok())
+        return ServerSendError(connection, kServerCannotSave, false);
     log::Info("character created: {} ({}) of account {}", player->name(), player->className, account);
     SendCharacterList(connection, account);
 }
@@ -193,17 +195,18 @@ void NetworkManagerMMO::OnServerCharacterDelete(net::Connection& connection, con
     const std::string account = *found;
     // A queued logout save would write the character back undeleted.
     if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
+    if (!DatabaseUsable()) return ServerSendError(connection, kServerCannotSave, false);
     // By the list this connection was shown: a character left out of it (its preview did not load) is
     // never what an index means.
     std::string failure;
     const std::string* shown = ShownCharacter(connection.Id(), account, message.index, &failure);
-    if (!shown) return ServerSendError(connection, failure.empty() ? kDeleteFailed : failure, false);
+    if (!shown) return ServerSendError(connection, failure.empty() ? kServerCannotSave : failure, false);
     const std::string name = *shown;
     const std::vector<std::string>& list = shownCharacters_[connection.Id()];
     log::Info("delete character: {}", name);
     for (size_t i = 0; i < list.size(); ++i) log::Info("Character {} is named {}", i, list[i]);
     log::Info("Deleting character with index: {}", message.index);
-    if (!database_.CharacterDelete(name).ok()) return ServerSendError(connection, kDeleteFailed, false);
+    if (!database_.CharacterDelete(name).ok()) return ServerSendError(connection, kServerCannotSave, false);
     // No save of the character will ever rewrite its guild rows: it leaves the guild now.
     world_.guilds().RemoveDeletedCharacter(name);
     Hooks().InvokeMany<NetworkManagerMMO, const CharacterDeleteMsg&>(kHookClass, *this, "OnServerCharacterDelete_",
@@ -222,6 +225,8 @@ void NetworkManagerMMO::OnServerAddPlayer(net::Connection& connection, int32_t c
     const std::string account = *found;
     // The load would read what the file held before the account's last logout.
     if (database_.HasQueuedSaves(account)) return ServerSendError(connection, kStillSaving, false);
+    // A character that entered now could not be saved.
+    if (!DatabaseUsable()) return ServerSendError(connection, kServerCannotSave, false);
     std::string failure;
     const std::string* shown = ShownCharacter(connection.Id(), account, characterIndex, &failure);
     if (!shown) return ServerSendError(connection, failure.empty() ? kSelectFailed : failure, false);

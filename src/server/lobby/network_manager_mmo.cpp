@@ -1,5 +1,6 @@
 // The manager's start, stop, connections, periodic save and disconnects. The lobby requests (create,
-// delete, select, the character list) are in network_manager_lobby.cpp.
+// delete, select, the character list) are in network_manager_lobby.cpp, the watch over the database file
+// in network_manager_file_watch.cpp.
 #include "server/lobby/network_manager_mmo.h"
 
 #include <algorithm>
@@ -104,7 +105,14 @@ size_t NetworkManagerMMO::StopServer() {
     logoutTimers_.clear();
     std::vector<Player*> players;
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
-    const size_t unsaved = SaveBeforeStop(players);
+    ReturnDatabaseToPath();
+    size_t unsaved = SaveBeforeStop(players);
+    // Saved, but not where the next start looks: every character counts as lost there.
+    if (DbStatus file = database_.CheckFile(); !file) {
+        databaseLostAtStop_ = true;
+        unsaved = std::max(unsaved, players.size());
+        log::Error("stop: the characters are not in {}: {}", database_.databaseFile().string(), file.error());
+    }
     running_ = false;
     stopped_ = true;
     Hooks().InvokeMany<NetworkManagerMMO>(kHookClass, *this, "OnServerStopped_");
@@ -176,6 +184,9 @@ Player* NetworkManagerMMO::PlayerOf(net::ConnectionId connection) const {
 // ---- the periodic save ----
 
 void NetworkManagerMMO::SavePlayers() {
+    // Reported at every save while it lasts; the saves go on into the file held open, which the stop
+    // copies into the path when the file there is gone.
+    WatchDatabaseFile();
     std::vector<Player*> players;
     players.reserve(world_.onlinePlayers().size());
     for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
@@ -183,8 +194,13 @@ void NetworkManagerMMO::SavePlayers() {
     // Recorded now and written by the database's writer thread; one that fails there is tried again
     // until it is in the file.
     const size_t count = players.size();
-    database_.QueueSaveMany(players, true, [count](const DbStatus& status) {
-        if (status) log::Info("saved {} player(s)", count);
+    const bool held = !fileProblem_.empty();
+    database_.QueueSaveMany(players, true, [count, held](const DbStatus& status) {
+        if (!status) return;
+        if (held)
+            log::Warning("saved {} player(s) into the database file held open, not the one its path names", count);
+        else
+            log::Info("saved {} player(s)", count);
     });
 }
 

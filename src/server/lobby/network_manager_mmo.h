@@ -114,6 +114,20 @@ public:
     void SavePlayers();
     // What a lobby request of an account whose last save is still being written is told.
     static constexpr const char* kStillSaving = "your last save is still being written, try again in a moment";
+    // What a login or a lobby request is told when the database, not the player, is the reason.
+    static constexpr const char* kServerCannotSave = "The server cannot save right now; try again later";
+
+    // ---- the database file (network_manager_file_watch.cpp) ----
+    // Whether the database can take what a login or a lobby request writes now: the path still names the
+    // file held open and it is writable (Database::CheckFile), and the writer is not failing. A change
+    // either way is logged; the failure says why.
+    DbStatus DatabaseUsable();
+    // While the database file is not usable, logins and lobby requests are refused; the players in the
+    // world stay and are saved once it is back.
+    bool LoginsPaused() const { return !fileProblem_.empty(); }
+    // StopServer found the file gone or replaced and could not put the characters into the path's file:
+    // a face exits non-zero then, even when no character was online.
+    bool DatabaseLostAtStop() const { return databaseLostAtStop_; }
 
     // ---- the handlers (public for tests that drive them without a socket) ----
     void OnServerCharacterCreate(net::Connection& connection, const CharacterCreateMsg& message);
@@ -155,6 +169,10 @@ private:
     // else nullptr with the refusal's text in `failure` (empty: the database failed, and logged why).
     const std::string* ShownCharacter(net::ConnectionId connection, const std::string& account, int32_t index,
                                       std::string* failure);
+    // At the periodic save and before a login: the file's check, logged loudly while it fails.
+    void WatchDatabaseFile();
+    // At stop: when the path no longer names the held file, the characters go into the path's file.
+    void ReturnDatabaseToPath();
     // A selection that failed on the server's side: the client hears it and gets its list again.
     void RefuseSelection(net::Connection& connection, const std::string& account);
 
@@ -176,6 +194,8 @@ private:
     size_t nextStartPosition_ = 0;
     bool running_ = false;
     bool stopped_ = false;
+    std::string fileProblem_;  // what the last check of the database file found; empty: usable
+    bool databaseLostAtStop_ = false;
     TimerOwner timerOwner_;
 };
 

@@ -123,9 +123,9 @@ TEST(LobbyShownListTest, DatabaseFailuresOfCreateAndDeleteAreAnswered) {
     const Case cases[] = {
         {"create", "CREATE TRIGGER frozen BEFORE INSERT ON characters BEGIN SELECT RAISE(ABORT, 'frozen'); END",
          [](LobbyServer&, Client& c) { c.probe->Send(CharacterCreateMsg{"Cleo", 0}); },
-         "character could not be created"},
+         NetworkManagerMMO::kServerCannotSave},
         {"delete", "CREATE TRIGGER frozen BEFORE UPDATE ON characters BEGIN SELECT RAISE(ABORT, 'frozen'); END",
-         [](LobbyServer&, Client& c) { c.probe->Send(CharacterDeleteMsg{0}); }, "character could not be deleted"},
+         [](LobbyServer&, Client& c) { c.probe->Send(CharacterDeleteMsg{0}); }, NetworkManagerMMO::kServerCannotSave},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
