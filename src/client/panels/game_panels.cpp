@@ -17,7 +17,9 @@ GamePanels::GamePanels(Hud& hud)
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
-      respawn(hud.Add<UIRespawn>(hud.windows())) {
+      respawn(hud.Add<UIRespawn>(hud.windows())),
+      storage(hud.Add<StorageHelper>(hud.windows(), inventory, itemPopup)),
+      dailyRewards(hud.Add<UIDailyRewards>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
 }

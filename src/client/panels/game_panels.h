@@ -2,13 +2,16 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn) with the item popup in front of them. The item panels' slot drops are
+// character T, loot, respawn, the storage opened at its keeper, the daily-rewards calendar) with the
+// item popup in front of them. The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
+#include "client/panels/storage_helper.h"
 #include "client/panels/ui_buffs.h"
 #include "client/panels/ui_cast_bar.h"
 #include "client/panels/ui_character_info.h"
+#include "client/panels/ui_daily_rewards.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
 #include "client/panels/ui_health_mana.h"
@@ -45,6 +48,8 @@ public:
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
+    StorageHelper& storage;
+    UIDailyRewards& dailyRewards;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;
