@@ -43,6 +43,7 @@ constexpr uint32_t kPatience = 3;
 Bot::Bot(BotSettings settings)
     : settings_(std::move(settings)), session_(settings_.session), random_(settings_.seed) {
     report_.account = settings_.account;
+    if (settings_.storage) storage_ = std::make_unique<BotStorage>(settings_.storageKeeper);
 }
 
 bool Bot::Start() {
@@ -88,6 +89,11 @@ void Bot::Frame() {
     const double now = session_.time().Now();
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
+    if (storage_ && !storage_->Done() && !wasDead_) {
+        storage_->Play(*me, session_.replication(), now);
+        report_.storage = storage_->report();
+        return;
+    }
     Play(*me, now);
 }
 

@@ -7,11 +7,13 @@
 // command goes through the client's replication, exactly as a player's would.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_storage.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -38,6 +40,7 @@ struct BotReport {
     double roundTripMs = 0;
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
+    BotStorageReport storage;   // with BotSettings::storage
 };
 
 struct BotSettings {
@@ -53,6 +56,10 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // Before hunting, use the storage and claim the daily reward (BotStorage), at the storage keeper when
+    // the scene places one there.
+    bool storage = false;
+    std::optional<Vector3> storageKeeper;
 };
 
 class Bot {
@@ -119,6 +126,7 @@ private:
     bool wasCasting_ = false;
     bool wasDead_ = false;
     double diedAt_ = 0;
+    std::unique_ptr<BotStorage> storage_;
 };
 
 }  // namespace dm::app

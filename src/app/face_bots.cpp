@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct BotsFaceOptions {
     double connectsPerSecond = 50;
     double fps = 30;
     bool spreadOut = false;
+    bool storage = false;
     std::string logLevel = "warning";
 };
 
@@ -57,12 +59,23 @@ std::shared_ptr<nav::NavMesh> BuildWorldMesh(const SceneDefinition& scene) {
     return built ? built.mesh : nullptr;
 }
 
+// The template of the town's storage keeper (data/templates/npcs).
+constexpr const char* kStorageKeeperTemplate = "StorageKeeper";
+
+// Where the scene's first storage keeper stands (an object of the StorageKeeper template); none without.
+std::optional<Vector3> StorageKeeperOf(const SceneDefinition& scene) {
+    for (const auto& placed : scene.objects)
+        if (placed.objectTemplate.Name() == kStorageKeeperTemplate) return placed.position;
+    return std::nullopt;
+}
+
 double Ms(double seconds) { return seconds * 1e3; }
 
 // The end of the run: one line per bot that failed, then the totals.
-int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
+int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, bool withStorage) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0;
+    BotStorageReport storage;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -73,6 +86,12 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
         kills += r.kills;
         loots += r.loots;
         deaths += r.deaths;
+        storage.dailyClaims += r.storage.dailyClaims;
+        storage.storageBought += r.storage.storageBought;
+        storage.deposits += r.storage.deposits;
+        storage.withdrawals += r.storage.withdrawals;
+        storage.itemsStored += r.storage.itemsStored;
+        storage.itemsTakenBack += r.storage.itemsTakenBack;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -91,6 +110,11 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::printf("casts started: %llu, kills: %llu, corpses looted: %llu, deaths: %llu\n",
                 static_cast<unsigned long long>(casts), static_cast<unsigned long long>(kills),
                 static_cast<unsigned long long>(loots), static_cast<unsigned long long>(deaths));
+    if (withStorage)
+        std::printf("daily rewards claimed: %u, storage bought: %u, gold deposits: %u, withdrawals: %u, items stored: %u, "
+                    "taken back: %u\n",
+                    storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
+                    storage.itemsTakenBack);
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -112,6 +136,7 @@ int RunBots(const BotsFaceOptions& o) {
         return 1;
     }
     auto grounds = std::make_shared<const HuntingGrounds>(HuntingGrounds::Of(*scene));
+    const std::optional<Vector3> keeper = StorageKeeperOf(*scene);
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < o.count; ++i) {
         BotSettings s;
@@ -124,6 +149,8 @@ int RunBots(const BotsFaceOptions& o) {
         if (!o.passwordSalt.empty()) s.session.login.passwordSalt = o.passwordSalt;
         s.seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1);
         s.spreadOut = o.spreadOut;
+        s.storage = o.storage;
+        s.storageKeeper = keeper;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -162,7 +189,7 @@ int RunBots(const BotsFaceOptions& o) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count());
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), o.storage);
 }
 
 }  // namespace
@@ -183,6 +210,9 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
     cmd->add_flag("--spread-out", o->spreadOut,
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
+    cmd->add_flag("--storage", o->storage,
+                  "before hunting, claim the daily reward and use the storage: buy room, deposit and withdraw gold, store "
+                  "an item and take it back");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
     return {cmd, [o] { return RunBots(*o); }};
 }
