@@ -201,6 +201,23 @@ TEST_F(StorageTest, InventoryAndStorageTogetherKeepEveryUnit) {
     EXPECT_EQ(totals(), before);
 }
 
+// Random transfers, most of them refused, never make or lose a coin, and never pass the ceiling.
+TEST_F(StorageTest, GoldAndStorageGoldTogetherKeepEveryCoin) {
+    Player& p = Spawn({}, {}, 5);
+    p.SetGold(1500);
+    p.goldInStorage = 200;
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int64_t> value(-100, 1800);
+    for (int i = 0; i < 2000; ++i) {
+        const int64_t inventory = value(random);
+        const int64_t stored = i % 2 ? 1700 - inventory : value(random);
+        p.CmdStorageGoldTransfer(inventory, stored);
+        ASSERT_EQ(p.gold() + p.goldInStorage.get(), 1700);
+        ASSERT_LE(p.goldInStorage.get(), 1000);
+        ASSERT_GE(p.gold(), 0);
+    }
+}
+
 // ---- buying room ----
 
 struct BuyCase {
