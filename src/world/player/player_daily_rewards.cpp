@@ -63,6 +63,8 @@ bool Player::DailyRewardItemsFit(const Rewards& rewards) const {
 
 void Player::CmdUpdateDailyReward(int32_t value, int32_t state) {
     if (!IsServer() || state != 1 || !dailyRewards.ValidIndex(value)) return;
+    // The items would join the stacks of an offer the trading partner has seen.
+    if (this->state() == kTrading) return;
     DailyRewardsStruct entry = dailyRewards[value];
     if (entry.get != 0) return;
     const Rewards* rewards = TovDaily::Current().RewardOfDay(entry.day);

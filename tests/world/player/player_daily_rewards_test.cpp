@@ -85,6 +85,7 @@ struct RefusedClaim {
     std::vector<DailyRewardsStruct> earned;
     int32_t bagSize;
     int32_t value, state;
+    bool trading = false;
 };
 
 class RefusedClaimTest : public DailyRewardTest, public ::testing::WithParamInterface<RefusedClaim> {};
@@ -97,6 +98,7 @@ TEST_P(RefusedClaimTest, GrantsNothing) {
     earned.push_back({1, 1});
     Player& p = Enter(earned, c.bagSize);
     const auto before = p.dailyRewards.Items();
+    if (c.trading) p._state = states::kTrading;
     p.SetGold(10);
     p.CmdUpdateDailyReward(c.value, c.state);
     EXPECT_EQ(p.dailyRewards.Items(), before);
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedClaim{"ItemsThatFitOnlyOneByOne", {{12, 0}}, 2, 0, 1},
         RefusedClaim{"AClaimedDay", {{12, 1}}, 4, 0, 1}, RefusedClaim{"AClaimedToday", {{12, 0}}, 4, 1, 1},
         RefusedClaim{"AnAbsentEntry", {{12, 0}}, 4, 2, 1}, RefusedClaim{"ANegativeIndex", {{12, 0}}, 4, -1, 1},
-        RefusedClaim{"AStateOtherThanOne", {{12, 0}}, 4, 0, 0}, RefusedClaim{"ADayWithoutAReward", {{32, 0}}, 4, 0, 1}),
+        RefusedClaim{"AStateOtherThanOne", {{12, 0}}, 4, 0, 0}, RefusedClaim{"ADayWithoutAReward", {{32, 0}}, 4, 0, 1},
+        RefusedClaim{"WhileTrading", {{12, 0}}, 4, 0, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TimedDailyRewardTest : public DailyRewardTest {
