@@ -213,7 +213,9 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--storage", o->storage,
                   "before hunting, claim the daily reward and use the storage: buy room, deposit and withdraw gold, store "
                   "an item and take it back");
-    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
+    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
+        ->default_val("warning")
+        ->check(LogLevelValidator());
     return {cmd, [o] { return RunBots(*o); }};
 }
 

@@ -18,6 +18,7 @@ GamePanels::GamePanels(Hud& hud)
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())),
+      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())),
       storage(hud.Add<StorageHelper>(hud.windows(), inventory, itemPopup)),
       dailyRewards(hud.Add<UIDailyRewards>(hud.windows())) {
     itemPopup.panel.MoveToFront();

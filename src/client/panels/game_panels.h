@@ -2,8 +2,8 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn, the storage opened at its keeper, the daily-rewards calendar) with the
-// item popup in front of them. The item panels' slot drops are
+// character T, loot, respawn, the NPC dialogue, the storage opened at its keeper, the daily-rewards
+// calendar) with the item popup in front of them. The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
@@ -19,6 +19,7 @@
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
+#include "client/panels/ui_npc_dialogue.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_skills.h"
@@ -48,6 +49,7 @@ public:
     UICharacterInfo& characterInfo;
     UILoot& loot;
     UIRespawn& respawn;
+    UINpcDialogue& npcDialogue;
     StorageHelper& storage;
     UIDailyRewards& dailyRewards;
 

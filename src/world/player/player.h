@@ -17,6 +17,7 @@
 //   player_death.cpp       death, experience loss, respawn position
 //   player_skills.cpp      learning and upgrading skills
 //   player_quests.cpp      the quest events the combat rules raise
+//   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 //   player_storage.cpp     the account storage: items in and out, arranging, buying room, gold
 //   player_daily_rewards.cpp  earning the day's reward on entering the world, and claiming it
@@ -43,6 +44,7 @@
 namespace dm {
 
 class Monster;
+class Npc;
 struct Rewards;
 struct StartPosition;
 
@@ -313,6 +315,11 @@ public:
     // ---- quests (player_quests.cpp) ----
     // Kill credit: every quest not yet completed hears of the kill, in list order.
     void QuestsOnKilled(Entity& victim);
+
+    // ---- NPC services (player_npc.cpp); every argument is untrusted ----
+    // The NPC test every service shares: idle, with a living NPC as the target within interactionRange.
+    // The NPC, or nullptr when the test fails.
+    Npc* NpcInReach() const;
 
     // ---- inventory, equipment and loot (player_inventory.cpp, player_loot.cpp) ----
     // The equipment slots; the equipment list holds one slot per entry. The character template sets it.

@@ -7,6 +7,7 @@
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
+#include "world/npc/npc_template.h"
 #include "world/player/player.h"
 #include "world/skills/skill_kinds.h"
 
@@ -15,6 +16,7 @@ namespace dm::test {
 inline void RegisterShippedKinds() {
     RegisterContentFamilies();
     RegisterMonsterKinds();
+    RegisterNpcKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
     RegisterItemKinds();
