@@ -23,6 +23,7 @@ GamePanels::GamePanels(Hud& hud)
       dailyRewards(hud.Add<UIDailyRewards>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
+    npcDialogue.onStorage = [this] { storage.Open(); };
 }
 
 }  // namespace dm

@@ -6,6 +6,7 @@
 #include "client/panels/game_panels.h"
 #include "panel_fixture.h"
 #include "world/daily_reward_settings.h"
+#include "world/npc/npc.h"
 #include "world/storage_settings.h"
 
 namespace dm {
@@ -176,6 +177,36 @@ TEST_F(StoragePanelsTest, TheGoldFieldIsClampedAndConfirmsTheTransfer) {
     Release();
     EXPECT_EQ(player->gold(), 650);
     EXPECT_EQ(player->goldInStorage.get(), 999750);
+}
+
+// The storage keeper's dialogue offers the storage to a player of its level, and its button opens the
+// window on the start page.
+TEST_F(StoragePanelsTest, TheStorageKeepersButtonOpensTheStorageFromItsLevelOn) {
+    auto* keeper = dynamic_cast<Npc*>(Make("StorageKeeper", {2, 0, 0}));
+    ASSERT_NE(keeper, nullptr);
+    auto* merchant = dynamic_cast<Npc*>(Make("TownMerchant", {-2, 0, 0}));
+    ASSERT_NE(merchant, nullptr);
+    h.Step();
+    keeper->characterLevelRequired = 3;
+    const auto talk = [&](Npc& npc) {
+        player->SetTarget(&npc);
+        panels.npcDialogue.Show();
+        Frame();
+    };
+    talk(*merchant);
+    EXPECT_FALSE(panels.npcDialogue.storageButton.visible);
+    player->level.Assign(2);
+    talk(*keeper);
+    EXPECT_FALSE(panels.npcDialogue.storageButton.visible);
+    player->level.Assign(3);
+    Frame();
+    ASSERT_TRUE(panels.npcDialogue.storageButton.visible);
+    ASSERT_TRUE(ui.Click("NpcDialogue/Storage"));
+    Frame();
+    Frame();
+    EXPECT_FALSE(panels.npcDialogue.panel.visible);
+    ASSERT_TRUE(storage().IsOpen());
+    EXPECT_TRUE(storage().startPage.visible);
 }
 
 // ---- the calendar ----
