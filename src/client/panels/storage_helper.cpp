@@ -14,6 +14,8 @@ namespace dm {
 namespace {
 
 constexpr float kWidth = 300;
+constexpr float kHeight = 330;
+constexpr float kStartHeight = 72;
 const Color kSuccessColor = Color::Hex(0x2ECC71FF);
 const Color kFailedColor = Color::Hex(0xE74C3CFF);
 
@@ -40,7 +42,7 @@ ui::Widget& AddPage(ui::Panel& panel, const char* name) {
     auto& page = panel.Add<ui::Widget>(name);
     page.SetAnchor(ui::Anchor::TopLeft);
     page.position = {0, 0};
-    page.size = {kWidth, 330};
+    page.size = {kWidth, kHeight};
     return page;
 }
 
@@ -71,7 +73,7 @@ StorageHelper::StorageHelper(ui::Widget& parent, UIInventory& inventory, UIItemP
       popup_(popup) {
     panel.SetAnchor(ui::Anchor::Center);
     panel.position = {-150, 0};
-    panel.size = {kWidth, 330};
+    panel.size = {kWidth, kHeight};
     slots.SetAnchor(ui::Anchor::TopLeft);
     slots.position = {8, 28};
     slots.size = {kWidth - 16, 196};
@@ -168,6 +170,10 @@ void StorageHelper::Refresh(const HudFrame& frame) {
     wasOpen_ = true;
     RefreshBuyPage(frame, settings);
     RefreshStoragePage(frame, settings);
+    // The start page alone is a row of two buttons; the window keeps its top edge either way.
+    const float height = storagePage.visible || buyPage.visible ? kHeight : kStartHeight;
+    panel.size.y = height;
+    panel.position.y = (height - kHeight) / 2;
     // The buy page lies over the storage page while it is open.
     if (buyPage.visible) buyPage.MoveToFront();
     storagePage.interactable = !buyPage.visible;

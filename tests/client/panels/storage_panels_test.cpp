@@ -89,9 +89,13 @@ TEST_F(StoragePanelsTest, AnAccountWithStorageOpensItAndTheExpandButtonStopsAtTh
     OpenStorage();
     EXPECT_FALSE(storage().buyButton.interactable);
     ASSERT_TRUE(storage().openButton.interactable);
+    const ui::Rect start = storage().panel.ScreenRect();
     ASSERT_TRUE(ui.Click("StartPage/Open"));
     Frame();
     EXPECT_TRUE(storage().storagePage.visible);
+    // The start page is the short window; the storage page grows it downwards from the same top.
+    EXPECT_GT(storage().panel.ScreenRect().h, start.h);
+    EXPECT_EQ(storage().panel.ScreenRect().y, start.y);
     EXPECT_TRUE(panels.inventory.panel.visible);
     EXPECT_EQ(storage().slotsText.text, "Slots: 30/30");
     EXPECT_FALSE(storage().expandButton.interactable);
