@@ -47,6 +47,7 @@ Bot::Bot(BotSettings settings)
         trader_ = std::make_unique<BotTrader>(settings_.tradePartner, settings_.tradeInviter);
     if (settings_.craft) crafter_ = std::make_unique<BotCrafter>();
     if (settings_.guildPlan) guilds_ = std::make_unique<BotGuilds>(settings_.guildPlan, settings_.guildFounder);
+    if (settings_.storage) storage_ = std::make_unique<BotStorage>(settings_.storageKeeper);
 }
 
 bool Bot::Start() {
@@ -93,6 +94,11 @@ void Bot::Frame() {
     if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
+    if (storage_ && !storage_->Done() && !wasDead_) {
+        storage_->Play(*me, session_.replication(), now);
+        report_.storage = storage_->report();
+        return;
+    }
     Play(*me, now);
 }
 

@@ -7,6 +7,7 @@
 // command goes through the client's replication, exactly as a player's would.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "app/bot_parties.h"
 #include "app/bot_chat.h"
 #include "app/bot_guilds.h"
+#include "app/bot_storage.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -48,6 +50,7 @@ struct BotReport {
     bool disconnected = false;  // the connection ended before the bot left
     BotChatReport chat;         // with BotSettings::chat
     bool guildMember = false;   // its player is in the guild of the plan (--guilds)
+    BotStorageReport storage;   // with BotSettings::storage
 };
 
 struct BotSettings {
@@ -75,6 +78,10 @@ struct BotSettings {
     // With a plan the bot founds or joins its guild (bot_guilds.h).
     std::shared_ptr<GuildPlan> guildPlan;
     bool guildFounder = false;
+    // Before hunting, use the storage and claim the daily reward (BotStorage), at the storage keeper when
+    // the scene places one there.
+    bool storage = false;
+    std::optional<Vector3> storageKeeper;
 };
 
 class Bot {
@@ -146,6 +153,7 @@ private:
     std::unique_ptr<BotTrader> trader_;
     std::unique_ptr<BotCrafter> crafter_;
     BotParties parties_;
+    std::unique_ptr<BotStorage> storage_;
 };
 
 }  // namespace dm::app

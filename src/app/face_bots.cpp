@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct BotsFaceOptions {
     bool parties = false;
     bool chat = false;
     bool guilds = false;
+    bool storage = false;
     std::string logLevel = "warning";
 };
 
@@ -64,6 +66,16 @@ std::shared_ptr<nav::NavMesh> BuildWorldMesh(const SceneDefinition& scene) {
     return built ? built.mesh : nullptr;
 }
 
+// The template of the town's storage keeper (data/templates/npcs).
+constexpr const char* kStorageKeeperTemplate = "StorageKeeper";
+
+// Where the scene's first storage keeper stands (an object of the StorageKeeper template); none without.
+std::optional<Vector3> StorageKeeperOf(const SceneDefinition& scene) {
+    for (const auto& placed : scene.objects)
+        if (placed.objectTemplate.Name() == kStorageKeeperTemplate) return placed.position;
+    return std::nullopt;
+}
+
 double Ms(double seconds) { return seconds * 1e3; }
 
 // The bots' guild: the prefix's letters, digits and underscores, then "Guild", within the name rule.
@@ -80,6 +92,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
+int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, bool withStorage) {
+    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0;
+    BotStorageReport storage;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -97,6 +112,12 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         chatReceived += r.chat.Received();
         for (const auto& [channel, n] : r.chat.received) chatByChannel[channel] += n;
         guildMembers += r.guildMember ? 1 : 0;
+        storage.dailyClaims += r.storage.dailyClaims;
+        storage.storageBought += r.storage.storageBought;
+        storage.deposits += r.storage.deposits;
+        storage.withdrawals += r.storage.withdrawals;
+        storage.itemsStored += r.storage.itemsStored;
+        storage.itemsTakenBack += r.storage.itemsTakenBack;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -129,6 +150,11 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     if (guildPlan)
         std::printf("guild %s: %llu member(s) of %zu bots\n", guildPlan->guildName.c_str(),
                     static_cast<unsigned long long>(guildMembers), bots.size());
+    if (withStorage)
+        std::printf("daily rewards claimed: %u, storage bought: %u, gold deposits: %u, withdrawals: %u, items stored: %u, "
+                    "taken back: %u\n",
+                    storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
+                    storage.itemsTakenBack);
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -158,6 +184,7 @@ int RunBots(const BotsFaceOptions& o) {
         guildPlan->founder = o.prefix + "1";
         if (!scene->startPositions.empty()) guildPlan->town = scene->startPositions.front().position;
     }
+    const std::optional<Vector3> keeper = StorageKeeperOf(*scene);
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < o.count; ++i) {
         BotSettings s;
@@ -180,6 +207,8 @@ int RunBots(const BotsFaceOptions& o) {
         s.chat = o.chat;
         s.guildPlan = guildPlan;
         s.guildFounder = i == 0;
+        s.storage = o.storage;
+        s.storageKeeper = keeper;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -218,7 +247,7 @@ int RunBots(const BotsFaceOptions& o) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get());
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage);
 }
 
 }  // namespace
@@ -241,6 +270,9 @@ Face AddBotsFace(CLI::App& app) {
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
     cmd->add_flag("--guilds", o->guilds,
                   "the first bot founds a guild at the guild manager once it looted the price, the others join it");
+    cmd->add_flag("--storage", o->storage,
+                  "before hunting, claim the daily reward and use the storage: buy room, deposit and withdraw gold, store "
+                  "an item and take it back");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
         ->default_val("warning")
         ->check(LogLevelValidator());

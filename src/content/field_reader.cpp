@@ -163,6 +163,26 @@ void FieldReader::Read(const char* key, std::vector<float>& out) {
     out = std::move(values);
 }
 
+void FieldReader::Read(const char* key, std::vector<int64_t>& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v || v->is_null()) return;
+    if (!v->is_array()) {
+        Fail(key, "expected a list of whole numbers, found " + DescribeJson(*v));
+        return;
+    }
+    std::vector<int64_t> values;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const auto& element = (*v)[i];
+        if (!element.is_number_integer() || (element.is_number_unsigned() && element.get<uint64_t>() >
+                                                                              uint64_t(std::numeric_limits<int64_t>::max()))) {
+            Fail(std::string(key) + "[" + std::to_string(i) + "]", "expected a whole number, found " + element.dump());
+            return;
+        }
+        values.push_back(element.get<int64_t>());
+    }
+    out = std::move(values);
+}
+
 void FieldReader::Read(const char* key, std::vector<std::vector<float>>& out) {
     const nlohmann::json* v = Find(key);
     if (!v || v->is_null()) return;

@@ -39,6 +39,8 @@ public:
     void Read(const char* key, std::vector<std::string>& out);
     // A list of numbers, such as a point [x, y, z]; the caller checks how many it needs.
     void Read(const char* key, std::vector<float>& out);
+    // A list of whole numbers, such as a table of prices.
+    void Read(const char* key, std::vector<int64_t>& out);
     // A list of such lists, such as an outline [[x, y, z], ...]; each element is checked like one list.
     void Read(const char* key, std::vector<std::vector<float>>& out);
 

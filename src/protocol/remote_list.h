@@ -13,16 +13,16 @@
 
 #define DM_REMOTE_METHODS(METHOD, RESERVED) \
     RESERVED(1, TargetShowNarrativeText, Target, Narrative)                                     \
-    RESERVED(2, RpcDailyRewardComplete, Broadcast, Player)                                      \
-    RESERVED(3, CmdUpdateDailyReward, Command, Player)                                          \
+    METHOD(2, RpcDailyRewardComplete, Broadcast, Player, &Player::RpcDailyRewardComplete)       \
+    METHOD(3, CmdUpdateDailyReward, Command, Player, &Player::CmdUpdateDailyReward)             \
     RESERVED(4, CmdRespawnUpdate, Command, Player)                                              \
-    RESERVED(5, CmdSwapInventoryStorage, Command, Player)                                       \
-    RESERVED(6, CmdSwapStorageInventory, Command, Player)                                       \
-    RESERVED(7, CmdSwapStorageStorage, Command, Player)                                         \
-    RESERVED(8, CmdStorageSplit, Command, Player)                                               \
-    RESERVED(9, CmdStorageMerge, Command, Player)                                               \
-    RESERVED(10, CmdStorageBuy, Command, Player)                                                \
-    RESERVED(11, CmdStorageGoldTransfer, Command, Player)                                       \
+    METHOD(5, CmdSwapInventoryStorage, Command, Player, &Player::CmdSwapInventoryStorage)       \
+    METHOD(6, CmdSwapStorageInventory, Command, Player, &Player::CmdSwapStorageInventory)       \
+    METHOD(7, CmdSwapStorageStorage, Command, Player, &Player::CmdSwapStorageStorage)           \
+    METHOD(8, CmdStorageSplit, Command, Player, &Player::CmdStorageSplit)                       \
+    METHOD(9, CmdStorageMerge, Command, Player, &Player::CmdStorageMerge)                       \
+    METHOD(10, CmdStorageBuy, Command, Player, &Player::CmdStorageBuy)                          \
+    METHOD(11, CmdStorageGoldTransfer, Command, Player, &Player::CmdStorageGoldTransfer)        \
     METHOD(12, CmdRespawn, Command, Player, &Player::CmdRespawn)                                \
     METHOD(13, CmdCancelAction, Command, Player, &Player::CmdCancelAction)                      \
     METHOD(14, CmdIncreaseStrength, Command, Player, &Player::CmdIncreaseStrength)              \

@@ -2,7 +2,9 @@
 
 #include "content/field_reader.h"
 #include "engine/core/rounding.h"
+#include "world/daily_reward_settings.h"
 #include "world/entity_template.h"
+#include "world/storage_settings.h"
 
 namespace dm {
 
@@ -138,6 +140,11 @@ void RegisterPlayerKinds() {
     KindTable& kinds = Kinds();
     kinds.AddFamily<ObjectTemplate>();
     kinds.Add<ObjectTemplate, CharacterTemplate>(Player::kClassName);
+    // The account features' settings, which players read on server and clients alike.
+    kinds.AddFamily<StorageSettings>();
+    kinds.Add<StorageSettings, StorageSettings>("StorageSettings");
+    kinds.AddFamily<TovDaily>();
+    kinds.Add<TovDaily, TovDaily>("TovDaily");
 }
 
 }  // namespace dm

@@ -34,13 +34,16 @@ GamePanels::GamePanels(Hud& hud)
       targetGuildInvite(hud.Add<TargetGuildInvite>(target.playerActions)),
       guild(hud.Add<UIGuild>(hud.windows())),
       guildInvitation(hud.Add<UIGuildInvitation>(hud.windows())),
-      npcGuildManagement(hud.Add<UINpcGuildManagement>(hud.windows())) {
+      npcGuildManagement(hud.Add<UINpcGuildManagement>(hud.windows())),
+      storage(hud.Add<StorageHelper>(hud.windows(), inventory, itemPopup)),
+      dailyRewards(hud.Add<UIDailyRewards>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());
     npcDialogue.AddService({"Guild", [](const Npc&) { return std::string("Guild"); },
                             [](const Player&, const Npc& npc) { return npc.offersGuildManagement; },
                             [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
+    npcDialogue.onStorage = [this] { storage.Open(); };
 }
 
 }  // namespace dm

@@ -7,9 +7,11 @@
 // item popup in front of them. The target panel's trade and invite buttons follow the target. The item
 // panels' slot drops are registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the
 // target panel's guild invite button, the guild window G, the invitation popup and the guild management
-// window that the dialogue's guild button opens.
+// window that the dialogue's guild button opens, then the storage opened at its keeper and the
+// daily-rewards calendar.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
+#include "client/panels/storage_helper.h"
 #include "client/panels/target_guild_invite.h"
 #include "client/panels/ui_buffs.h"
 #include "client/panels/ui_cast_bar.h"
@@ -17,6 +19,7 @@
 #include "client/panels/ui_character_info.h"
 #include "client/panels/ui_crafting.h"
 #include "client/panels/ui_chat.h"
+#include "client/panels/ui_daily_rewards.h"
 #include "client/panels/ui_equipment.h"
 #include "client/panels/ui_experience_bar.h"
 #include "client/panels/ui_guild.h"
@@ -76,6 +79,8 @@ public:
     UIGuild& guild;
     UIGuildInvitation& guildInvitation;
     UINpcGuildManagement& npcGuildManagement;
+    StorageHelper& storage;
+    UIDailyRewards& dailyRewards;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

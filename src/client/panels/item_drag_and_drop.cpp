@@ -15,6 +15,9 @@ void ItemDragAndDrop::Register(DragAndDropHandlers& handlers) const {
         {kTrash, kInventory, &ItemDragAndDrop::OnDragAndDrop_TrashSlot_InventorySlot},
         {kInventory, kEquipment, &ItemDragAndDrop::OnDragAndDrop_InventorySlot_EquipmentSlot},
         {kEquipment, kInventory, &ItemDragAndDrop::OnDragAndDrop_EquipmentSlot_InventorySlot},
+        {kInventory, kStorage, &ItemDragAndDrop::OnDragAndDrop_InventorySlot_StorageSlot},
+        {kStorage, kInventory, &ItemDragAndDrop::OnDragAndDrop_StorageSlot_InventorySlot},
+        {kStorage, kStorage, &ItemDragAndDrop::OnDragAndDrop_StorageSlot_StorageSlot},
     };
     for (const auto& drop : drops)
         handlers.RegisterDrop(drop.from, drop.to,
@@ -56,6 +59,26 @@ void ItemDragAndDrop::OnDragAndDrop_InventorySlot_EquipmentSlot(const HudFrame& 
 
 void ItemDragAndDrop::OnDragAndDrop_EquipmentSlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const {
     SendCommand<&Player::CmdSwapInventoryEquip>(frame, to, from);
+}
+
+void ItemDragAndDrop::OnDragAndDrop_InventorySlot_StorageSlot(const HudFrame& frame, int32_t from, int32_t to) const {
+    SendCommand<&Player::CmdSwapInventoryStorage>(frame, from, to);
+}
+
+void ItemDragAndDrop::OnDragAndDrop_StorageSlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const {
+    SendCommand<&Player::CmdSwapStorageInventory>(frame, from, to);
+}
+
+void ItemDragAndDrop::OnDragAndDrop_StorageSlot_StorageSlot(const HudFrame& frame, int32_t from, int32_t to) const {
+    const auto& storage = frame.player()->storage;
+    const bool sameItem = storage.ValidIndex(from) && storage.ValidIndex(to) && storage[from].amount > 0 &&
+                          storage[to].amount > 0 && storage[from].item == storage[to].item;
+    if (sameItem)
+        SendCommand<&Player::CmdStorageMerge>(frame, from, to);
+    else if (SplitKeyHeld(frame))
+        SendCommand<&Player::CmdStorageSplit>(frame, from, to);
+    else
+        SendCommand<&Player::CmdSwapStorageStorage>(frame, from, to);
 }
 
 }  // namespace dm

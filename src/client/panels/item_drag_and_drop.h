@@ -1,5 +1,5 @@
 #pragma once
-// What a slot dragged onto another slot of the inventory, the equipment or the trash asks of the
+// What a slot dragged onto another slot of the inventory, the equipment, the storage or the trash asks of the
 // server. Register puts the handlers on the HUD's drag-and-drop handlers under the drops' message names
 // ("OnDragAndDrop_InventorySlot_EquipmentSlot" and so on); each decides on the client which command to
 // send. The server checks every command again.
@@ -23,6 +23,9 @@ public:
     void OnDragAndDrop_TrashSlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const;
     void OnDragAndDrop_InventorySlot_EquipmentSlot(const HudFrame& frame, int32_t from, int32_t to) const;
     void OnDragAndDrop_EquipmentSlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const;
+    void OnDragAndDrop_InventorySlot_StorageSlot(const HudFrame& frame, int32_t from, int32_t to) const;
+    void OnDragAndDrop_StorageSlot_InventorySlot(const HudFrame& frame, int32_t from, int32_t to) const;
+    void OnDragAndDrop_StorageSlot_StorageSlot(const HudFrame& frame, int32_t from, int32_t to) const;
 
 private:
     bool SplitKeyHeld(const HudFrame& frame) const;

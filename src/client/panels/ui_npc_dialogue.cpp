@@ -10,7 +10,8 @@ UINpcDialogue::UINpcDialogue(ui::Widget& parent)
       panel(Root<ui::Panel>()),
       welcome(panel.Add<ui::Text>("Welcome")),
       buttons(panel.Add<ui::Widget>("Services")),
-      respawnSaveButton(AddHookButton("RespawnSave", "Save respawn point")) {
+      respawnSaveButton(AddHookButton("RespawnSave", "Save respawn point")),
+      storageButton(AddHookButton("Storage", "Storage")) {
     RegisterNpcDialogueHooks();
     panel.SetAnchor(ui::Anchor::Left);
     panel.position = {20, 0};
@@ -96,9 +97,22 @@ void UINpcDialogue::Update_RespawnSave() {
     };
 }
 
+void UINpcDialogue::Update_Storage() {
+    Npc* at = npc();
+    storageButton.visible = at && at->storage && frame().player()->level.get() >= at->characterLevelRequired;
+    if (!storageButton.visible) return;
+    storageButton.onClick = [this, frame = frame()] {
+        if (!NpcTargetInReach(*frame.player())) return;
+        if (onStorage) onStorage();
+        Close();
+    };
+}
+
 void RegisterNpcDialogueHooks() {
     Hooks().Register<UINpcDialogue>(UINpcDialogue::kClassName, "Update_", "Update_RespawnSave",
                                     [](UINpcDialogue& d) { d.Update_RespawnSave(); });
+    Hooks().Register<UINpcDialogue>(UINpcDialogue::kClassName, "Update_", "Update_Storage",
+                                    [](UINpcDialogue& d) { d.Update_Storage(); });
 }
 
 }  // namespace dm

@@ -9,7 +9,7 @@
 //     decides the visibility and the label every frame; the game's panels add theirs (trading,
 //     teleport, revive, ...) where they are built (GamePanels).
 //   - the "Update_" hook list of class "UINpcDialogue": members that keep a button of their own up to
-//     date (Update_RespawnSave here; storage and upgrade add theirs). They run after the services, with
+//     date (Update_RespawnSave, Update_Storage here; upgrade adds its own). They run after the services, with
 //     npc() set.
 // Pressing any service button runs its action; the action says whether the dialogue closes.
 #include <functional>
@@ -66,10 +66,17 @@ public:
     // Hook member: the respawn-save button, shown at an NPC that offers saving the respawn point.
     void Update_RespawnSave();
 
+    // What the storage button does (the storage window opens).
+    std::function<void()> onStorage;
+    // Hook member: the storage button, shown at an NPC with the storage service to a player of at least
+    // its characterLevelRequired.
+    void Update_Storage();
+
     ui::Panel& panel;
     ui::Text& welcome;
     ui::Widget& buttons;  // the service buttons, in order, one under the other
     ui::Button& respawnSaveButton;
+    ui::Button& storageButton;
 
     static constexpr float kButtonHeight = 28;
     static constexpr float kSpacing = 4;
@@ -87,7 +94,7 @@ private:
     HudFrame frame_;
 };
 
-// Registers UINpcDialogue's hook members: Update_RespawnSave. Repeating it changes nothing.
+// Registers UINpcDialogue's hook members: Update_RespawnSave, Update_Storage. Repeating it changes nothing.
 void RegisterNpcDialogueHooks();
 
 }  // namespace dm

@@ -24,6 +24,8 @@
 //   player_party.cpp       party commands, party proximity, leaving the party on removal
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 //   player_chat.cpp        the chat channels (PlayerChat, a networked class of its own)
+//   player_storage.cpp     the account storage: items in and out, arranging, buying room, gold
+//   player_daily_rewards.cpp  earning the day's reward on entering the world, and claiming it
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -50,6 +52,7 @@ namespace dm {
 
 class Monster;
 class Npc;
+struct Rewards;
 struct StartPosition;
 
 // The authored values a character class template gives every player made from it.
@@ -201,6 +204,8 @@ public:
 
     // ---- client presentation ----
     PlayerAnimationFlags animation;
+    // The day RpcDailyRewardComplete last told of; 0: none. The owner's calendar opens on it and clears it.
+    int32_t dailyRewardEarnedDay = 0;
     // The last info lines sent to this player (see Info), as the server log has them.
     std::deque<std::string> infoLines;
 
@@ -435,6 +440,36 @@ public:
     void RpcUsedItem(const Item& item);
     void OnUsedItemClient(const Item& item);
 
+    // ---- account storage (player_storage.cpp) ----
+    // Idle, moving or casting: never while trading, whose offer points into the inventory.
+    bool StorageOperationsAllowed() const;
+    // The inventory slot must hold an item whose creature is not out; the slots exchange whole.
+    void CmdSwapInventoryStorage(int32_t fromIndex, int32_t toIndex);
+    // The slots exchange whole; an inventory item whose creature is out stays where it is.
+    void CmdSwapStorageInventory(int32_t fromIndex, int32_t toIndex);
+    void CmdSwapStorageStorage(int32_t fromIndex, int32_t toIndex);
+    // Half of a stack of at least 2 into an empty storage slot; the source keeps the larger half.
+    void CmdStorageSplit(int32_t fromIndex, int32_t toIndex);
+    // As many units as fit from one storage stack onto another of the same item.
+    void CmdStorageMerge(int32_t fromIndex, int32_t toIndex);
+    // The next expansion step: `cells` and `price` must be the step's own, and the gold above the price.
+    void CmdStorageBuy(int32_t cells, int32_t price);
+    // The new gold and storage gold; they must add up to the current total, and the storage may rise only
+    // up to the ceiling.
+    void CmdStorageGoldTransfer(int64_t inventoryGold, int64_t storageGold);
+
+    // ---- daily rewards (player_daily_rewards.cpp) ----
+    // The index of the first entry of dailyRewards for `day`, or -1.
+    int32_t FindDayInList(int32_t day) const;
+    // Earns today, at once or after the time in the world the settings ask for.
+    void OnServerStarted_DailyReward();
+    void DailyRewardComplete();
+    void RpcDailyRewardComplete(int32_t day);
+    // The claim of entry `value` (state 1): gold, coins and items of its day, once.
+    void CmdUpdateDailyReward(int32_t value, int32_t state);
+    // Whether all of the reward's items fit the inventory together.
+    bool DailyRewardItemsFit(const Rewards& rewards) const;
+
     // ---- lifecycle (player_lifecycle.cpp) ----
     void OnCreated() override;
     void OnBegin() override;
@@ -452,7 +487,7 @@ public:
     //   OnLevelUp_ (once per level): none
     //   OnSkillCast_: const Skill& (the record as the cast finished)
     //   DealDamageAt_: Entity& victim, int32_t raw amount
-    // Members of this class, registered by RegisterPlayerHooks:
+    // Members of this class, registered by RegisterPlayerHooks (OnServerStarted_DailyReward above too):
     void OnDeath_Example();
     void OnDeath_Respawn();
     void OnLevelUp_Example();
@@ -489,7 +524,7 @@ private:
 };
 
 // Registers Player's hook members in declaration order: OnDeath_Example, then OnDeath_Respawn;
-// OnLevelUp_Example. Call once at start-up (repeating it changes nothing).
+// OnLevelUp_Example; OnServerStarted_DailyReward. Call once at start-up (repeating it changes nothing).
 void RegisterPlayerHooks();
 
 }  // namespace dm

@@ -87,6 +87,8 @@ void RegisterPlayerHooks() {
     hooks.Register<Player>(Player::kClassName, "OnDeath_", "OnDeath_Respawn", [](Player& p) { p.OnDeath_Respawn(); });
     hooks.Register<Player>(Player::kClassName, "OnLevelUp_", "OnLevelUp_Example",
                            [](Player& p) { p.OnLevelUp_Example(); });
+    hooks.Register<Player>(Player::kClassName, "OnServerStarted_", "OnServerStarted_DailyReward",
+                           [](Player& p) { p.OnServerStarted_DailyReward(); });
 }
 
 }  // namespace dm

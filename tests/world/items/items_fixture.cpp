@@ -113,6 +113,21 @@ ItemsTest::ItemsTest(GameWorld::Roles roles) : h(ItemTestContent(ItemFixtureFile
     ChimesHeard().clear();
 }
 
+namespace {
+std::map<std::string, std::string> WithFiles(std::map<std::string, std::string> files,
+                                             const std::map<std::string, std::string>& extra) {
+    for (const auto& [path, text] : extra) files[path] = text;
+    return files;
+}
+}  // namespace
+
+ItemsTest::ItemsTest(const std::map<std::string, std::string>& extraFiles, GameWorld::Roles roles)
+    : h(ItemTestContent(WithFiles(ItemFixtureFiles(), extraFiles)), roles) {
+    EXPECT_TRUE(h.LoadNavigation(FlatGround()));
+    h.world.SetRemoteCalls(&calls);
+    ChimesHeard().clear();
+}
+
 ItemsTest::~ItemsTest() { h.world.SetRemoteCalls(nullptr); }
 
 Player& ItemsTest::SpawnPlayer(Vector3 at, int32_t bagSize, const std::function<void(Player&)>& configure) {
@@ -181,6 +196,8 @@ void ItemsTest::Hush(Player& p) {
     p.inventory.ClearChanges();
     p.equipment.ClearChanges();
     p.buffs.ClearChanges();
+    p.storage.ClearChanges();
+    p.dailyRewards.ClearChanges();
     p.sync.ClearDirty();
     calls.seen.clear();
 }
@@ -189,6 +206,8 @@ void ItemsTest::Hush(Player& p) {
     if (p.inventory.HasPendingChanges()) return ::testing::AssertionFailure() << "the inventory changed";
     if (p.equipment.HasPendingChanges()) return ::testing::AssertionFailure() << "the equipment changed";
     if (p.buffs.HasPendingChanges()) return ::testing::AssertionFailure() << "the buffs changed";
+    if (p.storage.HasPendingChanges()) return ::testing::AssertionFailure() << "the storage changed";
+    if (p.dailyRewards.HasPendingChanges()) return ::testing::AssertionFailure() << "the daily rewards changed";
     if (p.sync.DirtyMask() != 0) return ::testing::AssertionFailure() << "fields changed: mask " << p.sync.DirtyMask();
     if (!calls.seen.empty()) return ::testing::AssertionFailure() << "sent " << calls.seen.size() << " call(s)";
     return ::testing::AssertionSuccess();

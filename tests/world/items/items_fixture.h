@@ -55,6 +55,8 @@ std::vector<EquipmentInfo> RingSlots();
 class ItemsTest : public ::testing::Test {
 protected:
     explicit ItemsTest(GameWorld::Roles roles = {true, false});
+    // The same world with other content: ItemFixtureFiles() plus `extraFiles`.
+    ItemsTest(const std::map<std::string, std::string>& extraFiles, GameWorld::Roles roles);
     ~ItemsTest() override;
 
     // An idle player at level 10 with 1000 health and 100 mana at full, no recovery, `bagSize` empty

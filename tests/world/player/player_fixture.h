@@ -78,7 +78,10 @@ public:
 
 class PlayerTest : public ::testing::Test {
 protected:
-    explicit PlayerTest(GameWorld::Roles roles = {true, false}) : h(PlayerTestContent(kPlayerContent), roles) {
+    explicit PlayerTest(GameWorld::Roles roles = {true, false}) : PlayerTest(kPlayerContent, roles) {}
+    // Other content: `files` instead of kPlayerContent.
+    PlayerTest(const std::map<std::string, std::string>& files, GameWorld::Roles roles)
+        : h(PlayerTestContent(files), roles) {
         RegisterPlayerHooks();
         EXPECT_TRUE(h.LoadNavigation(FlatGround()));
         h.world.SetRemoteCalls(&calls);
