@@ -87,13 +87,11 @@ std::string GuildNameFor(const std::string& prefix) {
 }
 
 // The end of the run: one line per bot that failed, then the totals.
-int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan) {
+int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
-int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, bool withStorage) {
-    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0;
     BotStorageReport storage;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
