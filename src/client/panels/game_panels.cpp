@@ -1,5 +1,9 @@
 #include "client/panels/game_panels.h"
 
+#include <string>
+
+#include "world/npc/npc.h"
+
 namespace dm {
 
 // The popup is built first, so that the item windows can open it, and then moved in front of them.
@@ -18,9 +22,34 @@ GamePanels::GamePanels(Hud& hud)
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())),
-      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())) {
+      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())),
+      npcTrading(hud.Add<UINpcTrading>(hud.windows())),
+      npcRevive(hud.Add<UINpcRevive>(hud.windows())),
+      respawnSave(hud.Add<UIRespawnSave>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
+    npcTrading.Register(hud.dragAndDrop());
+    npcRevive.Register(hud.dragAndDrop());
+    AddNpcServices();
+}
+
+void GamePanels::AddNpcServices() {
+    npcDialogue.AddService({"Trading", [](const Npc&) { return std::string("Trading"); },
+                            [](const Player&, const Npc& npc) { return !npc.saleItems.empty(); },
+                            [this](const HudFrame&, Npc&) {
+                                npcTrading.Show();
+                                inventory.panel.Show();
+                            }});
+    npcDialogue.AddService({"Teleport", [](const Npc& npc) { return "Teleport: " + npc.teleportTo->name; },
+                            [](const Player&, const Npc& npc) { return npc.teleportTo.has_value(); },
+                            [](const HudFrame& frame, Npc&) { SendCommand<&Player::CmdNpcTeleport>(frame); }, false});
+    npcDialogue.AddService({"Revive", [](const Npc&) { return std::string("Revive a pet or mount"); },
+                            [](const Player&, const Npc& npc) { return npc.offersSummonableRevive; },
+                            [this](const HudFrame&, Npc&) {
+                                npcRevive.Show();
+                                inventory.panel.Show();
+                            }});
+    npcDialogue.onRespawnSave = [this](Npc& npc) { respawnSave.Open(npc.name()); };
 }
 
 }  // namespace dm

@@ -2,7 +2,7 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, loot, respawn, the NPC dialogue) with the item popup in front of them. The item panels' slot drops are
+// character T, loot, respawn, the NPC dialogue and the windows it opens) with the item popup in front of them. The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
@@ -17,8 +17,11 @@
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
 #include "client/panels/ui_npc_dialogue.h"
+#include "client/panels/ui_npc_revive.h"
+#include "client/panels/ui_npc_trading.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
+#include "client/panels/ui_respawn_save.h"
 #include "client/panels/ui_skills.h"
 #include "client/panels/ui_target.h"
 #include "client/ui/hud.h"
@@ -29,6 +32,9 @@ class GamePanels {
 public:
     // Lives as long as `hud`, which owns the panels and whose item drop handlers are bound to itemDragAndDrop.
     explicit GamePanels(Hud& hud);
+    // The dialogue's services that open the windows here: trading, teleport, revive, and the
+    // respawn-save panel of its Update_RespawnSave member.
+    void AddNpcServices();
     GamePanels(const GamePanels&) = delete;
     GamePanels& operator=(const GamePanels&) = delete;
 
@@ -47,6 +53,9 @@ public:
     UILoot& loot;
     UIRespawn& respawn;
     UINpcDialogue& npcDialogue;
+    UINpcTrading& npcTrading;
+    UINpcRevive& npcRevive;
+    UIRespawnSave& respawnSave;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;
