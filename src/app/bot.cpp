@@ -115,6 +115,7 @@ void Bot::Play(Player& me, double now) {
         return;
     }
     if (me.state() == states::kCasting) return;
+    if (settings_.shop && Shop(me, now)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {

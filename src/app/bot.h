@@ -20,6 +20,7 @@
 
 namespace dm {
 class Monster;
+class SceneDefinition;
 }
 
 namespace dm::app {
@@ -34,11 +35,19 @@ struct BotReport {
     uint32_t deaths = 0;
     uint32_t targetsChosen = 0;  // monsters the bot went for
     uint32_t skillsSent = 0;     // CmdUseSkill sent
+    uint32_t purchases = 0;      // buys at a merchant that arrived (BotSettings::shop)
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
 };
+
+// A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
+struct BotShop {
+    Vector3 position;
+    std::vector<std::string> items;
+};
+std::vector<BotShop> FindShops(const SceneDefinition& scene);
 
 struct BotSettings {
     std::string address;
@@ -53,6 +62,9 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // Buy arrows (an Archer below 30) or health potions (none left) at a merchant of `shops`.
+    bool shop = false;
+    std::vector<BotShop> shops;
 };
 
 class Bot {
@@ -94,6 +106,8 @@ private:
     Monster* ChooseMonster(Player& me, const Hunters& hunters, bool freeOnly = false);
     void GoFor(Player& me, Monster& monster);
     void WatchCasts(Player& me);
+    // Shopping for what runs low (bot_shop.cpp); true while it is busy with it.
+    bool Shop(Player& me, double now);
 
     BotSettings settings_;
     ClientSession session_;
@@ -119,6 +133,11 @@ private:
     bool wasCasting_ = false;
     bool wasDead_ = false;
     double diedAt_ = 0;
+    std::string shopping_;  // the item being bought; empty: not shopping
+    int64_t heldBefore_ = 0;
+    bool buySent_ = false;
+    double buySentAt_ = 0;
+    double nextShopping_ = 0;
 };
 
 }  // namespace dm::app
