@@ -62,7 +62,7 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
-    // Buy arrows (an Archer below 30) or health potions (none left) at a merchant of `shops`.
+    // Buy arrows (an Archer below 30) or small health potions (up to ten) at a merchant of `shops`.
     bool shop = false;
     std::vector<BotShop> shops;
 };

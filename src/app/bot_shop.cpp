@@ -1,5 +1,5 @@
-// The bot's shopping (BotSettings::shop): a bot whose quiver runs low on arrows, or whose bag holds no
-// health potion, walks to a merchant that sells them, targets it, buys, and goes back to hunting. Arrows
+// The bot's shopping (BotSettings::shop): a bot that runs low on arrows (an Archer below 30) or holds
+// fewer than ten small health potions, and has the gold, walks to a merchant that sells them, targets it, buys, and goes back to hunting. Arrows
 // bought go into the quiver. A purchase counts once the bag or the quiver shows the units.
 #include <string>
 
@@ -15,7 +15,7 @@ namespace dm::app {
 
 namespace {
 constexpr int32_t kLowArrows = 30;
-constexpr int32_t kPotionsBought = 5;
+constexpr int32_t kPotionStock = 10;
 constexpr const char* kArrow = "Arrow";
 constexpr const char* kPotion = "SmallHealthPotion";
 // Seconds between two looks at what is running low, and how long a buy may take to show.
@@ -65,7 +65,7 @@ bool Bot::Shop(Player& me, double now) {
         const bool archer = ammo >= 0 && me.className == "Archer";
         if (archer && Held(me, kArrow) < kLowArrows)
             shopping_ = kArrow;
-        else if (Held(me, kPotion) == 0)
+        else if (Held(me, kPotion) < kPotionStock)
             shopping_ = kPotion;
         else
             return false;
@@ -73,9 +73,10 @@ bool Bot::Shop(Player& me, double now) {
         buySent_ = false;
         nextShopping_ = now + kShoppingPause;
     }
-    const int32_t price = shopping_ == kArrow ? 1 : 10;
-    const int32_t amount = shopping_ == kArrow ? 100 - static_cast<int32_t>(Held(me, kArrow)) : kPotionsBought;
-    if (me.gold() < static_cast<int64_t>(price) * amount || amount <= 0) {
+    const Registry<ScriptableItem>* items = ScriptableItem::dict();
+    const ScriptableItem* data = items ? items->FindByName(shopping_) : nullptr;
+    const int32_t amount = static_cast<int32_t>((shopping_ == kArrow ? 100 : kPotionStock) - Held(me, shopping_));
+    if (!data || amount <= 0 || amount > data->maxStack || me.gold() < data->buyPrice * amount) {
         shopping_.clear();  // poor: hunt on and try again later
         return false;
     }

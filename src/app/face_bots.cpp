@@ -189,7 +189,7 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--spread-out", o->spreadOut,
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
     cmd->add_flag("--shop", o->shop,
-                  "bots buy arrows (an Archer low on them) or health potions (none left) at the town's merchant");
+                  "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
     return {cmd, [o] { return RunBots(*o); }};
 }
