@@ -1,9 +1,11 @@
 // The bot's shopping (BotSettings::shop): a bot that runs low on arrows (an Archer below 30) or holds
-// fewer than ten small health potions, and has the gold, walks to a merchant that sells them, targets it, buys, and goes back to hunting. Arrows
+// fewer than ten small health potions, and has gold for some, walks to a merchant that sells them, targets it, buys, and goes back to hunting. Arrows
 // bought go into the quiver. A purchase counts once the bag or the quiver shows the units.
+#include <algorithm>
 #include <string>
 
 #include "app/bot.h"
+#include "engine/core/log.h"
 #include "world/entity_states.h"
 #include "world/game_world.h"
 #include "world/item_lookup.h"
@@ -73,13 +75,6 @@ bool Bot::Shop(Player& me, double now) {
         buySent_ = false;
         nextShopping_ = now + kShoppingPause;
     }
-    const Registry<ScriptableItem>* items = ScriptableItem::dict();
-    const ScriptableItem* data = items ? items->FindByName(shopping_) : nullptr;
-    const int32_t amount = static_cast<int32_t>((shopping_ == kArrow ? 100 : kPotionStock) - Held(me, shopping_));
-    if (!data || amount <= 0 || amount > data->maxStack || me.gold() < data->buyPrice * amount) {
-        shopping_.clear();  // poor: hunt on and try again later
-        return false;
-    }
     if (buySent_) {
         if (Held(me, shopping_) > heldBefore_) {
             ++report_.purchases;
@@ -93,6 +88,15 @@ bool Bot::Shop(Player& me, double now) {
         // A refused buy (a full bag) is not waited for: hunt on and try again later.
         if (now - buySentAt_ > kAnswerWait) shopping_.clear();
         return !shopping_.empty();
+    }
+    const Registry<ScriptableItem>* items = ScriptableItem::dict();
+    const ScriptableItem* data = items ? items->FindByName(shopping_) : nullptr;
+    // What is missing, as much of it as the gold pays for.
+    int64_t amount = (shopping_ == kArrow ? 100 : kPotionStock) - Held(me, shopping_);
+    if (data && data->buyPrice > 0) amount = std::min(amount, me.gold() / data->buyPrice);
+    if (!data || amount <= 0 || amount > data->maxStack) {
+        shopping_.clear();  // poor: hunt on and try again later
+        return false;
     }
     // The merchant in view, or the way to one.
     Npc* merchant = nullptr;
@@ -119,10 +123,12 @@ bool Bot::Shop(Player& me, double now) {
         return true;
     }
     if (me.state() != states::kIdle) return true;
-    SendCommand<&Player::CmdNpcBuyItem>(&session_.replication(), me, SaleIndex(*merchant, shopping_), amount,
+    SendCommand<&Player::CmdNpcBuyItem>(&session_.replication(), me, SaleIndex(*merchant, shopping_),
+                                        static_cast<int32_t>(amount),
                                         merchant->AmountofSlotsForEnchantmentInItemsSold);
     buySent_ = true;
     buySentAt_ = now;
+    log::Debug("bot {}: buying {} {} at {}", settings_.account, amount, shopping_, merchant->name());
     return true;
 }
 
