@@ -130,6 +130,7 @@ void Bot::Play(Player& me, double now) {
     if (crafter_ && crafter_->Decide(me, net, now)) return;
     if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
     if (guilds_ && guilds_->Play(me, session_.world(), net)) return;
+    if (settings_.shop && Shop(me, now)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {

@@ -27,6 +27,7 @@
 
 namespace dm {
 class Monster;
+class SceneDefinition;
 }
 
 namespace dm::app {
@@ -43,6 +44,7 @@ struct BotReport {
     uint32_t skillsSent = 0;     // CmdUseSkill sent
     uint32_t trades = 0;         // exchanges with the trading partner (bot_trade.h)
     uint32_t crafts = 0;         // crafting runs the server answered (bot_craft.h)
+    uint32_t purchases = 0;      // buys at a merchant that arrived (BotSettings::shop)
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
     uint32_t partiesJoined = 0;  // with BotSettings::parties
@@ -52,6 +54,13 @@ struct BotReport {
     bool guildMember = false;   // its player is in the guild of the plan (--guilds)
     BotStorageReport storage;   // with BotSettings::storage
 };
+
+// A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
+struct BotShop {
+    Vector3 position;
+    std::vector<std::string> items;
+};
+std::vector<BotShop> FindShops(const SceneDefinition& scene);
 
 struct BotSettings {
     std::string address;
@@ -82,6 +91,9 @@ struct BotSettings {
     // the scene places one there.
     bool storage = false;
     std::optional<Vector3> storageKeeper;
+    // Buy arrows (an Archer below 30) or small health potions (up to ten) at a merchant of `shops`.
+    bool shop = false;
+    std::vector<BotShop> shops;
 };
 
 class Bot {
@@ -123,6 +135,8 @@ private:
     Monster* ChooseMonster(Player& me, const Hunters& hunters, bool freeOnly = false);
     void GoFor(Player& me, Monster& monster);
     void WatchCasts(Player& me);
+    // Shopping for what runs low (bot_shop.cpp); true while it is busy with it.
+    bool Shop(Player& me, double now);
 
     BotSettings settings_;
     ClientSession session_;
@@ -154,6 +168,11 @@ private:
     std::unique_ptr<BotCrafter> crafter_;
     BotParties parties_;
     std::unique_ptr<BotStorage> storage_;
+    std::string shopping_;  // the item being bought; empty: not shopping
+    int64_t heldBefore_ = 0;
+    bool buySent_ = false;
+    double buySentAt_ = 0;
+    double nextShopping_ = 0;
 };
 
 }  // namespace dm::app

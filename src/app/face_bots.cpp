@@ -43,6 +43,7 @@ struct BotsFaceOptions {
     bool chat = false;
     bool guilds = false;
     bool storage = false;
+    bool shop = false;
     std::string logLevel = "warning";
 };
 
@@ -92,6 +93,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
+    uint64_t purchases = 0;
     BotStorageReport storage;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
@@ -116,6 +118,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         storage.withdrawals += r.storage.withdrawals;
         storage.itemsStored += r.storage.itemsStored;
         storage.itemsTakenBack += r.storage.itemsTakenBack;
+        purchases += r.purchases;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -153,6 +156,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
                     "taken back: %u\n",
                     storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
                     storage.itemsTakenBack);
+    std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -207,6 +211,8 @@ int RunBots(const BotsFaceOptions& o) {
         s.guildFounder = i == 0;
         s.storage = o.storage;
         s.storageKeeper = keeper;
+        s.shop = o.shop;
+        if (o.shop) s.shops = FindShops(*scene);
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -280,6 +286,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--parties", o->parties,
                   "bots form parties of up to four with bots near them and hunt together; the summary counts parties joined");
     cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
+    cmd->add_flag("--shop", o->shop,
+                  "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");
     return {cmd, [o] { return RunBots(*o); }};
 }
 

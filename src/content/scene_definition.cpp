@@ -150,6 +150,38 @@ void SceneDefinition::Read(FieldReader& r) {
         if (ReadVector3(s, "position", start.position)) onSurface(s, "position", start.position, who);
         if (!s.Has("position")) FailMissing(s, "position", "where characters enter the world [x, y, z]");
     });
+    r.ReadObject("respawn", [this](FieldReader& t) { ReadRespawn(t); });
+}
+
+void SceneDefinition::ReadRespawn(FieldReader& t) {
+    SceneRespawn& v = respawn;
+    t.Read("targets", v.targets);
+    for (const std::string& target : v.targets)
+        if (!PlacementNamed(target)) t.Fail("targets", "no object of the scene is named " + target);
+    t.Read("scatter3D", v.scatter3D);
+    t.Read("scatter2D", v.scatter2D);
+    t.Read("healthValue", v.healthValue);
+    t.Read("manaValue", v.manaValue);
+    t.Read("lostExperience", v.lostExperience);
+    t.Read("useRandomValue", v.useRandomValue);
+    t.Read("LostExperienceMinValuePercent", v.LostExperienceMinValuePercent);
+    t.Read("LostExperienceMaxValuePercent", v.LostExperienceMaxValuePercent);
+    t.Read("autoRespawn", v.autoRespawn);
+    t.Read("autoRespawnAfterTime", v.autoRespawnAfterTime);
+    // A revival at 0 health would leave the player dead with no way back.
+    if (!(v.healthValue > 0 && v.healthValue <= 1)) t.Fail("healthValue", "must lie above 0 and at most 1");
+    if (!(v.manaValue >= 0 && v.manaValue <= 1)) t.Fail("manaValue", "must lie from 0 to 1");
+    if (!(v.LostExperienceMinValuePercent >= 0 && v.LostExperienceMinValuePercent <= 100))
+        t.Fail("LostExperienceMinValuePercent", "must lie from 0 to 100");
+    if (!(v.LostExperienceMaxValuePercent >= v.LostExperienceMinValuePercent && v.LostExperienceMaxValuePercent <= 100))
+        t.Fail("LostExperienceMaxValuePercent", "must lie from LostExperienceMinValuePercent to 100");
+    if (!(v.autoRespawnAfterTime >= 0)) t.Fail("autoRespawnAfterTime", "must not be below 0");
+}
+
+const ScenePlacement* SceneDefinition::PlacementNamed(const std::string& name) const {
+    for (const auto& p : objects)
+        if ((p.name.empty() ? p.objectTemplate.Name() : p.name) == name) return &p;
+    return nullptr;
 }
 
 nav::NavGeometry SceneDefinition::ToNavGeometry() const {

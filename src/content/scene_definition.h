@@ -57,6 +57,22 @@ struct SceneStartPosition {
     std::string className;
 };
 
+// Where and how the dead come back: the respawn points (placed objects, by name: the respawn-save
+// keepers), the scatter around them, what a revival gives and what a death costs.
+struct SceneRespawn {
+    std::vector<std::string> targets;
+    bool scatter3D = false;
+    bool scatter2D = false;
+    float healthValue = 1;
+    float manaValue = 1;
+    bool lostExperience = true;
+    bool useRandomValue = false;
+    float LostExperienceMinValuePercent = 0;
+    float LostExperienceMaxValuePercent = 100;
+    bool autoRespawn = false;
+    float autoRespawnAfterTime = 30;
+};
+
 class SceneDefinition : public Definition {
 public:
     using Family = SceneDefinition;
@@ -70,6 +86,7 @@ public:
     std::vector<ScenePlacement> objects;
     std::vector<SceneTrigger> triggers;
     std::vector<SceneStartPosition> startPositions;
+    SceneRespawn respawn;
     // Search iterations one frame may spend on paths over this scene's mesh; at least 1.
     int32_t pathfindingIterationsPerFrame = 100;
 
@@ -85,10 +102,15 @@ public:
 
     // The start positions of a class: its own when it has any, else those that serve every class.
     std::vector<Vector3> StartPositionsFor(const std::string& className) const;
+    // The placed object of that name (its own name, else its template's); nullptr if none.
+    const ScenePlacement* PlacementNamed(const std::string& name) const;
 
     // Instantiates every placed object into `world` at its position and heading, named as authored.
     // Templates that `templates` lacks are logged and skipped. Returns the objects made, in order.
     std::vector<WorldObject*> PlaceObjects(World& world, const Registry<ObjectTemplate>& templates) const;
+
+private:
+    void ReadRespawn(FieldReader& reader);
 };
 
 // Ground-plane geometry of outlines (x and z; heights do not count), for the checks and the game.

@@ -42,6 +42,8 @@ public:
     // What a new Item of this definition starts with when it summons a creature (health of the
     // creature's template); none for items that summon nothing.
     virtual std::optional<int32_t> SummonedHealthMax() const { return std::nullopt; }
+    // The gold the revive service asks for the item's dead creature; none for items that summon nothing.
+    virtual std::optional<int64_t> RevivePrice() const { return std::nullopt; }
 
     // Equipment items add these to the wearer's combat values. Damage and defense come first: slot
     // tooltips show them with the upgrade bonus.

@@ -15,7 +15,7 @@
     RESERVED(1, TargetShowNarrativeText, Target, Narrative)                                     \
     METHOD(2, RpcDailyRewardComplete, Broadcast, Player, &Player::RpcDailyRewardComplete)       \
     METHOD(3, CmdUpdateDailyReward, Command, Player, &Player::CmdUpdateDailyReward)             \
-    RESERVED(4, CmdRespawnUpdate, Command, Player)                                              \
+    METHOD(4, CmdRespawnUpdate, Command, Player, &Player::CmdRespawnUpdate)                    \
     METHOD(5, CmdSwapInventoryStorage, Command, Player, &Player::CmdSwapInventoryStorage)       \
     METHOD(6, CmdSwapStorageInventory, Command, Player, &Player::CmdSwapStorageInventory)       \
     METHOD(7, CmdSwapStorageStorage, Command, Player, &Player::CmdSwapStorageStorage)           \
@@ -42,9 +42,9 @@
     METHOD(28, CmdUpgradeSkill, Command, Player, &Player::CmdUpgradeSkill)                      \
     RESERVED(29, CmdAcceptQuest, Command, Player)                                               \
     RESERVED(30, CmdCompleteQuest, Command, Player)                                             \
-    RESERVED(31, CmdNpcBuyItem, Command, Player)                                                \
-    RESERVED(32, CmdNpcSellItem, Command, Player)                                               \
-    RESERVED(33, CmdNpcTeleport, Command, Player)                                               \
+    METHOD(31, CmdNpcBuyItem, Command, Player, &Player::CmdNpcBuyItem)                          \
+    METHOD(32, CmdNpcSellItem, Command, Player, &Player::CmdNpcSellItem)                        \
+    METHOD(33, CmdNpcTeleport, Command, Player, &Player::CmdNpcTeleport)                        \
     METHOD(34, CmdTradeRequestSend, Command, Player, &Player::CmdTradeRequestSend)              \
     METHOD(35, CmdTradeRequestAccept, Command, Player, &Player::CmdTradeRequestAccept)          \
     METHOD(36, CmdTradeRequestDecline, Command, Player, &Player::CmdTradeRequestDecline)        \
@@ -80,7 +80,7 @@
     RESERVED(66, CmdPetSetAutoAttack, Command, Player)                                          \
     RESERVED(67, CmdPetSetDefendOwner, Command, Player)                                         \
     RESERVED(68, CmdPetUnsummon, Command, Player)                                               \
-    RESERVED(69, CmdNpcReviveSummonable, Command, Player)                                       \
+    METHOD(69, CmdNpcReviveSummonable, Command, Player, &Player::CmdNpcReviveSummonable)        \
     METHOD(70, CmdSetTarget, Command, Player, &Player::CmdSetTarget)                            \
     RESERVED(71, TargetNearest, Target, Player)                                                 \
     METHOD(72, RpcClientOnDeath, Broadcast, Player, &Player::RpcClientOnDeath)                  \

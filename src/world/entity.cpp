@@ -267,7 +267,7 @@ void Entity::Revive(float healthPercentage) {
 
 void Entity::TovRevive() {
     if (!IsServer()) return;
-    const RespawnSettings& settings = world_->respawn();
+    const TovRespawn& settings = world_->respawn();
     SetHealth(R(settings.healthValue * static_cast<float>(healthMax())));
     SetMana(R(settings.manaValue * static_cast<float>(manaMax())));
 }

@@ -118,7 +118,7 @@ public:
 
     physics::PhysicsWorld& physics() { return physics_; }
 
-    RespawnSettings& respawn() { return respawn_; }
+    TovRespawn& respawn() { return respawn_; }
     std::vector<StartPosition>& startPositions() { return startPositions_; }
     const std::vector<StartPosition>& startPositions() const { return startPositions_; }
     // Every player in this world on this process, by character name.
@@ -233,7 +233,7 @@ private:
     mutable NavRayMemo navRays_;
     IdTable<Entity> entities_;  // every entity spawned here and not yet destroyed: found without a cast
     physics::PhysicsWorld physics_;
-    RespawnSettings respawn_;
+    TovRespawn respawn_;
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
     PartySystem parties_{*this};

@@ -52,6 +52,23 @@ std::string LoadScene(GameWorld& world, const SceneDefinition& scene) {
         WorldObject* placed = world.Instantiate(*objectTemplate, p.position, Quaternion::Euler(0, p.yaw, 0));
         if (placed && !p.name.empty()) placed->SetName(p.name);
     }
+    TovRespawn& respawn = world.respawn();
+    const SceneRespawn& authored = scene.respawn;
+    respawn = TovRespawn{};
+    for (const std::string& target : authored.targets) {
+        respawn.respawnTargets.push_back(scene.PlacementNamed(target)->position);
+        respawn.respawnTargetNames.push_back(target);
+    }
+    respawn.scatter3D = authored.scatter3D;
+    respawn.scatter2D = authored.scatter2D;
+    respawn.healthValue = authored.healthValue;
+    respawn.manaValue = authored.manaValue;
+    respawn.lostExperience = authored.lostExperience;
+    respawn.useRandomValue = authored.useRandomValue;
+    respawn.LostExperienceMinValuePercent = authored.LostExperienceMinValuePercent;
+    respawn.LostExperienceMaxValuePercent = authored.LostExperienceMaxValuePercent;
+    respawn.autoRespawn = authored.autoRespawn;
+    respawn.autoRespawnAfterTime = authored.autoRespawnAfterTime;
     world.startPositions().clear();
     for (const auto& s : scene.startPositions) world.startPositions().push_back({s.position, s.className});
     log::Info("scene {} loaded: {} obstacles, {} triggers, {} of {} objects, {} start positions", scene.Name(),

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/bot.h"
 #include "app/commands.h"
 #include "content/content.h"
 #include "content/scene_definition.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
 #include "world/monster/monster_template.h"
+#include "world/npc/npc_template.h"
 #include "world/scene_loader.h"
 
 namespace dm {
@@ -84,6 +86,67 @@ TEST_F(StarterWorldTest, EveryClassStartsInTheTownSafeZone) {
         EXPECT_LE(std::abs(p.x - town->center.x), town->size.x / 2);
         EXPECT_LE(std::abs(p.z - town->center.z), town->size.z / 2);
     }
+}
+
+// The townsfolk: every service the game has is offered somewhere, each NPC stands on the mesh inside a
+// safe zone, the teleporters lead to walkable places in the other safe zone, and the respawn points are
+// the keepers, in both places.
+TEST_F(StarterWorldTest, TheTownsfolkOfferEveryServiceFromSafeGround) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(LoadScene(h.world, *scene), "");
+    const auto& mesh = *h.world.navMesh();
+    auto inSafeZone = [&](Vector3 p) {
+        for (const auto& t : scene->triggers)
+            if (t.tag == "SafeZone" && std::abs(p.x - t.center.x) <= t.size.x / 2 && std::abs(p.z - t.center.z) <= t.size.z / 2)
+                return true;
+        return false;
+    };
+    bool sells = false, revives = false, saves = false;
+    int teleports = 0;
+    std::vector<std::string> sold;
+    for (const auto& placed : scene->objects) {
+        const auto* npc = dynamic_cast<const NpcTemplate*>(placed.objectTemplate.Get());
+        if (!npc) continue;
+        SCOPED_TRACE(placed.objectTemplate.Name());
+        EXPECT_TRUE(mesh.IsOnMesh(placed.position, 1.0f));
+        EXPECT_TRUE(inSafeZone(placed.position));
+        const NpcTemplateValues& v = npc->values;
+        EXPECT_FALSE(v.welcome.empty());
+        for (const auto& item : v.saleItems) sold.push_back(item.Name());
+        sells = sells || !v.saleItems.empty();
+        revives = revives || v.offersSummonableRevive;
+        saves = saves || v.RespawnSave;
+        if (v.teleportTo) {
+            ++teleports;
+            EXPECT_TRUE(mesh.IsOnMesh(v.teleportTo->position, 1.0f));
+            EXPECT_TRUE(inSafeZone(v.teleportTo->position));
+            EXPECT_GT(Distance(v.teleportTo->position, placed.position), 100);  // to the other place
+        }
+    }
+    EXPECT_TRUE(sells && revives && saves);
+    EXPECT_EQ(teleports, 2);  // town to canyon and back
+    for (const char* item : {"SmallHealthPotion", "Arrow", "TrainingSword", "ShortBow", "ApprenticeStaff"})
+        EXPECT_NE(std::find(sold.begin(), sold.end(), item), sold.end()) << item;
+
+    const TovRespawn& respawn = h.world.respawn();
+    ASSERT_EQ(respawn.respawnTargets.size(), 2u);
+    EXPECT_EQ(respawn.respawnTargetNames, (std::vector<std::string>{"Brother Aldric", "Sister Maren"}));
+    for (Vector3 p : respawn.respawnTargets) {
+        EXPECT_TRUE(inSafeZone(p));
+        EXPECT_TRUE(mesh.IsOnMesh(p, 2.5f));  // the scatter stays on the ground
+    }
+}
+
+// What the shopping bots walk to: the town's merchant, which sells what they run out of.
+TEST_F(StarterWorldTest, TheBotsFindTheMerchantOfArrowsAndPotions) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    const std::vector<app::BotShop> shops = app::FindShops(*scene);
+    ASSERT_EQ(shops.size(), 1u);
+    EXPECT_EQ(shops[0].position, (Vector3{38, 0, 300}));
+    for (const char* item : {"Arrow", "SmallHealthPotion"})
+        EXPECT_NE(std::find(shops[0].items.begin(), shops[0].items.end(), item), shops[0].items.end()) << item;
 }
 
 // The plains are for new characters and the canyon for the strong: every placed monster stands on the mesh

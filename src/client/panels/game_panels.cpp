@@ -36,14 +36,39 @@ GamePanels::GamePanels(Hud& hud)
       guildInvitation(hud.Add<UIGuildInvitation>(hud.windows())),
       npcGuildManagement(hud.Add<UINpcGuildManagement>(hud.windows())),
       storage(hud.Add<StorageHelper>(hud.windows(), inventory, itemPopup)),
-      dailyRewards(hud.Add<UIDailyRewards>(hud.windows())) {
+      dailyRewards(hud.Add<UIDailyRewards>(hud.windows())),
+      npcTrading(hud.Add<UINpcTrading>(hud.windows())),
+      npcRevive(hud.Add<UINpcRevive>(hud.windows())),
+      respawnSave(hud.Add<UIRespawnSave>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());
+    npcTrading.Register(hud.dragAndDrop());
+    npcRevive.Register(hud.dragAndDrop());
     npcDialogue.AddService({"Guild", [](const Npc&) { return std::string("Guild"); },
                             [](const Player&, const Npc& npc) { return npc.offersGuildManagement; },
                             [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
     npcDialogue.onStorage = [this] { storage.Open(); };
+    AddNpcServices();
+}
+
+void GamePanels::AddNpcServices() {
+    npcDialogue.AddService({"Trading", [](const Npc&) { return std::string("Trading"); },
+                            [](const Player&, const Npc& npc) { return !npc.saleItems.empty(); },
+                            [this](const HudFrame&, Npc&) {
+                                npcTrading.Show();
+                                inventory.panel.Show();
+                            }});
+    npcDialogue.AddService({"Teleport", [](const Npc& npc) { return "Teleport: " + npc.teleportTo->name; },
+                            [](const Player&, const Npc& npc) { return npc.teleportTo.has_value(); },
+                            [](const HudFrame& frame, Npc&) { SendCommand<&Player::CmdNpcTeleport>(frame); }, false});
+    npcDialogue.AddService({"Revive", [](const Npc&) { return std::string("Revive a pet or mount"); },
+                            [](const Player&, const Npc& npc) { return npc.offersSummonableRevive; },
+                            [this](const HudFrame&, Npc&) {
+                                npcRevive.Show();
+                                inventory.panel.Show();
+                            }});
+    npcDialogue.onRespawnSave = [this](Npc& npc) { respawnSave.Open(npc.name()); };
 }
 
 }  // namespace dm

@@ -7,8 +7,8 @@
 // item popup in front of them. The target panel's trade and invite buttons follow the target. The item
 // panels' slot drops are registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the
 // target panel's guild invite button, the guild window G, the invitation popup and the guild management
-// window that the dialogue's guild button opens, then the storage opened at its keeper and the
-// daily-rewards calendar.
+// window that the dialogue's guild button opens, then the storage opened at its keeper, the
+// daily-rewards calendar and the NPC's trading, revive and respawn-save windows.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/storage_helper.h"
@@ -34,8 +34,11 @@
 #include "client/panels/ui_party_hud.h"
 #include "client/panels/ui_party_invitation.h"
 #include "client/panels/ui_npc_guild_management.h"
+#include "client/panels/ui_npc_revive.h"
+#include "client/panels/ui_npc_trading.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_respawn.h"
+#include "client/panels/ui_respawn_save.h"
 #include "client/panels/ui_skills.h"
 #include "client/panels/ui_target.h"
 #include "client/panels/ui_target_trade.h"
@@ -49,6 +52,9 @@ class GamePanels {
 public:
     // Lives as long as `hud`, which owns the panels and whose item drop handlers are bound to itemDragAndDrop.
     explicit GamePanels(Hud& hud);
+    // The dialogue's services that open the windows here: trading, teleport, revive, and the
+    // respawn-save panel of its Update_RespawnSave member.
+    void AddNpcServices();
     GamePanels(const GamePanels&) = delete;
     GamePanels& operator=(const GamePanels&) = delete;
 
@@ -81,6 +87,9 @@ public:
     UINpcGuildManagement& npcGuildManagement;
     StorageHelper& storage;
     UIDailyRewards& dailyRewards;
+    UINpcTrading& npcTrading;
+    UINpcRevive& npcRevive;
+    UIRespawnSave& respawnSave;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

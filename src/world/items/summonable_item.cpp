@@ -13,6 +13,23 @@ void SummonableItem::Read(FieldReader& r) {
     if (revivePrice < 0) r.Fail("revivePrice", "must not be below 0");
 }
 
+std::optional<int32_t> SummonableItem::SummonedHealthMax() const {
+    // Definitions never change once loaded: the creature is made once to read its health.
+    if (!healthMaxKnown_) {
+        healthMaxKnown_ = true;
+        if (const ObjectTemplate* creature = summonTemplate.Get()) {
+            std::unique_ptr<WorldObject> made = creature->Create();
+            if (const auto* entity = dynamic_cast<const Entity*>(made.get())) healthMax_ = entity->healthMax();
+        }
+    }
+    return healthMax_;
+}
+
+std::optional<int64_t> SummonableItem::RevivePrice() const {
+    if (!summonTemplate.IsSet()) return std::nullopt;
+    return revivePrice;
+}
+
 bool SummonableItem::CanUse(const Player& player, int32_t inventoryIndex) const {
     if (!UsableItem::CanUse(player, inventoryIndex) || !player.inventory.ValidIndex(inventoryIndex)) return false;
     const std::string& s = player.state();

@@ -5,6 +5,7 @@
 // The creatures themselves arrive with the pet and mount classes; until then the items load, show and
 // trade like any other, and SummonableItem's own checks stand ready, but no pet or mount item can be used.
 #include <cstdint>
+#include <optional>
 
 #include "content/object_template.h"
 #include "world/items/usable_item.h"
@@ -21,12 +22,21 @@ public:
     int64_t revivePrice = 10;                      // gold the revive service asks for a dead creature
 
     void Read(FieldReader& reader) override;
+    // The creature template's maximum health (at its level), none without a template that makes a
+    // living creature.
+    std::optional<int32_t> SummonedHealthMax() const override;
+    // revivePrice, when there is a creature to revive.
+    std::optional<int64_t> RevivePrice() const override;
     // The usable-item check; the player is idle or moving and past its risky-action time; the template
     // is set; the creature lives (summonedHealth above 0); and the player's level is at least the
     // creature's.
     bool CanUse(const Player& player, int32_t inventoryIndex) const override;
     // The cooldown, then the rate limit: the next risky action no earlier than a second from now.
     void Use(Player& player, int32_t inventoryIndex) const override;
+
+private:
+    mutable bool healthMaxKnown_ = false;
+    mutable std::optional<int32_t> healthMax_;
 };
 
 class PetItem : public SummonableItem {

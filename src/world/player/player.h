@@ -309,6 +309,8 @@ public:
     void CmdSetTarget(ObjectId id);
     void CmdCancelAction();
     void CmdRespawn();
+    // Saves respawn point `index` of the world's TovRespawn; an index that is none is ignored.
+    void CmdRespawnUpdate(int32_t index);
     void CmdIncreaseStrength();
     void CmdIncreaseIntelligence();
     void CmdUpgradeSkill(int32_t skillIndex);
@@ -408,6 +410,16 @@ public:
     void CmdPartyDismiss();
     void CmdPartySetExperienceShare(bool value);
     void CmdPartySetGoldShare(bool value);
+    // Buys `amount` (1 to one stack) of the NPC's sale item `index`; `holes` must be the NPC's number of
+    // upgrade holes for what it sells. The price is buyPrice times amount, in 64 bits.
+    void CmdNpcBuyItem(int32_t index, int32_t amount, int32_t holes);
+    // Sells `amount` units (1 to the slot's amount) of a sellable item that is not out as a creature.
+    void CmdNpcSellItem(int32_t index, int32_t amount);
+    // Warps to the NPC's teleport destination and clears the target; nothing at an NPC without one.
+    void CmdNpcTeleport();
+    // Brings the dead creature of a summonable item back at its template's full health, for its
+    // revivePrice, at an NPC that offers it.
+    void CmdNpcReviveSummonable(int32_t index);
 
     // ---- inventory, equipment and loot (player_inventory.cpp, player_loot.cpp) ----
     // The equipment slots; the equipment list holds one slot per entry. The character template sets it.

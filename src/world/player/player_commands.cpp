@@ -48,6 +48,10 @@ void Player::CmdRespawn() {
     if (IsServer()) respawnRequested = true;
 }
 
+void Player::CmdRespawnUpdate(int32_t index) {
+    if (IsServer() && world().respawn().IsRespawnPoint(index)) respawnLocation = index;
+}
+
 namespace {
 // A point is spent while some are left; the count never wraps, whatever level a test or an operator sets.
 void SpendPoint(Player& p, SyncVar<int32_t>& attribute) {

@@ -22,7 +22,7 @@ void Player::OnDeath() {
 }
 
 int64_t Player::GetLostExp() {
-    const RespawnSettings& s = world().respawn();
+    const TovRespawn& s = world().respawn();
     if (!s.lostExperience) return 0;
     const float percent = s.useRandomValue
                               ? world().random().Range(s.LostExperienceMinValuePercent, s.LostExperienceMaxValuePercent)
@@ -44,21 +44,9 @@ const StartPosition* Player::NearestStartPosition(const std::vector<StartPositio
 }
 
 Vector3 Player::RespawnDestination() {
-    const RespawnSettings& s = world().respawn();
+    const TovRespawn& s = world().respawn();
     const int32_t point = respawnLocation;
-    if (point >= 0 && point < static_cast<int32_t>(s.respawnTargets.size())) {
-        // Scattered around the point so that players respawning together do not stand in one another.
-        Vector3 p = s.respawnTargets[point];
-        if (s.scatter2D || s.scatter3D) {
-            Random& random = world().random();
-            const float a = random.Range(-2.0f, 2.0f), b = random.Range(-2.0f, 2.0f);
-            if (s.scatter2D)
-                p = {p.x + a, p.y + b, p.z};
-            else
-                p = {p.x + a, p.y, p.z + b};
-        }
-        return p;
-    }
+    if (s.IsRespawnPoint(point)) return s.GetRespawnPosition(point, world().random());
     if (point != -1) log::Warning("{}: respawn point {} is not in this world; using the nearest start", name(), point);
     if (const StartPosition* start = NearestStartPosition(world().startPositions(), position())) return start->position;
     log::Warning("{}: no start position to respawn at; respawning where it died", name());
@@ -70,7 +58,7 @@ Vector3 Player::RespawnDestination() {
 void Player::OnDeath_Example() { RpcClientOnDeath(); }
 
 void Player::OnDeath_Respawn() {
-    const RespawnSettings& s = world().respawn();
+    const TovRespawn& s = world().respawn();
     if (s.autoRespawn) timeDeath = Now() + s.autoRespawnAfterTime;
 }
 

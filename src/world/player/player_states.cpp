@@ -277,7 +277,7 @@ std::string Player::UpdateServer_DEAD() {
         log::Warning("Player {} moved while dead. This should not happen.", name());
         return kDead;
     }
-    const RespawnSettings& settings = world().respawn();
+    const TovRespawn& settings = world().respawn();
     // Requested like CmdRespawn, so the respawn itself happens in the next frame.
     if (health() == 0 && settings.autoRespawn && timeDeath <= Now()) respawnRequested = true;
     return kDead;

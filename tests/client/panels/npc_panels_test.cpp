@@ -99,5 +99,120 @@ TEST_F(NpcPanelsTest, TheRespawnSaveMemberShowsItsButtonOnlyAtAKeeper) {
     EXPECT_FALSE(panels.npcDialogue.panel.visible);
 }
 
+TEST(NpcTradingAmountTest, TheFieldIsReadAsAWholeNumberClampedToOneAndTheMost) {
+    const struct {
+        const char* text;
+        int32_t most;
+        int32_t amount;
+    } cases[] = {{"7", 20, 7},  {"25", 20, 20}, {"20", 20, 20}, {"0", 20, 1},           {"-5", 20, 1},
+                 {"", 20, 1},   {"abc", 20, 1}, {"3x", 20, 1},  {"99999999999", 20, 20}, {"1", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(UINpcTrading::ClampedAmount(c.text, c.most), c.amount);
+    }
+}
+
+TEST_F(NpcPanelsTest, TradingBuysTheChosenItemAndSellsTheDroppedSlot) {
+    Npc& merchant = MakeNpc("TownMerchant", {2, 0, 0});
+    h.Step();
+    Talk(merchant);
+    ASSERT_TRUE(Visible("Trading"));
+    EXPECT_FALSE(Visible("Teleport"));
+    ASSERT_TRUE(ui.Click("NpcDialogue/Services/Trading"));
+    Frame();
+    EXPECT_FALSE(panels.npcDialogue.panel.visible);
+    ASSERT_TRUE(panels.npcTrading.panel.visible);
+    EXPECT_TRUE(panels.inventory.panel.visible);
+    UINpcTrading& trading = panels.npcTrading;
+    ASSERT_EQ(trading.saleItems.Count(), merchant.saleItems.size());
+
+    int32_t arrows = -1;
+    for (size_t i = 0; i < merchant.saleItems.size(); ++i)
+        if (merchant.saleItems[i].Name() == "Arrow") arrows = int32_t(i);
+    ASSERT_GE(arrows, 0);
+    ui.ClickAt(trading.saleItems.At(size_t(arrows)).ScreenRect().Center());
+    trading.buyAmount.text = "500";  // more than a stack: clamped to it
+    player->SetGold(99);
+    Frame();
+    EXPECT_EQ(trading.buyName.text, "Arrow");
+    EXPECT_EQ(trading.buyAmount.text, "100");
+    EXPECT_EQ(trading.buyCost.text, "Cost: 100");
+    EXPECT_FALSE(trading.buyButton.interactable);  // 99 gold
+    player->SetGold(250);
+    Frame();
+    ASSERT_TRUE(trading.buyButton.interactable);
+    const Item arrow(*ScriptableItem::dict()->FindByName("Arrow"));
+    const int64_t before = player->InventoryCount(arrow);
+    ui.ClickAt(trading.buyButton.ScreenRect().Center());
+    EXPECT_EQ(player->InventoryCount(arrow), before + 100);
+    EXPECT_EQ(player->gold(), 150);
+    EXPECT_EQ(trading.buyIndex, -1);
+    EXPECT_EQ(trading.buyAmount.text, "1");
+
+    // Selling: a slot dragged onto the sell slot, two of its units.
+    player->inventory.Set(3, Slot("SmallHealthPotion", 5));
+    Frame();
+    ui.DragPointer(panels.inventory.slots.At(3).ScreenRect().Center(), trading.sellSlot.ScreenRect().Center());
+    Frame();
+    ASSERT_EQ(trading.sellIndex, 3);
+    trading.sellAmount.text = "2";
+    Frame();
+    const int64_t sellPrice = player->inventory[3].item.sellPrice();
+    EXPECT_EQ(trading.sellGain.text, "Gain: " + std::to_string(2 * sellPrice));
+    ASSERT_TRUE(trading.sellButton.interactable);
+    ui.ClickAt(trading.sellButton.ScreenRect().Center());
+    EXPECT_EQ(player->inventory[3].amount, 3);
+    EXPECT_EQ(player->gold(), 150 + 2 * sellPrice);
+    EXPECT_EQ(trading.sellIndex, -1);
+
+    merchant.Warp({9, 0, 0});  // out of reach: the window closes
+    Frame();
+    EXPECT_FALSE(trading.panel.visible);
+}
+
+TEST_F(NpcPanelsTest, TheTeleporterSendsThePlayerToItsDestination) {
+    Npc& teleporter = MakeNpc("TownTeleporter", {2, 0, 0});
+    h.Step();
+    Talk(teleporter);
+    ASSERT_TRUE(Visible("Teleport"));
+    EXPECT_EQ(panels.npcDialogue.ServiceButton("Teleport")->text, "Teleport: Canyon Camp");
+    EXPECT_FALSE(Visible("Trading"));
+    ASSERT_TRUE(ui.Click("NpcDialogue/Services/Teleport"));
+    EXPECT_NEAR(player->position().x, teleporter.teleportTo->position.x, 0.01);
+    EXPECT_EQ(player->target(), nullptr);
+    Frame();
+    EXPECT_FALSE(panels.npcDialogue.panel.visible);  // no NPC target any more
+}
+
+TEST_F(NpcPanelsTest, TheRespawnSavePanelSavesTheKeepersPoint) {
+    h.world.respawn().respawnTargets = {{40, 0, 0}, {2, 0, 0}};
+    h.world.respawn().respawnTargetNames = {"CanyonRespawnKeeper", "TownRespawnKeeper"};
+    Npc& keeper = MakeNpc("TownRespawnKeeper", {2, 0, 0});
+    h.Step();
+    Talk(keeper);
+    ASSERT_TRUE(ui.Click("NpcDialogue/Services/RespawnSave"));
+    Frame();
+    ASSERT_TRUE(panels.respawnSave.panel.visible);
+    EXPECT_EQ(panels.respawnSave.respawnTarget, "TownRespawnKeeper");
+    ui.ClickAt(panels.respawnSave.buttonSave.ScreenRect().Center());
+    EXPECT_EQ(player->respawnLocation.get(), 1);
+    EXPECT_FALSE(panels.respawnSave.panel.visible);
+}
+
+TEST_F(NpcPanelsTest, TheReviveWindowTakesOnlyWhatHasACreature) {
+    Npc& reviver = MakeNpc("PetReviver", {2, 0, 0});
+    h.Step();
+    Talk(reviver);
+    ASSERT_TRUE(ui.Click("NpcDialogue/Services/Revive"));
+    Frame();
+    ASSERT_TRUE(panels.npcRevive.panel.visible);
+    player->inventory.Set(2, Slot("SmallHealthPotion", 1));
+    Frame();
+    ui.DragPointer(panels.inventory.slots.At(2).ScreenRect().Center(), panels.npcRevive.reviveSlot.ScreenRect().Center());
+    Frame();
+    EXPECT_EQ(panels.npcRevive.reviveIndex, -1);  // a potion has nothing to revive
+    EXPECT_FALSE(panels.npcRevive.reviveButton.interactable);
+}
+
 }  // namespace
 }  // namespace dm

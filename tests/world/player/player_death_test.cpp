@@ -33,7 +33,7 @@ class ExperienceLossTest : public PlayerTest, public ::testing::WithParamInterfa
 
 TEST_P(ExperienceLossTest, AFixedShareOfTheLevelsNeed) {
     const LossCase& c = GetParam();
-    RespawnSettings& settings = h.world.respawn();
+    TovRespawn& settings = h.world.respawn();
     settings.lostExperience = c.lostExperience;
     settings.LostExperienceMaxValuePercent = c.percent;
     Player& p = SpawnPlayer("Ayla", {}, [&](Player& q) {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExperienceLossTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, ARandomLossLiesWithinItsBounds) {
-    RespawnSettings& settings = h.world.respawn();
+    TovRespawn& settings = h.world.respawn();
     settings.useRandomValue = true;
     settings.LostExperienceMinValuePercent = 10;
     settings.LostExperienceMaxValuePercent = 20;
@@ -212,7 +212,7 @@ TEST_F(RespawnTest, WithoutStartPositionsThePlayerRevivesWhereItDied) {
 }
 
 TEST_F(RespawnTest, ASavedRespawnPointIsUsedWithItsScatter) {
-    RespawnSettings& settings = h.world.respawn();
+    TovRespawn& settings = h.world.respawn();
     settings.respawnTargets = {{-40, 0, -40}, {40, 0, 40}};
     settings.scatter3D = true;
     Player& p = DeadPlayer({0, 0, 0});
@@ -235,7 +235,7 @@ TEST_F(RespawnTest, ASavedRespawnPointIsUsedWithItsScatter) {
 }
 
 TEST_F(RespawnTest, TheTwoDimensionalScatterMovesUpInsteadOfAcross) {
-    RespawnSettings& settings = h.world.respawn();
+    TovRespawn& settings = h.world.respawn();
     settings.respawnTargets = {{5, 0, 5}};
     settings.scatter2D = true;
     settings.scatter3D = true;  // the 2D rule wins

@@ -191,5 +191,220 @@ TEST_F(NpcTest, TheNpcTestNeedsAnIdlePlayerWithALivingNpcTargetInReach) {
     }
 }
 
+// The services (with the fixture's Pet, a TestPet) at a shopkeeper that sells [Pebble, Tonic] with 2
+// upgrade holes and teleports to Camp.
+class NpcServicesTest : public NpcTest {
+protected:
+    NpcServicesTest() : shop(SpawnNpc({2, 0, 0})) {
+        shop.saleItems = {DefinitionRef<ScriptableItem>("Pebble"), DefinitionRef<ScriptableItem>("Tonic")};
+        shop.AmountofSlotsForEnchantmentInItemsSold = 2;
+        shop.teleportTo = NpcTeleportDestination{"Camp", {30, 0, 30}};
+        for (int i = 0; i < 6; ++i) ayla.inventory.Add(ItemSlot());
+        ayla.SetTarget(&shop);
+    }
+    static Item ItemOf(const std::string& name) { return Item(test::ItemNamed(name)); }
+
+    Npc& shop;
+};
+
+TEST_F(NpcServicesTest, BuyingChecksTheIndexTheAmountTheHolesTheGoldAndTheRoom) {
+    struct Case {
+        const char* what;
+        int64_t gold;
+        int32_t index, amount, holes;
+        bool bought;
+        int64_t goldAfter;
+    };
+    const Case cases[] = {
+        {"5 at 12 with 59 gold", 59, 1, 5, 2, false, 59},
+        {"5 at 12 with 60 gold", 60, 1, 5, 2, true, 0},
+        {"a whole stack", 1000, 1, 20, 2, true, 1000 - 240},
+        {"0 units", 1000, 1, 0, 2, false, 1000},
+        {"a negative amount", 1000, 1, -3, 2, false, 1000},
+        {"more than a stack", 1000, 1, 21, 2, false, 1000},
+        {"holes other than the NPC's", 1000, 1, 1, 0, false, 1000},
+        {"more holes than the NPC's", 1000, 1, 1, 7, false, 1000},
+        {"an index below the list", 1000, -1, 1, 2, false, 1000},
+        {"an index past the list", 1000, 2, 1, 2, false, 1000},
+        {"a free item", 0, 0, 3, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < ayla.inventory.Count(); ++i) ayla.inventory.Set(i, ItemSlot());
+        ayla.SetGold(c.gold);
+        ayla.CmdNpcBuyItem(c.index, c.amount, c.holes);
+        EXPECT_EQ(ayla.gold(), c.goldAfter);
+        const int64_t units = ayla.InventoryCount(ItemOf("Tonic")) + ayla.InventoryCount(ItemOf("Pebble"));
+        EXPECT_EQ(units, c.bought ? c.amount : 0);
+        if (c.bought) {
+            EXPECT_EQ(ayla.inventory[0].upgradeHoles, 2);  // a new stack gets the NPC's holes
+            EXPECT_EQ(ayla.inventory[0].upgrade, 0);
+            EXPECT_EQ(ayla.inventory[0].upgradeIND, std::vector<int32_t>(7, 0));
+        }
+    }
+}
+
+TEST_F(NpcServicesTest, UnitsJoiningAStackKeepItsUpgradeData) {
+    ayla.inventory.Set(0, ItemSlot(ItemOf("Tonic"), 4, 5, 1, std::vector<int32_t>{3, 0, 0, 0, 0, 0, 0}));
+    ayla.SetGold(100);
+    ayla.CmdNpcBuyItem(1, 2, 2);
+    EXPECT_EQ(ayla.inventory[0].amount, 6);
+    EXPECT_EQ(ayla.inventory[0].upgradeHoles, 5);
+    EXPECT_EQ(ayla.inventory[0].upgrade, 1);
+    EXPECT_EQ(ayla.gold(), 76);
+}
+
+TEST_F(NpcServicesTest, BuyingIntoAFullBagChangesNothing) {
+    for (int i = 0; i < ayla.inventory.Count(); ++i) ayla.inventory.Set(i, ItemSlot(ItemOf("Pebble"), 10));
+    ayla.SetGold(1000);
+    ayla.CmdNpcBuyItem(1, 1, 2);
+    EXPECT_EQ(ayla.gold(), 1000);
+    EXPECT_EQ(ayla.InventoryCount(ItemOf("Tonic")), 0);
+}
+
+TEST_F(NpcServicesTest, EveryServiceFailsTheNpcTestTheSameWay) {
+    ayla.inventory.Set(0, ItemSlot(ItemOf("Tonic"), 5));
+    ayla.inventory.Set(1, ItemSlot(ItemOf("Pet"), 1));
+    Item dead = ayla.inventory[1].item;
+    dead.summonedHealth = 0;
+    ayla.inventory.Set(1, ItemSlot(dead, 1));
+    const std::function<void()> commands[] = {
+        [&] { ayla.CmdNpcBuyItem(1, 1, 2); },
+        [&] { ayla.CmdNpcSellItem(0, 1); },
+        [&] { ayla.CmdNpcTeleport(); },
+        [&] { ayla.CmdNpcReviveSummonable(1); },
+    };
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } failures[] = {
+        {"out of reach", [&] { shop.Warp({9, 0, 0}); }},
+        {"casting", [&] { ayla._state.Assign("CASTING"); }},
+        {"moving", [&] { ayla._state.Assign("MOVING"); }},
+        {"no target", [&] { ayla.SetTarget(nullptr); }},
+    };
+    for (const auto& f : failures) {
+        for (size_t i = 0; i < std::size(commands); ++i) {
+            SCOPED_TRACE(std::string(f.what) + ", command " + std::to_string(i));
+            shop.Warp({2, 0, 0});
+            ayla._state.Assign("IDLE");
+            ayla.SetTarget(&shop);
+            ayla.SetGold(500);
+            f.spoil();
+            const Vector3 at = ayla.position();
+            commands[i]();
+            EXPECT_EQ(ayla.gold(), 500);
+            EXPECT_EQ(ayla.inventory[0].amount, 5);
+            EXPECT_EQ(ayla.inventory[1].item.summonedHealth, 0);
+            EXPECT_EQ(ayla.InventoryCount(ItemOf("Tonic")), 5);
+            EXPECT_EQ(ayla.position(), at);
+        }
+    }
+}
+
+TEST_F(NpcServicesTest, SellingTakesOneToTheWholeStackOfASellableItem) {
+    struct Case {
+        const char* what;
+        ItemSlot slot;
+        int32_t index, amount;
+        int64_t goldAfter;
+        int32_t amountAfter;
+    };
+    const Case cases[] = {
+        {"part of a stack", ItemSlot(ItemOf("Tonic"), 5), 0, 2, 106, 3},
+        {"the whole stack", ItemSlot(ItemOf("Tonic"), 5), 0, 5, 115, 0},
+        {"one more than the stack", ItemSlot(ItemOf("Tonic"), 5), 0, 6, 100, 5},
+        {"0 units", ItemSlot(ItemOf("Tonic"), 5), 0, 0, 100, 5},
+        {"a negative amount", ItemSlot(ItemOf("Tonic"), 5), 0, -1, 100, 5},
+        {"an item that is not sellable", ItemSlot(ItemOf("Pebble"), 5), 0, 1, 100, 5},
+        {"an empty slot", ItemSlot(ItemOf("Tonic"), 0), 0, 1, 100, 0},
+        {"an index past the bag", ItemSlot(ItemOf("Tonic"), 5), 6, 1, 100, 5},
+        {"a negative index", ItemSlot(ItemOf("Tonic"), 5), -1, 1, 100, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ayla.inventory.Set(0, c.slot);
+        ayla.SetGold(100);
+        ayla.CmdNpcSellItem(c.index, c.amount);
+        EXPECT_EQ(ayla.gold(), c.goldAfter);
+        EXPECT_EQ(ayla.inventory[0].amount, c.amountAfter);
+    }
+}
+
+TEST_F(NpcServicesTest, TheItemOfACreatureThatIsOutIsNotSold) {
+    Monster& pet = SpawnMonster({0, 0, 5});  // stands in for the summoned creature
+    Item item = ItemOf("Tonic");
+    item.summoned = pet.id();
+    ayla.inventory.Set(0, ItemSlot(item, 1));
+    ayla.SetGold(0);
+    ayla.CmdNpcSellItem(0, 1);
+    EXPECT_EQ(ayla.gold(), 0);
+    EXPECT_EQ(ayla.inventory[0].amount, 1);
+}
+
+TEST_F(NpcServicesTest, TeleportingWarpsAndClearsTheTargetOnlyWhereThereIsADestination) {
+    ayla.CmdNpcTeleport();
+    EXPECT_NEAR(ayla.position().x, 30, 0.01);
+    EXPECT_NEAR(ayla.position().z, 30, 0.01);
+    EXPECT_EQ(ayla.target(), nullptr);
+
+    // Without a destination: nothing moves and the target stays.
+    Npc& idler = SpawnNpc({32, 0, 30});
+    ayla.SetTarget(&idler);
+    ayla.CmdNpcTeleport();
+    EXPECT_NEAR(ayla.position().x, 30, 0.01);
+    EXPECT_EQ(ayla.target(), &idler);
+}
+
+TEST_F(NpcServicesTest, ReviveNeedsADeadCreatureTheGoldAndAnNpcThatOffersIt) {
+    struct Case {
+        const char* what;
+        const char* item;
+        int32_t health;
+        int64_t gold;
+        bool offered;
+        int32_t index;
+        bool revived;
+    };
+    const Case cases[] = {
+        {"a dead pet", "Pet", 0, 100, true, 0, true},
+        {"exactly the price", "Pet", 0, 25, true, 0, true},
+        {"a pet with 1 health", "Pet", 1, 100, true, 0, false},
+        {"too little gold", "Pet", 0, 24, true, 0, false},
+        {"an NPC that does not revive", "Pet", 0, 100, false, 0, false},
+        {"an item that summons nothing", "Tonic", 0, 100, true, 0, false},
+        {"an index past the bag", "Pet", 0, 100, true, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Item item = ItemOf(c.item);
+        item.summonedHealth = c.health;
+        item.summonedLevel = 3;
+        ayla.inventory.Set(0, ItemSlot(item, 1));
+        ayla.SetGold(c.gold);
+        shop.offersSummonableRevive = c.offered;
+        ayla.CmdNpcReviveSummonable(c.index);
+        EXPECT_EQ(ayla.inventory[0].item.summonedHealth, c.revived ? 80 : c.health);
+        EXPECT_EQ(ayla.gold(), c.revived ? c.gold - 25 : c.gold);
+        EXPECT_EQ(ayla.inventory[0].item.summonedLevel, 3);  // level and experience stay
+    }
+}
+
+TEST_F(NpcServicesTest, SavingARespawnPointTakesOnlyAPointOfTheWorld) {
+    h.world.respawn().respawnTargets = {{0, 0, 0}, {10, 0, 0}};
+    h.world.respawn().respawnTargetNames = {"Shrine", "Camp"};
+    const struct {
+        int32_t index;
+        int32_t saved;
+    } cases[] = {{1, 1}, {0, 0}, {2, 0}, {-1, 0}, {-2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        ayla.CmdRespawnUpdate(c.index);
+        EXPECT_EQ(ayla.respawnLocation.get(), c.saved);
+    }
+    EXPECT_EQ(h.world.respawn().GetRespawntargetInd("Camp"), 1);
+    EXPECT_EQ(h.world.respawn().GetRespawntargetInd("Shop"), 0);  // not a point: the first
+}
+
 }  // namespace
 }  // namespace dm

@@ -73,6 +73,7 @@ std::shared_ptr<Content> PlayerTestContent(const std::map<std::string, std::stri
     kinds.Add<ScriptableSkill, TestPassive>("TestPassive");
     kinds.Add<ScriptableSkill, TestBuff>("TestBuff");
     kinds.Add<ScriptableItem, TestArmor>("TestArmor");
+    kinds.Add<ScriptableItem, TestPet>("TestPet");
     kinds.Add<ScriptableQuest, TestKillCounter>("TestKillCounter");
     auto source = std::make_shared<MemorySource>();
     for (const auto& [path, text] : files) source->Add(path, text);

@@ -58,6 +58,14 @@ public:
     bool IsFulfilled(const Player&, const Quest&) const override { return false; }
 };
 
+// A pet item whose creature has 80 health and costs 25 to revive ("TestPet"); the real summonable kinds
+// live above the world library, so this gives the two answers the revive service asks of an item.
+class TestPet : public ScriptableItem {
+public:
+    std::optional<int32_t> SummonedHealthMax() const override { return 80; }
+    std::optional<int64_t> RevivePrice() const override { return 25; }
+};
+
 // Content of in-memory files with the content families, the player template kind and these kinds.
 std::shared_ptr<Content> PlayerTestContent(const std::map<std::string, std::string>& files);
 
