@@ -10,6 +10,7 @@
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
 #include "world/player/player.h"
+#include "world/quests/quest_kinds.h"
 #include "world/skills/skill_kinds.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR
@@ -25,6 +26,7 @@ void RegisterAllKinds() {
     RegisterPlayerHooks();
     RegisterItemKinds();
     RegisterSkillKinds();
+    RegisterQuestKinds();
     RegisterAreaKinds();
     RegisterClientHooks();
     RegisterNetSettingsCheck();
