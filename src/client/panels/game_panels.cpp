@@ -2,7 +2,7 @@
 
 namespace dm {
 
-// The popup is built first, so that the item windows can open it, and then moved in front of them.
+// The popups are built before the windows that open them, and then moved in front of them.
 GamePanels::GamePanels(Hud& hud)
     : itemPopup(hud.Add<UIItemPopup>(hud.windows())),
       portrait(hud.Add<UIPortrait>(hud.layer())),
@@ -16,8 +16,11 @@ GamePanels::GamePanels(Hud& hud)
       equipment(hud.Add<UIEquipment>(hud.windows(), itemPopup)),
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
+      questPopup(hud.Add<UIQuestPopup>(hud.windows())),
+      quests(hud.Add<UIQuests>(hud.windows(), questPopup)),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())) {
+    questPopup.panel.MoveToFront();
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
 }

@@ -26,6 +26,7 @@ void WorldScreen::Open(ui::UiContext& ui) {
     shortcuts.SetPanel("Equipment", &panels_->equipment.panel);
     shortcuts.SetPanel("Skills", &panels_->skills.panel);
     shortcuts.SetPanel("CharacterInfo", &panels_->characterInfo.panel);
+    shortcuts.SetPanel("Quests", &panels_->quests.panel);
     settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_,
                                              [this](int level, bool) { graphics_ = GraphicsQuality::ForLevel(level); });
     // Before the first frame is drawn.

@@ -8,6 +8,7 @@
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
 #include "world/player/player.h"
+#include "world/quests/quest_kinds.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm::test {
@@ -19,6 +20,7 @@ inline void RegisterShippedKinds() {
     RegisterPlayerHooks();
     RegisterItemKinds();
     RegisterSkillKinds();
+    RegisterQuestKinds();
     RegisterAreaKinds();
 }
 

@@ -1,0 +1,74 @@
+// The quest list window and the NPC popup's text: which quests it lists, its hot key, what a click
+// shows, and the red line when a reward does not fit.
+#include <gtest/gtest.h>
+
+#include "client/panels/quest_texts.h"
+#include "client/panels/ui_quests.h"
+#include "panel_fixture.h"
+
+namespace dm {
+namespace {
+
+class QuestPanelsTest : public test::PanelTest {
+protected:
+    QuestPanelsTest() : popup(ui.Root()), quests(ui.Root(), popup) {}
+    void Frame() {
+        const HudFrame frame = PanelTest::Frame();
+        quests.Update(frame);
+        popup.Update(frame);
+        ui.Update(0.02);
+        Release();
+    }
+    static const ScriptableQuest& QuestData(const std::string& name) {
+        return *ScriptableQuest::dict()->FindByName(name);
+    }
+    void Give(const std::string& name, bool completed = false, int32_t progress = 0) {
+        Quest quest(QuestData(name));
+        quest.completed = completed;
+        quest.progress = progress;
+        player->quests.Add(quest);
+    }
+
+    UIQuestPopup popup;
+    UIQuests quests;
+};
+
+TEST_F(QuestPanelsTest, QListsTheOpenQuestsInOrderAndAClickShowsTheTooltip) {
+    Give("WolfCulling", true, 5);
+    Give("WolfPelts");
+    Give("TheRuinedMill", false, 1);
+    Frame();
+    EXPECT_FALSE(quests.panel.visible) << "a window waits for its key";
+    Press(ui::KeyCode::Q);
+    Frame();
+    ASSERT_TRUE(quests.panel.visible);
+    ASSERT_EQ(quests.Rows(), 2u) << "completed quests are not listed";
+    EXPECT_EQ(quests.NameButton(0).text, "WolfPelts");
+    EXPECT_EQ(quests.NameButton(1).text, "TheRuinedMill");
+    EXPECT_EQ(quests.QuestIndex(1), 2);
+    quests.NameButton(1).onClick();
+    Frame();
+    EXPECT_TRUE(popup.panel.visible);
+    EXPECT_EQ(popup.text.text, player->quests[2].ToolTip(*player));
+    EXPECT_NE(popup.text.text.find("The mill: Done"), std::string::npos) << popup.text.text;
+    EXPECT_FALSE(popup.actionButton.visible) << "the list's popup only tells";
+    Press(ui::KeyCode::Q);
+    Frame();
+    EXPECT_FALSE(quests.panel.visible);
+}
+
+TEST_F(QuestPanelsTest, TheNpcPopupWarnsInRedWhenTheRewardDoesNotFit) {
+    const ScriptableQuest& pelts = QuestData("WolfPelts");  // rewards LeatherGloves
+    EXPECT_EQ(NpcQuestPopupText(*player, pelts), Quest(pelts).ToolTip(*player)) << "not held: a fresh record";
+    Give("WolfPelts");
+    const std::string held = player->quests[0].ToolTip(*player);
+    EXPECT_EQ(NpcQuestPopupText(*player, pelts), held);
+    for (int32_t i = 0; i < player->inventory.Count(); ++i) player->inventory.Set(i, Slot("SmallHealthPotion", 20));
+    EXPECT_EQ(NpcQuestPopupText(*player, pelts), held + "\n<color=red>Not enough inventory space!</color>");
+    const ScriptableQuest& culling = QuestData("WolfCulling");  // no reward item: never the warning
+    Give("WolfCulling");
+    EXPECT_EQ(NpcQuestPopupText(*player, culling), player->quests[1].ToolTip(*player));
+}
+
+}  // namespace
+}  // namespace dm
