@@ -9,6 +9,7 @@
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
+#include "world/npc/npc_template.h"
 #include "world/player/player.h"
 #include "world/quests/quest_kinds.h"
 #include "world/skills/skill_kinds.h"
@@ -22,6 +23,7 @@ namespace dm::app {
 void RegisterAllKinds() {
     RegisterContentFamilies();
     RegisterMonsterKinds();
+    RegisterNpcKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
     RegisterItemKinds();
@@ -33,8 +35,8 @@ void RegisterAllKinds() {
 }
 
 std::string DefaultContentDir() {
-    if (std::filesystem::is_directory("data")) return "data";
-    return DROSSMOOR_CONTENT_DIR;
+    if (std::filesystem::is_directory(DROSSMOOR_CONTENT_DIR)) return DROSSMOOR_CONTENT_DIR;
+    return "data";
 }
 
 }  // namespace dm::app

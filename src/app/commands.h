@@ -12,7 +12,9 @@ int RunContentCheck(const std::string& dir);
 // `drossmoor content summary [DIR]`: loads the content and prints how many definitions of each kind it holds.
 int RunContentSummary(const std::string& dir);
 
-// The content folder that ships with the program: DROSSMOOR_CONTENT_DIR at build time, or ./data.
+// The content folder that ships with the program: the data/ of the source tree it was built from
+// (DROSSMOOR_CONTENT_DIR), else ./data where that tree is gone. Whatever ./data the working directory
+// has never takes its place: --content says so.
 std::string DefaultContentDir();
 
 }  // namespace dm::app

@@ -183,7 +183,9 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
     cmd->add_flag("--spread-out", o->spreadOut,
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
-    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("warning");
+    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
+        ->default_val("warning")
+        ->check(LogLevelValidator());
     return {cmd, [o] { return RunBots(*o); }};
 }
 

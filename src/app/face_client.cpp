@@ -40,7 +40,9 @@ void AddPlayerOptions(CLI::App& cmd, PlayerFaceOptions& o) {
     cmd.add_option("--seconds", o.seconds, "leave after this long in the world; 0 stays until SIGINT or SIGTERM")
         ->default_val(0)
         ->check(CLI::Range(0.0, 1e9));
-    cmd.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")->default_val("info");
+    cmd.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")
+        ->default_val("info")
+        ->check(LogLevelValidator());
 }
 
 // Frames until the quick start is done, then until the time is up or a signal came. 0 when the player

@@ -10,6 +10,7 @@
 #include "app/server_session.h"
 #include "app/stop_signal.h"
 #include "engine/core/log.h"
+#include "protocol/network_authenticator_mmo.h"
 
 namespace dm::app {
 
@@ -81,6 +82,9 @@ int RunServer(const ServerFaceOptions& o) {
         log::Error("the server did not start: {}", failed);
         return 1;
     }
+    if (options.login.passwordSalt == LoginSettings().passwordSalt)
+        log::Warning("the default password salt is in use: every server that keeps it shares it; give this one "
+                     "its own with --password-salt (docs/operations.md)");
     log::Info("Drossmoor server running: UDP port {}, database {}, content {}, {} frames per second", session.Port(),
               session.options().databaseFile.string(), session.options().contentDir, o.fps);
 
@@ -152,7 +156,9 @@ Face AddServerFace(CLI::App& app) {
                     "seconds the stop keeps trying to save the characters in the world before it gives up")
         ->default_val(30)
         ->check(CLI::Range(0.0, 86400.0));
-    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")->default_val("info");
+    cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
+        ->default_val("info")
+        ->check(LogLevelValidator());
     return {cmd, [o] { return RunServer(*o); }};
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/faces.h"
 #include "content/content.h"
+#include "engine/core/log.h"
 #include "engine/net/host_port.h"
 #include "protocol/network_authenticator_mmo.h"
 
@@ -24,6 +25,15 @@ CLI::Validator AccountNameValidator() {
 CLI::Validator PasswordValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string { return NetworkAuthenticatorMMO().PasswordProblem(text); }, "PASSWORD");
+}
+
+CLI::Validator LogLevelValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (log::IsLevelName(text)) return "";
+            return "not a log level: " + text + " (debug, info, warning, error or off)";
+        },
+        "LEVEL");
 }
 
 bool LoadCheckedContent(const std::string& dir) {

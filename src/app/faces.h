@@ -24,6 +24,8 @@ CLI::Validator ServerAddressValidator();
 // The login screen's rules for --account and --password (the default login settings).
 CLI::Validator AccountNameValidator();
 CLI::Validator PasswordValidator();
+// --log-level: one of the logger's level names.
+CLI::Validator LogLevelValidator();
 // Loads the content folder as the current content after checking it; false, with every error printed,
 // when it has errors (a face never runs on half-loaded content).
 bool LoadCheckedContent(const std::string& dir);

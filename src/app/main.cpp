@@ -1,4 +1,7 @@
 // drossmoor: one program for the client, the host and the dedicated server, the bots, and the content tools.
+// Exit statuses: 0 success (and --help, --version), 1 a failure at run time, 2 a usage error (the parser's
+// own error codes all become 2), and the faces' own documented ones (4: the server stopped with
+// characters not saved).
 #include <CLI/CLI.hpp>
 
 #include <vector>
@@ -6,10 +9,12 @@
 #include "app/commands.h"
 #include "app/faces.h"
 #include "app/window_faces.h"
+#include "protocol/application_version.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Drossmoor: an online action role-playing game"};
     app.require_subcommand(0, 1);
+    app.set_version_flag("--version", std::string("drossmoor ") + dm::ApplicationVersion());
 
     auto* content = app.add_subcommand("content", "Content tools for authors");
     content->require_subcommand(1);
@@ -26,7 +31,12 @@ int main(int argc, char** argv) {
     const std::vector<dm::app::Face> faces = {dm::app::AddServerFace(app), dm::app::AddHostFace(app),
                                               dm::app::AddClientFace(app), dm::app::AddBotsFace(app)};
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version print and succeed; every other parse error is a usage error.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     dm::app::RegisterAllKinds();
 
     if (check->parsed()) return dm::app::RunContentCheck(checkDir.empty() ? dm::app::DefaultContentDir() : checkDir);

@@ -43,14 +43,23 @@ bool ClientGameSession::Finished() const {
     return !error_.empty() || (quitting_ && client_.phase() == ClientPhase::Offline);
 }
 
-QuickStartSession::QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame)
-    : ClientGameSession(client, std::move(frame)), start_(client, std::move(plan)) {}
+QuickStartSession::QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame,
+                                     double leaveAfter)
+    : ClientGameSession(client, std::move(frame)), start_(client, std::move(plan)), leaveAfter_(leaveAfter) {}
 
 void QuickStartSession::AfterFrame() {
     const bool wasInWorld = start_.InWorld();
     start_.Update();
     if (start_.Failed() && error_.empty()) error_ = "could not enter the world: " + start_.failure();
-    if (!wasInWorld && start_.InWorld()) log::Info("in the world as {}", client_.localPlayer() ? client_.localPlayer()->name() : "?");
+    if (!wasInWorld && start_.InWorld()) {
+        log::Info("in the world as {}", client_.localPlayer() ? client_.localPlayer()->name() : "?");
+        inWorldSince_ = std::chrono::steady_clock::now();
+    }
+    if (start_.InWorld() && leaveAfter_ > 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inWorldSince_).count() >= leaveAfter_) {
+        log::Info("leaving the world after {} s (--seconds)", leaveAfter_);
+        Quit();
+    }
 }
 
 }  // namespace dm::app

@@ -4,6 +4,7 @@
 // windowed `drossmoor host` and `drossmoor client`, whose quick start drives the client into the world
 // (log in, create the character when missing, select it) while the window shows the world from the
 // first frame and the local player once it exists.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -49,13 +50,16 @@ private:
 
 class QuickStartSession : public ClientGameSession {
 public:
-    QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame);
+    // `leaveAfter` seconds in the world (0: never), the player leaves as the quit button would.
+    QuickStartSession(ClientSession& client, QuickStartPlan plan, std::function<void()> frame, double leaveAfter = 0);
 
 private:
     void AfterFrame() override;
     bool InWorld() const override { return start_.InWorld(); }
 
     QuickStart start_;
+    double leaveAfter_ = 0;
+    std::chrono::steady_clock::time_point inWorldSince_;
 };
 
 }  // namespace dm::app

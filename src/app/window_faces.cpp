@@ -5,13 +5,19 @@
 #include "app/faces.h"
 #include "app/host_session.h"
 #include "app/login_flow_screen.h"
+#include "app/session_script.h"
 #include "app/session_window.h"
 #include "client/window/game_window.h"
+#include "client/window/window_script.h"
 #include "client/window/world_screen.h"
 #include "content/scene_definition.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/prefs/preferences.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace dm::app {
 
@@ -25,7 +31,41 @@ GameWindowOptions WindowOptionsFrom(const WindowFaceOptions& o) {
         w.screenshot = o.screenshot;
         w.screenshotAfter = o.screenshotAfter;
     }
+    w.maxFramesPerSecond = o.maxFps;
     return w;
+}
+
+// The script of --script, with the session's verbs when there is a session; nullopt, the reason printed,
+// when the file cannot be read or a step is wrong.
+std::optional<WindowScript> LoadScript(const std::string& file, GameSession* session) {
+    std::ifstream in(file);
+    if (!in) {
+        log::Error("the script {} could not be read", file);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    std::optional<WindowScript> script = WindowScript::Parse(text.str(), error);
+    if (script && session) AddSessionVerbs(*script, *session);
+    if (script) error = script->Validate();
+    if (!error.empty()) {
+        log::Error("{}: {}", file, error);
+        return std::nullopt;
+    }
+    return script;
+}
+
+// Runs the screen in the window, under the script when there is one; exit code 2 for a bad script.
+int RunWindow(Screen& screen, const WindowFaceOptions& o, GameSession* session) {
+    GameWindowOptions options = WindowOptionsFrom(o);
+    std::optional<WindowScript> script;
+    if (!o.script.empty()) {
+        script = LoadScript(o.script, session);
+        if (!script) return 2;
+        options.script = &*script;
+    }
+    return RunGameWindow(screen, options).exitCode;
 }
 
 }  // namespace
@@ -35,6 +75,11 @@ void AddWindowOptions(CLI::App& command, WindowFaceOptions& o) {
     command.add_option("--screenshot-after", o.screenshotAfter, "seconds before the screenshot (and the start's loading done)")
         ->default_val(3)
         ->check(CLI::Range(0.0, 3600.0));
+    command.add_option("--script", o.script, "drive the window with the steps in FILE (see docs/operations.md), then exit")
+        ->check(CLI::ExistingFile);
+    command.add_option("--max-fps", o.maxFps, "frames per second at most; 0 for no cap")
+        ->default_val(60)
+        ->check(CLI::Range(0.0, 1000.0));
     command.add_option("--width", o.width, "window width")->default_val(1280)->check(CLI::Range(320, 8192));
     command.add_option("--height", o.height, "window height")->default_val(720)->check(CLI::Range(240, 8192));
 }
@@ -43,8 +88,7 @@ int RunLoginWindow(const WindowFaceOptions& o) {
     Preferences prefs;
     Audio audio;
     LoginFlowScreen screen(prefs, audio);
-    const GameWindowResult result = RunGameWindow(screen, WindowOptionsFrom(o));
-    return result.exitCode;
+    return RunWindow(screen, o, nullptr);
 }
 
 int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {
@@ -54,9 +98,9 @@ int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {
     // Until the player exists the camera rests on the town, where new characters start.
     if (const SceneDefinition* scene = session.scene(); scene && !scene->startPositions.empty())
         screen.SetIdleFocus(scene->startPositions.front().position, CameraMMO().distance);
-    const GameWindowResult result = RunGameWindow(screen, WindowOptionsFrom(o));
-    if (result.exitCode != 0 && !session.error().empty()) log::Error("{}", session.error());
-    return result.exitCode;
+    const int exitCode = RunWindow(screen, o, &session);
+    if (exitCode != 0 && !session.error().empty()) log::Error("{}", session.error());
+    return exitCode;
 }
 
 int RunWindowedHost(const HostFaceOptions& o, const WindowFaceOptions& window) {
@@ -66,7 +110,7 @@ int RunWindowedHost(const HostFaceOptions& o, const WindowFaceOptions& window) {
         log::Error("the host did not start: {}", failed);
         return 1;
     }
-    QuickStartSession session(host.client(), o.plan, [&] { host.Frame(); });
+    QuickStartSession session(host.client(), o.plan, [&] { host.Frame(); }, o.seconds);
     const int result = RunSessionWindow(session, window);
     host.Stop();
     return HostExitStatus(host, result);
@@ -79,7 +123,7 @@ int RunWindowedClient(const ClientFaceOptions& o, const WindowFaceOptions& windo
     if (!o.passwordSalt.empty()) options.login.passwordSalt = o.passwordSalt;
     ClientSession client(options);
     if (!client.Connect(o.server)) return 1;
-    QuickStartSession session(client, o.plan, [&] { client.Frame(); });
+    QuickStartSession session(client, o.plan, [&] { client.Frame(); }, o.seconds);
     const int result = RunSessionWindow(session, window);
     client.Disconnect();
     return result;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's windowed faces: the window options every windowed mode shares (size, and
 // `--screenshot FILE --screenshot-after SECONDS`, which writes a PNG of the window after that time, once
-// the start's loading screen is gone, and exits) and the runs: the bare program's login screen, and a game session shown in a window.
+// the start's loading screen is gone, and exits; and `--script FILE`, steps that drive the window as a
+// player would and may take pictures on the way) and the runs: the bare program's login screen, and a game session shown in a window.
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -20,6 +21,8 @@ struct WindowFaceOptions {
     double screenshotAfter = 3;
     int width = 1280;
     int height = 720;
+    std::string script;  // a file of script steps (client/window/window_script.h); empty: none
+    double maxFps = 60;  // 0: no cap
 };
 
 void AddWindowOptions(CLI::App& command, WindowFaceOptions& options);

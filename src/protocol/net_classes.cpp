@@ -7,6 +7,7 @@
 #include "world/entity.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
+#include "world/npc/npc.h"
 #include "world/player/player.h"
 #include "world/skills/skill_effect.h"
 
@@ -104,6 +105,13 @@ const NetMovement kMonsterMovement{
     [](WorldObject& o, net::NetReader& r, bool) { static_cast<Monster&>(o).networkNavMeshAgent.Deserialize(r); },
 };
 
+const NetMovement kNpcMovement{
+    [](const WorldObject& o) { return static_cast<const Npc&>(o).networkNavMeshAgent.IsDirty(); },
+    [](WorldObject& o) { static_cast<Npc&>(o).networkNavMeshAgent.ClearDirty(); },
+    [](WorldObject& o, net::NetWriter& w) { static_cast<Npc&>(o).networkNavMeshAgent.Serialize(w); },
+    [](WorldObject& o, net::NetReader& r, bool) { static_cast<Npc&>(o).networkNavMeshAgent.Deserialize(r); },
+};
+
 const NetMovement kPlayerMovement{
     [](const WorldObject& o) { return static_cast<const Player&>(o).rubberbanding.IsDirty(); },
     [](WorldObject& o) { static_cast<Player&>(o).rubberbanding.ClearDirty(); },
@@ -117,10 +125,12 @@ struct Tables {
     const NetLayout monster{{EntityLevel(), MonsterLevel()}, MaskOf<&Entity::sync>()};
     const NetLayout skillEffect{{SkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
     const NetLayout buffSkillEffect{{SkillEffectLevel(), BuffSkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
-    // Entity last among the entities: an entity kind without fields of its own (an NPC) travels as it.
-    const NetClass classes[5] = {
+    // Entity last among the entities: an entity kind without fields or movement of its own travels as it.
+    // An NPC has no fields of its own either; it sends Entity's level and then its movement component.
+    const NetClass classes[6] = {
         {Player::kClassName, &player, Is<Player>, nullptr, CountEntityObservers, &kPlayerMovement},
         {Monster::kClassName, &monster, Is<Monster>, nullptr, CountEntityObservers, &kMonsterMovement},
+        {Npc::kClassName, &entity, Is<Npc>, nullptr, CountEntityObservers, &kNpcMovement},
         {Entity::kClassName, &entity, Is<Entity>, nullptr, CountEntityObservers},
         {BuffSkillEffect::kClassName, &buffSkillEffect, Is<BuffSkillEffect>, AttachEffect, nullptr},
         {SkillEffect::kClassName, &skillEffect, Is<SkillEffect>, AttachEffect, nullptr},

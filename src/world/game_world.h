@@ -111,6 +111,11 @@ public:
     // The live entity with that id, or nullptr (also for objects that are no entities).
     Entity* FindEntity(ObjectId id);
     const Entity* FindEntity(ObjectId id) const;
+    // Every live entity of this world, in no particular order.
+    template <typename F>
+    void ForEachEntity(F&& f) const {
+        entities_.ForEach(f);
+    }
     // Entity::OnDestroyed: the entity is no longer found.
     void ForgetEntity(ObjectId id) { entities_.Erase(id); }
 

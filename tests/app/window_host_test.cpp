@@ -45,5 +45,45 @@ TEST(WindowHostTest, TheQuickStartEntersTheWorldAsANewWarriorAndTheScreenshotSho
     EXPECT_GT(warriorPixels, 20) << "no Warrior in the middle of the picture";
 }
 
+// A script drives the host's window: its steps find the world's objects by template, a step that finds
+// nothing fails the run with its line, and a script that does not parse stops the program before the
+// window opens.
+TEST(WindowHostTest, AScriptDrivesTheWindowAndItsFailuresAreReported) {
+    VirtualDisplay display(1100, 860);
+    if (!display.Available()) {
+        if (!VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no DISPLAY and no Xvfb: " << display.Error();
+        FAIL() << display.Error();
+    }
+    test::TempDir dir;
+    dir.Write("drossmoor/prefs.json", R"({"charFirstLogin": "Brannoc"})");
+    const auto runWith = [&](const std::string& script) {
+        const std::filesystem::path file = dir.Write("script.txt", script);
+        return test::RunProgramIn(dir.Path(), "host --account hero --password secret1 --character Brannoc --db '" +
+                                                  (dir.Path() / "Database.sqlite").string() +
+                                                  "' --width 640 --height 480 --script '" + file.string() + "'");
+    };
+    const std::filesystem::path png = dir.Path() / "inventory.png";
+    test::ProgramRun run = runWith("wait 1\nkey I; screenshot " + png.string() + "\nwalk 60 300; wait 0.5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(LoadImage(png).width, 640) << run.output;
+    EXPECT_EQ(run.output.find("leaving the world"), std::string::npos) << "without --seconds nobody leaves";
+
+    // --seconds: the player leaves the world after that long and the program ends well.
+    run = test::RunProgramIn(dir.Path(), "host --account hero --password secret1 --character Brannoc --db '" +
+                                             (dir.Path() / "Database.sqlite").string() +
+                                             "' --width 640 --height 480 --seconds 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("leaving the world after 1 s (--seconds)"), std::string::npos) << run.output;
+
+    run = runWith("wait 0.5\ntarget NoSuchCreature\nwait 30");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("script line 2 (target): no living 'NoSuchCreature' in sight"), std::string::npos)
+        << run.output;
+
+    run = runWith("wait 1\nfly 3");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("script line 2: unknown step 'fly'"), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace dm

@@ -19,7 +19,8 @@ GamePanels::GamePanels(Hud& hud)
       questPopup(hud.Add<UIQuestPopup>(hud.windows())),
       quests(hud.Add<UIQuests>(hud.windows(), questPopup)),
       loot(hud.Add<UILoot>(hud.windows())),
-      respawn(hud.Add<UIRespawn>(hud.windows())) {
+      respawn(hud.Add<UIRespawn>(hud.windows())),
+      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())) {
     questPopup.panel.MoveToFront();
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());

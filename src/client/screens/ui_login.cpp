@@ -130,6 +130,12 @@ void UILogin::Update() {
         if (actions_.startClient) actions_.startClient(networkAddress_);
     };
     registerButton.onClick = loginButton.onClick;
+    // Enter in either field logs in, as the button would, once the form is complete.
+    const auto submit = [this](const std::string&) {
+        if (loginButton.interactable && loginButton.onClick) loginButton.onClick();
+    };
+    accountInput.onSubmit = submit;
+    passwordInput.onSubmit = submit;
     hostButton.onClick = [this] {
         if (actions_.startHost) actions_.startHost();
     };

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "client/window/screen.h"
+#include "client/window/window_script.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_input.h"
 
@@ -65,6 +67,9 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
         uiRenderer_->ProcessEvent(e);
         TranslateEvent(e, input_, window_->Size());
     });
+    // Tab moves between the fields of a form; the interface renderer leaves it to the interface.
+    if (input_.KeyDown(ui::KeyCode::Tab))
+        ui_.Key(ui::KeyCode::Tab, input_.Key(ui::KeyCode::LeftShift) || input_.Key(ui::KeyCode::RightShift));
 
     PartTimer update(times.update);
     screen.Update(ScreenFrame{ui_, input_, dt, window_->Size()});
@@ -108,9 +113,19 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
         const double dt = screenshotFrame ? *options.fixedFrameTime
                                           : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
         last = now;
+        WindowScript* script = screen.Starting() ? nullptr : options.script;
+        if (script) script->BeforeFrame(dt, gameWindow->window().Id());
         gameWindow->Frame(screen, dt);
         ++result.frames;
         result.seconds = Since(start);
+        if (script) {
+            script->AfterFrame(gameWindow->window());
+            if (script->Done()) {
+                result.exitCode = script->failed() ? 1 : 0;
+                result.error = script->error();
+                return result;
+            }
+        }
         const bool shotDue = screenshotFrame ? result.frames >= *screenshotFrame : result.seconds >= options.screenshotAfter;
         if (options.screenshot && shotDue && !screen.Starting()) {
             if (!gameWindow->window().Screenshot(*options.screenshot)) {
@@ -124,6 +139,9 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
             return result;
         }
         gameWindow->window().Swap();
+        if (!screenshotFrame && options.maxFramesPerSecond > 0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<WallClock::duration>(
+                                                    std::chrono::duration<double>(1.0 / options.maxFramesPerSecond)));
     }
     result.exitCode = screen.Finished() ? screen.ExitCode() : 0;
     return result;

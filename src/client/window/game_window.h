@@ -20,6 +20,7 @@
 namespace dm {
 
 class Screen;
+class WindowScript;
 
 // Where a frame's time went, in seconds: wall-clock time, and the calling thread's CPU time, which
 // other processes on a busy machine do not inflate (all of a software renderer's work when it runs
@@ -66,6 +67,12 @@ struct GameWindowOptions {
     // Set: every frame is this many seconds long for the screen whatever the wall clock says, and the
     // screenshot waits for that many frames' worth (at least one): the same frames on every machine.
     std::optional<double> fixedFrameTime;
+    // Set: its steps drive the window once the screen has started, and the run ends after the last one
+    // (exit code 1 when a step failed). A screenshot above still ends the run when it is due.
+    WindowScript* script = nullptr;
+    // Frames a second at most, whether or not the display waits for its refresh (Xvfb and some drivers
+    // never do); 0: as fast as they are drawn. A fixed frame time ignores it.
+    double maxFramesPerSecond = 60;
 };
 
 struct GameWindowResult {

@@ -58,6 +58,7 @@ void WorldScreen::FollowLocalPlayer() {
         local_ = std::make_unique<LocalPlayer>(*player, prefs_);
         local_->input().replication = session_.replication();
         local_->input().onLoot = [this](Entity&) { panels_->loot.Show(); };
+        local_->input().onNpcDialogue = [this](Entity&) { panels_->npcDialogue.Show(); };
         local_->Start();
     }
     if (view_) view_->SetLocalPlayer(player);

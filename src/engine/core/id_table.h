@@ -61,6 +61,12 @@ public:
         count_ = 0;
     }
     size_t Size() const { return count_; }
+    // Every stored object, in slot order (no order a caller may rely on).
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (const Slot& s : slots_)
+            if (s.id != kNoObject) f(s.object);
+    }
 
 private:
     struct Slot {

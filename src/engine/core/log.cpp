@@ -20,15 +20,26 @@ std::shared_ptr<spdlog::logger> Logger() {
 
 void SetLevel(spdlog::level::level_enum level) { Logger()->set_level(level); }
 
+namespace {
+
+constexpr std::pair<const char*, spdlog::level::level_enum> kLevelNames[] = {
+    {"debug", spdlog::level::debug}, {"info", spdlog::level::info}, {"warning", spdlog::level::warn},
+    {"error", spdlog::level::err},   {"off", spdlog::level::off}};
+
+}  // namespace
+
 bool SetLevel(const std::string& name) {
-    static const std::pair<const char*, spdlog::level::level_enum> names[] = {
-        {"debug", spdlog::level::debug}, {"info", spdlog::level::info}, {"warning", spdlog::level::warn},
-        {"error", spdlog::level::err},   {"off", spdlog::level::off}};
-    for (auto& [n, level] : names)
+    for (auto& [n, level] : kLevelNames)
         if (name == n) {
             SetLevel(level);
             return true;
         }
+    return false;
+}
+
+bool IsLevelName(const std::string& name) {
+    for (auto& [n, level] : kLevelNames)
+        if (name == n) return true;
     return false;
 }
 

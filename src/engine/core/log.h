@@ -13,6 +13,8 @@ std::shared_ptr<spdlog::logger> Logger();
 void SetLevel(spdlog::level::level_enum level);
 // Reads "debug", "info", "warning", "error" or "off"; returns false for any other text.
 bool SetLevel(const std::string& name);
+// True for the names SetLevel takes: debug, info, warning, error, off.
+bool IsLevelName(const std::string& name);
 
 template <typename... Args>
 void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {

@@ -203,10 +203,13 @@ void UiContext::Wheel(float steps) {
     if (auto* view = Nearest<ScrollView>(HitTest(pointer_))) Scroll(*view, steps);
 }
 
-void UiContext::Key(KeyCode key) {
+void UiContext::Key(KeyCode key, bool shift) {
     InputField* field = FocusedInput();
     if (!field) return;
     switch (key) {
+        case KeyCode::Tab:
+            FocusNextInput(shift);
+            break;
         case KeyCode::Backspace: {
             std::string text = field->text;
             PopCodePoint(text);
@@ -412,6 +415,28 @@ void UiContext::SelectOption(DropDown& dropDown, int index) {
 void UiContext::Focus(InputField* field) {
     if (field && !Usable(*field)) field = nullptr;
     focus_ = field;
+}
+
+namespace {
+
+void CollectInputs(Widget& w, std::vector<InputField*>& out) {
+    if (auto* field = dynamic_cast<InputField*>(&w); field && Usable(*field)) out.push_back(field);
+    for (const auto& child : w.Children()) CollectInputs(*child, out);
+}
+
+}  // namespace
+
+void UiContext::FocusNextInput(bool backwards) {
+    InputField* field = FocusedInput();
+    if (!field) return;
+    Widget* window = field;
+    while (window->Parent() && window->Parent() != &root_) window = window->Parent();
+    std::vector<InputField*> fields;
+    CollectInputs(*window, fields);
+    const auto at = std::find(fields.begin(), fields.end(), field);
+    if (at == fields.end() || fields.size() < 2) return;
+    const size_t i = size_t(at - fields.begin()), n = fields.size();
+    Focus(fields[backwards ? (i + n - 1) % n : (i + 1) % n]);
 }
 
 void UiContext::BringToFront(Widget& widget) {

@@ -71,8 +71,12 @@ public:
     // Wheel steps, positive away from the player (scrolls up).
     void Wheel(float steps);
     // A key that went down, for the focused input field: Backspace, Return (submits and leaves the
-    // field) and Escape (leaves it). Other keys do nothing here.
-    void Key(KeyCode key);
+    // field), Escape (leaves it) and Tab (the next field of its window; with `shift`, the one before).
+    // Other keys do nothing here.
+    void Key(KeyCode key, bool shift = false);
+    // Moves the keyboard focus to the next usable input field of the focused field's window, in the
+    // order the window holds them, from the last back to the first; `backwards` the other way.
+    void FocusNextInput(bool backwards = false);
     // Typed text for the focused input field.
     void TypeText(std::string_view utf8);
 

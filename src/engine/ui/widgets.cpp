@@ -107,7 +107,7 @@ Vector2 Joystick::ValueAt(Vector2 screenPoint) const {
 
 Panel::Panel(std::string name, std::string title_) : Widget(std::move(name)), title(std::move(title_)) {
     size = {320, 240};
-    color = Color::Gray(0.12f, 0.94f);
+    color = Color::Gray(0.12f);  // opaque: the text of a window behind never shows through
     blocksPointer = true;
     keepInScreen = true;
 }

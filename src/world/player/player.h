@@ -17,6 +17,7 @@
 //   player_death.cpp       death, experience loss, respawn position
 //   player_skills.cpp      learning and upgrading skills
 //   player_quests.cpp      the quest events the combat rules raise
+//   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 #include <cstdint>
 #include <deque>
@@ -41,6 +42,7 @@
 namespace dm {
 
 class Monster;
+class Npc;
 struct StartPosition;
 
 // The authored values a character class template gives every player made from it.
@@ -329,6 +331,11 @@ public:
     // and the Completed_ hooks, gold, experience times the multiplier, the reward item) and marks it done.
     bool CompleteQuest(const std::string& questName);
     void OnTriggerEnter(WorldObject& other) override;
+
+    // ---- NPC services (player_npc.cpp); every argument is untrusted ----
+    // The NPC test every service shares: idle, with a living NPC as the target within interactionRange.
+    // The NPC, or nullptr when the test fails.
+    Npc* NpcInReach() const;
 
     // ---- inventory, equipment and loot (player_inventory.cpp, player_loot.cpp) ----
     // The equipment slots; the equipment list holds one slot per entry. The character template sets it.

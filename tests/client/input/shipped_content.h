@@ -7,6 +7,7 @@
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
+#include "world/npc/npc_template.h"
 #include "world/player/player.h"
 #include "world/quests/quest_kinds.h"
 #include "world/skills/skill_kinds.h"
@@ -16,6 +17,7 @@ namespace dm::test {
 inline void RegisterShippedKinds() {
     RegisterContentFamilies();
     RegisterMonsterKinds();
+    RegisterNpcKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
     RegisterItemKinds();

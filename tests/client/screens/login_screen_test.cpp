@@ -65,6 +65,40 @@ TEST_F(ScreensTest, TheButtonsStartWhatTheySayAndTheFormReachesTheAuthenticator)
     EXPECT_FALSE(screens->login.cancelButton.visible);  // not connecting
 }
 
+// A player fills the form from the keyboard alone: Tab and Shift+Tab move between the two fields (and
+// wrap), typing goes where the focus is, and Enter logs in once the form is complete, not before.
+TEST_F(ScreensTest, TabMovesBetweenTheFieldsAndEnterLogsIn) {
+    ui::InputField& account = screens->login.accountInput;
+    ui::InputField& password = screens->login.passwordInput;
+    ui.Focus(&account);
+    ui.TypeText("alice");
+    ui.Key(ui::KeyCode::Tab);
+    EXPECT_EQ(ui.FocusedInput(), &password);
+    ui.TypeText("secret");
+    ui.Key(ui::KeyCode::Tab, true);
+    EXPECT_EQ(ui.FocusedInput(), &account);
+    ui.Key(ui::KeyCode::Tab, true);
+    EXPECT_EQ(ui.FocusedInput(), &password) << "Shift+Tab from the first field wraps to the last";
+    ui.Key(ui::KeyCode::Tab);
+    EXPECT_EQ(ui.FocusedInput(), &account) << "Tab from the last field wraps to the first";
+    EXPECT_EQ(account.text, "alice");
+    EXPECT_EQ(password.text, "secret");
+
+    ui.Focus(&password);
+    ui.Key(ui::KeyCode::Backspace);  // "secre": one character short of a password
+    Frame();
+    ui.Focus(&password);
+    ui.Key(ui::KeyCode::Return);
+    EXPECT_TRUE(started.empty()) << "an incomplete form does not log in";
+    ui.Focus(&password);
+    ui.TypeText("t2");
+    Frame();
+    ui.Focus(&password);
+    ui.Key(ui::KeyCode::Return);
+    EXPECT_EQ(started, (std::vector<std::string>{"client 127.0.0.1"}));
+    EXPECT_EQ(ui.FocusedInput(), nullptr);
+}
+
 TEST_F(ScreensTest, WhileConnectingTheStatusSaysSoAndCancelStopsTheClient) {
     // Nothing answers on this port: the attempt stays under way until its timeout.
     ASSERT_TRUE(net.Connect("127.0.0.1", 9, 30));

@@ -17,6 +17,7 @@
 #include "world/items/equipment_lookups.h"
 #include "world/items/potion_item.h"
 #include "world/items/weapon_item.h"
+#include "world/npc/npc_template.h"
 #include "world/quests/quest_kinds.h"
 #include "world/skills/ammunition.h"
 #include "world/skills/target_buff_skill.h"
@@ -29,6 +30,7 @@ using namespace test;
 std::shared_ptr<Content> Shipped() {
     ItemTestContent({});  // registers the kinds
     RegisterAreaKinds();  // the scene places the narrative
+    RegisterNpcKinds();   // and the townsfolk
     RegisterQuestKinds();  // the quests reward items
     return Content::FromFolder(SourceDir() / "data");
 }
