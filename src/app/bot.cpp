@@ -85,6 +85,7 @@ void Bot::Frame() {
         report_.loginSeconds = clock_.Now() - startedAt_;
     }
     WatchCasts(*me);
+    if (settings_.quests) quests_.Watch(*me);
     const double now = session_.time().Now();
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
@@ -115,6 +116,10 @@ void Bot::Play(Player& me, double now) {
         return;
     }
     if (me.state() == states::kCasting) return;
+    // The errand waits while the bot fights a living monster.
+    const Entity* current = me.target();
+    const bool fighting = current && current->health() > 0 && dynamic_cast<const Monster*>(current);
+    if (settings_.quests && !fighting && quests_.Play(me, session_.world(), net)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -292,6 +297,8 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    report_.questsAccepted = quests_.accepted;
+    report_.questsCompleted = quests_.completed;
     return report_;
 }
 

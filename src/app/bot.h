@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_quests.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -36,6 +37,8 @@ struct BotReport {
     uint32_t skillsSent = 0;     // CmdUseSkill sent
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
+    uint32_t questsAccepted = 0;   // quests the server added to the bot's list
+    uint32_t questsCompleted = 0;  // and those it marked completed
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
 };
@@ -53,6 +56,8 @@ struct BotSettings {
     // Walk first to a spot anywhere in the hunting grounds, as players spread over a map; otherwise into
     // the nearest ground (quicker to the first fight).
     bool spreadOut = false;
+    // Run the quest errand (bot_quests.h): kill quests from the town's quest givers, between the hunts.
+    bool quests = false;
 };
 
 class Bot {
@@ -119,6 +124,7 @@ private:
     bool wasCasting_ = false;
     bool wasDead_ = false;
     double diedAt_ = 0;
+    BotQuests quests_;
 };
 
 }  // namespace dm::app

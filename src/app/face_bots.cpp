@@ -34,6 +34,7 @@ struct BotsFaceOptions {
     double connectsPerSecond = 50;
     double fps = 30;
     bool spreadOut = false;
+    bool quests = false;
     std::string logLevel = "warning";
 };
 
@@ -62,7 +63,7 @@ double Ms(double seconds) { return seconds * 1e3; }
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::vector<double> logins, rtts;
-    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0;
+    uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, questsAccepted = 0, questsCompleted = 0;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -73,6 +74,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
         kills += r.kills;
         loots += r.loots;
         deaths += r.deaths;
+        questsAccepted += r.questsAccepted;
+        questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -91,6 +94,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds) {
     std::printf("casts started: %llu, kills: %llu, corpses looted: %llu, deaths: %llu\n",
                 static_cast<unsigned long long>(casts), static_cast<unsigned long long>(kills),
                 static_cast<unsigned long long>(loots), static_cast<unsigned long long>(deaths));
+    std::printf("quests accepted: %llu, completed: %llu\n", static_cast<unsigned long long>(questsAccepted),
+                static_cast<unsigned long long>(questsCompleted));
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -124,6 +129,7 @@ int RunBots(const BotsFaceOptions& o) {
         if (!o.passwordSalt.empty()) s.session.login.passwordSalt = o.passwordSalt;
         s.seed = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1);
         s.spreadOut = o.spreadOut;
+        s.quests = o.quests;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -183,6 +189,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_option("--fps", o->fps, "client frames per second")->default_val(30)->check(CLI::Range(1.0, 1000.0));
     cmd->add_flag("--spread-out", o->spreadOut,
                   "each bot walks first to a spot of its own in the plains where monsters live, fighting there (load runs)");
+    cmd->add_flag("--quests", o->quests,
+                  "each bot also takes kill quests from the town's quest givers, hunts for them and hands them in");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
         ->default_val("warning")
         ->check(LogLevelValidator());

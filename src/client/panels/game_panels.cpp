@@ -1,5 +1,7 @@
 #include "client/panels/game_panels.h"
 
+#include "world/npc/npc.h"
+
 namespace dm {
 
 // The popups are built before the windows that open them, and then moved in front of them.
@@ -20,7 +22,11 @@ GamePanels::GamePanels(Hud& hud)
       quests(hud.Add<UIQuests>(hud.windows(), questPopup)),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())),
-      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())) {
+      npcDialogue(hud.Add<UINpcDialogue>(hud.windows())),
+      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)) {
+    npcDialogue.AddService({"Quests", [](const Npc&) { return std::string("Quests"); },
+                            [](const Player& p, const Npc& npc) { return !npc.QuestsVisibleFor(p).empty(); },
+                            [this](const HudFrame&, Npc&) { npcQuests.Show(); }});
     questPopup.panel.MoveToFront();
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());

@@ -2,7 +2,8 @@
 // GamePanels: the game's panels, built into the one Hud, which updates them in the order built: the
 // pieces on the screen's edges in its container (portrait, health and mana, buffs, target, experience,
 // cast bar, latency), then the windows as children of the root (inventory I, equipment E, skills R,
-// character T, quests Q, loot, respawn, the NPC dialogue) with the item and quest popups in front of them.
+// character T, quests Q, loot, respawn, the NPC dialogue, the NPC's quests) with the item and quest popups
+// in front of them. The dialogue's quests button opens the NPC's quests.
 // The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
@@ -17,6 +18,7 @@
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
+#include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_npc_dialogue.h"
 #include "client/panels/ui_portrait.h"
 #include "client/panels/ui_quest_popup.h"
@@ -52,6 +54,7 @@ public:
     UILoot& loot;
     UIRespawn& respawn;
     UINpcDialogue& npcDialogue;
+    UINpcQuests& npcQuests;
 
     ItemDragAndDrop itemDragAndDrop;
     PlayerOverlayStyle overlays;

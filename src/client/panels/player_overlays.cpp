@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "world/npc/npc.h"
+#include "world/quest_offer.h"
+
 namespace dm {
 
 Color PlayerOverlayStyle::NameColor(const Player& player, const Player* localPlayer) const {
@@ -27,6 +30,10 @@ void PlayerOverlayStyle::AddTo(TextOverlay& overlay, const Entity& entity, const
     if (!entity.name().empty()) {
         const Color color = player ? NameColor(*player, localPlayer) : Color::White();
         overlay.Add(above, entity.name(), dead ? Color::Gray(0.8f) : color);
+    }
+    if (const auto* npc = dynamic_cast<const Npc*>(&entity); npc && localPlayer) {
+        const std::string marker = QuestMarker(npc->quests, *localPlayer);
+        if (!marker.empty()) overlay.Add(above + Vector3{0, 0.45f, 0}, marker, questMarkerColor);
     }
     if (!player) return;
     const std::string guildText = GuildText(*player);

@@ -16,7 +16,8 @@
 //   player_experience.cpp  the experience setter, levels, kill rewards and their formulas
 //   player_death.cpp       death, experience loss, respawn position
 //   player_skills.cpp      learning and upgrading skills
-//   player_quests.cpp      the quest events the combat rules raise
+//   player_quests.cpp      the quest rules: acceptance, progress from kills and places, hand-in
+//   player_quest_commands.cpp  accepting and handing in at an NPC
 //   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
 //   player_lifecycle.cpp   creation, start, first frame, removal, late update, hook registration
 #include <cstdint>
@@ -331,6 +332,9 @@ public:
     // and the Completed_ hooks, gold, experience times the multiplier, the reward item) and marks it done.
     bool CompleteQuest(const std::string& questName);
     void OnTriggerEnter(WorldObject& other) override;
+    // At the targeted NPC (the NPC test): accept or hand in the quest of its offer `npcQuestIndex`.
+    void CmdAcceptQuest(int32_t npcQuestIndex);
+    void CmdCompleteQuest(int32_t npcQuestIndex);
 
     // ---- NPC services (player_npc.cpp); every argument is untrusted ----
     // The NPC test every service shares: idle, with a living NPC as the target within interactionRange.
