@@ -1,6 +1,13 @@
 #include "app/bot_quests.h"
 
+#include <functional>
 #include <limits>
+#include <optional>
+
+#include "app/server_session.h"
+#include "content/scene_definition.h"
+#include "engine/core/log.h"
+#include "world/npc/npc_template.h"
 
 #include "world/object_tags.h"
 #include "world/quests/kill_quest.h"
@@ -43,6 +50,27 @@ Npc* NearestNpcWith(Player& me, GameWorld& world, Wanted wanted, int32_t& offerI
     return best;
 }
 
+// Where the world scene places the nearest NPC with an offer that `wanted` accepts: the way to an NPC
+// out of view, whose copy this client does not have.
+template <typename Wanted>
+std::optional<Vector3> NearestGiverPlace(const Player& me, Wanted wanted) {
+    const auto* scenes = SceneDefinition::dict();
+    const SceneDefinition* scene = scenes ? scenes->FindByName(kWorldScene) : nullptr;
+    if (!scene) return std::nullopt;
+    std::optional<Vector3> best;
+    for (const ScenePlacement& placed : scene->objects) {
+        const auto* npc = dynamic_cast<const NpcTemplate*>(placed.objectTemplate.Get());
+        if (!npc) continue;
+        for (const ScriptableQuestOffer& offer : npc->values.quests) {
+            if (!wanted(offer)) continue;
+            if (!best || Distance(me.position(), placed.position) < Distance(me.position(), *best))
+                best = placed.position;
+            break;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void BotQuests::Watch(const Player& me) {
@@ -59,34 +87,44 @@ void BotQuests::Watch(const Player& me) {
 bool BotQuests::Reach(Player& me, Npc& npc, ClientReplication& net) {
     if (me.target() != &npc) SendCommand<&Player::CmdSetTarget>(&net, me, npc.id());
     if (me.ClosestDistance(npc) > me.interactionRange) {
-        if (!me.agent.hasPath()) me.Navigate(npc.ClosestPointOnCollider(me.position()), me.interactionRange * 0.5f);
+        // A walk that leads elsewhere (the hunt's) gives way to this one.
+        const Vector3 goal = npc.ClosestPointOnCollider(me.position());
+        if (!me.agent.hasPath() || Distance(me.agent.destination(), goal) > me.interactionRange)
+            me.Navigate(goal, me.interactionRange * 0.5f);
         return false;
     }
+    log::Debug("bot {}: at {} ({:.1f} m), target {}, {}", me.name(), npc.name(), me.ClosestDistance(npc),
+               me.target() == &npc ? "it" : "another", me.state());
     return me.target() == &npc && me.state() == states::kIdle;
 }
 
 bool BotQuests::Play(Player& me, GameWorld& world, ClientReplication& net) {
     bool fulfilled = false;
-    if (const KillQuest* held = HeldKillQuest(me, fulfilled)) {
+    const KillQuest* held = HeldKillQuest(me, fulfilled);
+    std::function<bool(const ScriptableQuestOffer&)> wanted;
+    if (held) {
         if (!fulfilled) return false;
-        int32_t index = -1;
-        Npc* npc = NearestNpcWith(
-            me, world, [&](const ScriptableQuestOffer& o) { return o.completeHere && o.quest.Name() == held->Name(); },
-            index);
-        if (!npc) return false;
-        if (Reach(me, *npc, net)) SendCommand<&Player::CmdCompleteQuest>(&net, me, index);
-        return true;
-    }
-    int32_t index = -1;
-    Npc* npc = NearestNpcWith(
-        me, world,
-        [&](const ScriptableQuestOffer& o) {
+        wanted = [held](const ScriptableQuestOffer& o) { return o.completeHere && o.quest.Name() == held->Name(); };
+    } else {
+        wanted = [&me](const ScriptableQuestOffer& o) {
             const auto* kill = dynamic_cast<const KillQuest*>(o.quest.Get());
             return o.acceptHere && kill && me.CanAcceptQuest(*kill);
-        },
-        index);
-    if (!npc) return false;
-    if (Reach(me, *npc, net)) SendCommand<&Player::CmdAcceptQuest>(&net, me, index);
+        };
+    }
+    int32_t index = -1;
+    if (Npc* npc = NearestNpcWith(me, world, wanted, index)) {
+        if (!Reach(me, *npc, net)) return true;
+        if (held)
+            SendCommand<&Player::CmdCompleteQuest>(&net, me, index);
+        else
+            SendCommand<&Player::CmdAcceptQuest>(&net, me, index);
+        return true;
+    }
+    // Only a quest to hand in is worth the walk back to town; one to accept waits until a giver is seen.
+    const std::optional<Vector3> place = held ? NearestGiverPlace(me, wanted) : std::nullopt;
+    if (!place) return false;
+    if (!me.agent.hasPath() || Distance(me.agent.destination(), *place) > me.interactionRange)
+        me.Navigate(*place, me.interactionRange);
     return true;
 }
 

@@ -33,7 +33,8 @@ void PlayerOverlayStyle::AddTo(TextOverlay& overlay, const Entity& entity, const
     }
     if (const auto* npc = dynamic_cast<const Npc*>(&entity); npc && localPlayer) {
         const std::string marker = QuestMarker(npc->quests, *localPlayer);
-        if (!marker.empty()) overlay.Add(above + Vector3{0, 0.45f, 0}, marker, questMarkerColor);
+        // Big enough to be seen across the town square.
+        if (!marker.empty()) overlay.Add(WorldLabel{above + Vector3{0, 0.6f, 0}, marker, questMarkerColor, 1, 2.5f});
     }
     if (!player) return;
     const std::string guildText = GuildText(*player);

@@ -2,9 +2,11 @@
 // shows, and the red line when a reward does not fit.
 #include <gtest/gtest.h>
 
+#include "client/panels/player_overlays.h"
 #include "client/panels/quest_texts.h"
 #include "client/panels/ui_quests.h"
 #include "panel_fixture.h"
+#include "world/npc/npc.h"
 
 namespace dm {
 namespace {
@@ -68,6 +70,30 @@ TEST_F(QuestPanelsTest, TheNpcPopupWarnsInRedWhenTheRewardDoesNotFit) {
     const ScriptableQuest& culling = QuestData("WolfCulling");  // no reward item: never the warning
     Give("WolfCulling");
     EXPECT_EQ(NpcQuestPopupText(*player, culling), player->quests[1].ToolTip(*player));
+}
+
+// The marker over the shipped quest giver: "!" while a quest waits to be accepted, none while the quest
+// is under way, "?" once it can be handed in, and nothing without a local player.
+TEST_F(QuestPanelsTest, TheQuestGiverShowsWhatItHasForTheLocalPlayer) {
+    auto* elder = dynamic_cast<Npc*>(Make("ElderMaren", {3, 0, 0}));
+    ASSERT_NE(elder, nullptr);
+    const PlayerOverlayStyle style;
+    auto marker = [&](const Player* local) {
+        TextOverlay overlay;
+        style.AddTo(overlay, *elder, local, {3, 2, 0});
+        std::string shown;
+        for (const WorldLabel& label : overlay.Labels())
+            if (label.text == "!" || label.text == "?") shown += label.text;
+        return shown;
+    };
+    EXPECT_EQ(marker(player), "!");
+    EXPECT_EQ(marker(nullptr), "");
+    Give("WolfCulling", false, 4);
+    EXPECT_EQ(marker(player), "") << "nothing else to accept before WolfCulling is done";
+    Quest hunt = player->quests[0];
+    hunt.progress = 5;
+    player->quests.Set(0, hunt);
+    EXPECT_EQ(marker(player), "?");
 }
 
 }  // namespace
