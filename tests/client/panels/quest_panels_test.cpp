@@ -4,6 +4,7 @@
 
 #include "client/panels/player_overlays.h"
 #include "client/panels/quest_texts.h"
+#include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_quests.h"
 #include "panel_fixture.h"
 #include "world/npc/npc.h"
@@ -94,6 +95,57 @@ TEST_F(QuestPanelsTest, TheQuestGiverShowsWhatItHasForTheLocalPlayer) {
     hunt.progress = 5;
     player->quests.Set(0, hunt);
     EXPECT_EQ(marker(player), "?");
+}
+
+// The NPC's quest window at the shipped quest giver: Accept for what can be taken, Complete (only once it
+// can be) for what is under way, and gone once the player walks off.
+TEST_F(QuestPanelsTest, TheNpcQuestWindowAcceptsAndHandsInAtTheGiver) {
+    UINpcQuests npcQuests(ui.Root(), popup);
+    auto* elder = dynamic_cast<Npc*>(Make("ElderMaren", {2.5f, 0, 0}));
+    ASSERT_NE(elder, nullptr);
+    h.Step();
+    player->SetTarget(elder);
+    auto frame = [&] {
+        const HudFrame f = PanelTest::Frame();
+        npcQuests.Update(f);
+        popup.Update(f);
+        ui.Update(0.02);
+    };
+    npcQuests.Show();
+    frame();
+    ASSERT_TRUE(npcQuests.panel.visible);
+    ASSERT_EQ(npcQuests.Rows(), 1u) << "only the first of the chain can be taken";
+    EXPECT_EQ(npcQuests.NameButton(0).text, "WolfCulling");
+    EXPECT_EQ(npcQuests.OfferIndex(0), 0);
+    npcQuests.NameButton(0).onClick();
+    frame();
+    EXPECT_EQ(popup.actionButton.text, "Accept");
+    EXPECT_TRUE(popup.actionButton.interactable);
+    popup.actionButton.onClick();
+    ASSERT_TRUE(player->HasActiveQuest("WolfCulling")) << "the command ran on this host";
+    EXPECT_FALSE(popup.panel.visible);
+
+    frame();
+    ASSERT_EQ(npcQuests.Rows(), 1u) << "under way: listed to hand in";
+    npcQuests.NameButton(0).onClick();
+    frame();
+    EXPECT_EQ(popup.actionButton.text, "Complete");
+    EXPECT_FALSE(popup.actionButton.interactable);
+    Quest hunt = player->quests[0];
+    hunt.progress = 5;
+    player->quests.Set(0, hunt);
+    frame();
+    EXPECT_TRUE(popup.actionButton.interactable);
+    const int64_t gold = player->gold();
+    popup.actionButton.onClick();
+    EXPECT_TRUE(player->HasCompletedQuest("WolfCulling"));
+    EXPECT_EQ(player->gold(), gold + 40);
+    frame();
+    EXPECT_EQ(npcQuests.NameButton(0).text, "WolfPelts") << "the next of the chain";
+
+    player->Warp({30, 0, 0});
+    frame();
+    EXPECT_FALSE(npcQuests.panel.visible);
 }
 
 }  // namespace
