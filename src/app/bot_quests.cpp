@@ -8,7 +8,6 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "world/npc/npc_template.h"
-
 #include "world/object_tags.h"
 #include "world/quests/kill_quest.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The quest errand of a bot (drossmoor bots --quests): it walks to an NPC that offers a kill quest it
-// can accept, accepts it, hunts as every bot does until the quest is fulfilled, walks to an NPC that
-// takes it and hands it in; then the next one. It counts what the server did (the replicated quest
+// The quest errand of a bot (drossmoor bots --quests): at an NPC in view that offers a kill quest it
+// can accept, it accepts it, hunts as every bot does until the quest is fulfilled, walks back to an NPC
+// that takes it (to its place in the world scene while it is out of view) and hands it in. It counts what the server did (the replicated quest
 // list), not what it asked for.
 #include <cstdint>
 #include <string>
