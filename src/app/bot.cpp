@@ -90,6 +90,7 @@ void Bot::Frame() {
         report_.loginSeconds = clock_.Now() - startedAt_;
     }
     WatchCasts(*me);
+    if (settings_.quests) quests_.Watch(*me);
     const double now = session_.time().Now();
     if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
     if (now < nextDecision_) return;
@@ -131,6 +132,10 @@ void Bot::Play(Player& me, double now) {
     if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
     if (guilds_ && guilds_->Play(me, session_.world(), net)) return;
     if (settings_.shop && Shop(me, now)) return;
+    // The errand waits while the bot fights a living monster.
+    const Entity* current = me.target();
+    const bool fighting = current && current->health() > 0 && dynamic_cast<const Monster*>(current);
+    if (settings_.quests && !fighting && quests_.Play(me, session_.world(), net)) return;
     // The first walk spreads the bots over the plains before they hunt: arriving together, they would all
     // go for the monsters nearest the town and crowd in view of each other. Hit on the way, a bot fights.
     if (settings_.spreadOut && spreading_) {
@@ -314,6 +319,8 @@ const BotReport& Bot::report() {
     report_.chat = chat_.report();
     if (const Player* me = session_.localPlayer(); me && settings_.guildPlan)
         report_.guildMember = BotGuilds::InPlanGuild(*me, *settings_.guildPlan);
+    report_.questsAccepted = quests_.accepted;
+    report_.questsCompleted = quests_.completed;
     return report_;
 }
 

@@ -19,6 +19,7 @@
 #include "app/bot_chat.h"
 #include "app/bot_guilds.h"
 #include "app/bot_storage.h"
+#include "app/bot_quests.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
 #include "app/quick_start.h"
@@ -48,6 +49,8 @@ struct BotReport {
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
     uint32_t partiesJoined = 0;  // with BotSettings::parties
+    uint32_t questsAccepted = 0;   // quests the server added to the bot's list
+    uint32_t questsCompleted = 0;  // and those it marked completed
     std::vector<std::string> errors;
     bool disconnected = false;  // the connection ended before the bot left
     BotChatReport chat;         // with BotSettings::chat
@@ -94,6 +97,8 @@ struct BotSettings {
     // Buy arrows (an Archer below 30) or small health potions (up to ten) at a merchant of `shops`.
     bool shop = false;
     std::vector<BotShop> shops;
+    // Run the quest errand (bot_quests.h): kill quests from the town's quest givers, between the hunts.
+    bool quests = false;
 };
 
 class Bot {
@@ -173,6 +178,7 @@ private:
     bool buySent_ = false;
     double buySentAt_ = 0;
     double nextShopping_ = 0;
+    BotQuests quests_;
 };
 
 }  // namespace dm::app

@@ -12,6 +12,7 @@
 #include "world/npc/npc_template.h"
 #include "world/player/player.h"
 #include "world/scriptable_recipe.h"
+#include "world/quests/quest_kinds.h"
 #include "world/skills/skill_kinds.h"
 
 #ifndef DROSSMOOR_CONTENT_DIR
@@ -29,6 +30,7 @@ void RegisterAllKinds() {
     RegisterRecipeKinds();
     RegisterItemKinds();
     RegisterSkillKinds();
+    RegisterQuestKinds();
     RegisterAreaKinds();
     RegisterClientHooks();
     RegisterNetSettingsCheck();

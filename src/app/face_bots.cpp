@@ -44,6 +44,7 @@ struct BotsFaceOptions {
     bool guilds = false;
     bool storage = false;
     bool shop = false;
+    bool quests = false;
     std::string logLevel = "warning";
 };
 
@@ -94,6 +95,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
     uint64_t purchases = 0;
+    uint64_t questsAccepted = 0, questsCompleted = 0;
     BotStorageReport storage;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
@@ -119,6 +121,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         storage.itemsStored += r.storage.itemsStored;
         storage.itemsTakenBack += r.storage.itemsTakenBack;
         purchases += r.purchases;
+        questsAccepted += r.questsAccepted;
+        questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -157,6 +161,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
                     storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
                     storage.itemsTakenBack);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
+    std::printf("quests accepted: %llu, completed: %llu\n", static_cast<unsigned long long>(questsAccepted),
+                static_cast<unsigned long long>(questsCompleted));
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
     std::fflush(stdout);
     return succeeded == static_cast<int>(bots.size()) ? 0 : 1;
@@ -213,6 +219,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.storageKeeper = keeper;
         s.shop = o.shop;
         if (o.shop) s.shops = FindShops(*scene);
+        s.quests = o.quests;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -277,6 +284,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--storage", o->storage,
                   "before hunting, claim the daily reward and use the storage: buy room, deposit and withdraw gold, store "
                   "an item and take it back");
+    cmd->add_flag("--quests", o->quests,
+                  "each bot also takes kill quests from the town's quest givers, hunts for them and hands them in");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
         ->default_val("warning")
         ->check(LogLevelValidator());

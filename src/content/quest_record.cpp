@@ -8,6 +8,11 @@ namespace dm {
 
 const ScriptableQuest& Quest::data() const { return LookUpDefinition<ScriptableQuest>(hash); }
 
+const ScriptableQuest* Quest::FindData() const {
+    const Registry<ScriptableQuest>* registry = ScriptableQuest::dict();
+    return registry ? registry->Find(hash) : nullptr;
+}
+
 void Quest::OnCompleted(Player& player) const {
     data().OnCompleted(player, *this);
     Hooks().InvokeMany<const Quest, const ScriptableQuest&>(kClassName, *this, "Completed_", data());

@@ -19,12 +19,17 @@ struct Quest {
     bool operator==(const Quest&) const = default;
 
     const ScriptableQuest& data() const;
+    // The definition, or nullptr when the content no longer has it.
+    const ScriptableQuest* FindData() const;
     const std::string& name() const { return data().Name(); }
     int64_t rewardGold() const { return data().rewardGold; }
     int64_t rewardExperience() const { return data().rewardExperience; }
     const ScriptableItem* rewardItem() const { return data().rewardItem.Get(); }
 
     void OnKilled(Player& player, int32_t questIndex, Entity& victim) const { data().OnKilled(player, questIndex, victim); }
+    void OnLocation(Player& player, int32_t questIndex, const WorldObject& location) const {
+        data().OnLocation(player, questIndex, location);
+    }
     bool IsFulfilled(const Player& player) const { return data().IsFulfilled(player, *this); }
     // The definition's completion, then the "Completed_" hooks of Quest with the definition.
     void OnCompleted(Player& player) const;

@@ -2,6 +2,7 @@
 
 #include "content/field_reader.h"
 #include "content/text_format.h"
+#include "content/value_limits.h"
 
 namespace dm {
 
@@ -14,6 +15,9 @@ void ScriptableQuest::Read(FieldReader& r) {
     r.Read("rewardGold", rewardGold);
     r.Read("rewardExperience", rewardExperience);
     r.Read("rewardItem", rewardItem);
+    // Gold never goes below 0 and experience is earned: a reward takes nothing away.
+    RequireAtLeast(r, "rewardGold", rewardGold, 0);
+    RequireAtLeast(r, "rewardExperience", rewardExperience, 0);
 }
 
 std::string ScriptableQuest::ToolTip(const Player&, const Quest&) const {

@@ -12,6 +12,7 @@ namespace dm {
 class Entity;
 class FieldReader;
 class Player;
+class WorldObject;
 struct Quest;
 
 class ScriptableQuest : public Definition {
@@ -32,6 +33,8 @@ public:
     virtual void Read(FieldReader& reader);
 
     virtual void OnKilled(Player&, int32_t /*questIndex*/, Entity& /*victim*/) const {}
+    // The player entered a quest location volume; `location` is the volume's object.
+    virtual void OnLocation(Player&, int32_t /*questIndex*/, const WorldObject& /*location*/) const {}
     virtual bool IsFulfilled(const Player& player, const Quest& quest) const = 0;
     virtual void OnCompleted(Player&, const Quest&) const {}
     // {NAME}, {REWARDGOLD}, {REWARDEXPERIENCE}, {REWARDITEM}; kinds add their tokens.

@@ -40,8 +40,8 @@
     METHOD(26, CmdSwapInventoryEquip, Command, Player, &Player::CmdSwapInventoryEquip)          \
     METHOD(27, CmdUseSkill, Command, Player, &Player::CmdUseSkill)                              \
     METHOD(28, CmdUpgradeSkill, Command, Player, &Player::CmdUpgradeSkill)                      \
-    RESERVED(29, CmdAcceptQuest, Command, Player)                                               \
-    RESERVED(30, CmdCompleteQuest, Command, Player)                                             \
+    METHOD(29, CmdAcceptQuest, Command, Player, &Player::CmdAcceptQuest)                        \
+    METHOD(30, CmdCompleteQuest, Command, Player, &Player::CmdCompleteQuest)                    \
     METHOD(31, CmdNpcBuyItem, Command, Player, &Player::CmdNpcBuyItem)                          \
     METHOD(32, CmdNpcSellItem, Command, Player, &Player::CmdNpcSellItem)                        \
     METHOD(33, CmdNpcTeleport, Command, Player, &Player::CmdNpcTeleport)                        \

@@ -6,7 +6,7 @@
 
 namespace dm {
 
-// The popup is built first, so that the item windows can open it, and then moved in front of them.
+// The popups are built before the windows that open them, and then moved in front of them.
 GamePanels::GamePanels(Hud& hud)
     : itemPopup(hud.Add<UIItemPopup>(hud.windows())),
       portrait(hud.Add<UIPortrait>(hud.layer())),
@@ -21,6 +21,8 @@ GamePanels::GamePanels(Hud& hud)
       equipment(hud.Add<UIEquipment>(hud.windows(), itemPopup)),
       skills(hud.Add<UISkills>(hud.windows())),
       characterInfo(hud.Add<UICharacterInfo>(hud.windows())),
+      questPopup(hud.Add<UIQuestPopup>(hud.windows())),
+      quests(hud.Add<UIQuests>(hud.windows(), questPopup)),
       loot(hud.Add<UILoot>(hud.windows())),
       respawn(hud.Add<UIRespawn>(hud.windows())),
       npcDialogue(hud.Add<UINpcDialogue>(hud.windows())),
@@ -39,7 +41,8 @@ GamePanels::GamePanels(Hud& hud)
       dailyRewards(hud.Add<UIDailyRewards>(hud.windows())),
       npcTrading(hud.Add<UINpcTrading>(hud.windows())),
       npcRevive(hud.Add<UINpcRevive>(hud.windows())),
-      respawnSave(hud.Add<UIRespawnSave>(hud.windows())) {
+      respawnSave(hud.Add<UIRespawnSave>(hud.windows())),
+      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());
@@ -50,6 +53,10 @@ GamePanels::GamePanels(Hud& hud)
                             [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
     npcDialogue.onStorage = [this] { storage.Open(); };
     AddNpcServices();
+    npcDialogue.AddService({"Quests", [](const Npc&) { return std::string("Quests"); },
+                            [](const Player& p, const Npc& npc) { return !npc.QuestsVisibleFor(p).empty(); },
+                            [this](const HudFrame&, Npc&) { npcQuests.Show(); }});
+    questPopup.panel.MoveToFront();
 }
 
 void GamePanels::AddNpcServices() {

@@ -8,7 +8,11 @@
 // panels' slot drops are registered on the Hud's drag-and-drop handlers. The guild's pieces follow: the
 // target panel's guild invite button, the guild window G, the invitation popup and the guild management
 // window that the dialogue's guild button opens, then the storage opened at its keeper, the
-// daily-rewards calendar and the NPC's trading, revive and respawn-save windows.
+// daily-rewards calendar, the NPC's trading, revive and respawn-save windows, and the NPC's quests (the
+// dialogue's quests button opens it; the quest log Q comes after the character window). The item and
+// quest popups are in front of them all.
+// The item panels' slot drops are
+// registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
 #include "client/panels/player_overlays.h"
 #include "client/panels/storage_helper.h"
@@ -29,6 +33,7 @@
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_loot.h"
+#include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_npc_dialogue.h"
 #include "client/panels/ui_party.h"
 #include "client/panels/ui_party_hud.h"
@@ -37,6 +42,8 @@
 #include "client/panels/ui_npc_revive.h"
 #include "client/panels/ui_npc_trading.h"
 #include "client/panels/ui_portrait.h"
+#include "client/panels/ui_quest_popup.h"
+#include "client/panels/ui_quests.h"
 #include "client/panels/ui_respawn.h"
 #include "client/panels/ui_respawn_save.h"
 #include "client/panels/ui_skills.h"
@@ -71,6 +78,8 @@ public:
     UIEquipment& equipment;
     UISkills& skills;
     UICharacterInfo& characterInfo;
+    UIQuestPopup& questPopup;
+    UIQuests& quests;
     UILoot& loot;
     UIRespawn& respawn;
     UINpcDialogue& npcDialogue;
@@ -90,6 +99,7 @@ public:
     UINpcTrading& npcTrading;
     UINpcRevive& npcRevive;
     UIRespawnSave& respawnSave;
+    UINpcQuests& npcQuests;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "content/display_name.h"
+#include "world/npc/npc.h"
+#include "world/quest_offer.h"
 
 namespace dm {
 
@@ -31,6 +33,11 @@ void PlayerOverlayStyle::AddTo(TextOverlay& overlay, const Entity& entity, const
         // Characters are named by their players; everything else by its template's identifier.
         const std::string name = player ? entity.name() : ReadableName(entity.name());
         overlay.Add(above, name, dead ? Color::Gray(0.8f) : color);
+    }
+    if (const auto* npc = dynamic_cast<const Npc*>(&entity); npc && localPlayer) {
+        const std::string marker = QuestMarker(npc->quests, *localPlayer);
+        // Big enough to be seen across the town square.
+        if (!marker.empty()) overlay.Add(WorldLabel{above + Vector3{0, 0.6f, 0}, marker, questMarkerColor, 1, 2.5f});
     }
     if (!player) return;
     const std::string guildText = GuildText(*player);

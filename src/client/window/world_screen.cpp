@@ -30,6 +30,7 @@ void WorldScreen::Open(ui::UiContext& ui) {
     shortcuts.SetPanel("Party", &panels_->party.panel);
     shortcuts.SetPanel("Guild", &panels_->guild.panel);
     shortcuts.panelDailyRewards = &panels_->dailyRewards.panel;
+    shortcuts.SetPanel("Quests", &panels_->quests.panel);
     settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_,
                                              [this](int level, bool) { graphics_ = GraphicsQuality::ForLevel(level); });
     // Before the first frame is drawn.

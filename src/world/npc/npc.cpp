@@ -23,6 +23,7 @@ void Npc::ApplyTemplate(const NpcTemplateValues& v) {
     CharacterClass = v.CharacterClass;
     AmountofSlotsForEnchantmentInItemsSold = v.AmountofSlotsForEnchantmentInItemsSold;
     RespawnSave = v.RespawnSave;
+    quests = v.quests;
 }
 
 void Npc::InvokeNpcHooks(const char* prefix) { Hooks().InvokeMany<Npc>(kClassName, *this, prefix); }

@@ -16,6 +16,7 @@
 #include "content/scriptable_item.h"
 #include "world/entity.h"
 #include "world/movement_nav_agent.h"
+#include "world/quest_offer.h"
 
 namespace dm {
 
@@ -41,6 +42,7 @@ struct NpcTemplateValues {
     std::vector<std::string> CharacterClass;
     int32_t AmountofSlotsForEnchantmentInItemsSold = 0;
     bool RespawnSave = false;
+    std::vector<ScriptableQuestOffer> quests;
 };
 
 class Npc : public Entity, public NetworkNavMeshAgentCarrier {
@@ -68,8 +70,21 @@ public:
     // Upgrade holes the items bought here arrive with (in a new stack); a buy must name the same number.
     int32_t AmountofSlotsForEnchantmentInItemsSold = 0;
     bool RespawnSave = false;  // the service that saves this place as the respawn point
+    // The quests accepted or completed here; the quest commands name an offer by its index.
+    std::vector<ScriptableQuestOffer> quests;
 
     void ApplyTemplate(const NpcTemplateValues& values);
+
+    // ---- quests (world/quest_offer.h): asked for one player, on the server and its client alike ----
+    bool CanPlayerAcceptAnyQuestHere(const Player& player) const {
+        return dm::CanPlayerAcceptAnyQuestHere(quests, player);
+    }
+    bool CanPlayerCompleteAnyQuestHere(const Player& player) const {
+        return dm::CanPlayerCompleteAnyQuestHere(quests, player);
+    }
+    std::vector<const ScriptableQuest*> QuestsVisibleFor(const Player& player) const {
+        return dm::QuestsVisibleFor(quests, player);
+    }
 
     // ---- lifecycle ----
     // Full health and mana, then the server-start hooks of Npc.

@@ -30,6 +30,7 @@ void NpcTemplate::Read(FieldReader& r) {
     r.Read("CharacterClass", v.CharacterClass);
     r.Read("AmountofSlotsForEnchantmentInItemsSold", v.AmountofSlotsForEnchantmentInItemsSold);
     r.Read("RespawnSave", v.RespawnSave);
+    r.ReadList<ScriptableQuestOffer>("quests", v.quests, ReadQuestOffer);
     if (v.AmountofSlotsForEnchantmentInItemsSold < 0 || v.AmountofSlotsForEnchantmentInItemsSold > kMaxUpgrade)
         r.Fail("AmountofSlotsForEnchantmentInItemsSold", "must lie from 0 to 7 (an item has at most 7 sockets)");
     CheckEntityTemplateValues(r, v.entity, v.entity.level, v.entity.level);

@@ -18,6 +18,8 @@
 //   player_skills.cpp      learning and upgrading skills
 //   player_quests.cpp      the quest events the combat rules raise
 //   player_guild.cpp       the guild commands and the member's online mark
+//   player_quests.cpp      the quest rules: acceptance, progress from kills and places, hand-in
+//   player_quest_commands.cpp  accepting and handing in at an NPC
 //   player_npc.cpp         the NPC test and the NPC services (buy, sell, teleport, revive)
 //   player_trading.cpp     invitations, offers and the exchange between two players
 //   player_crafting.cpp    the craft command, its completion and the client's crafting state
@@ -179,6 +181,8 @@ public:
     std::string audioClipLevelUp;
     float interactionRange = 4;
     int32_t inventorySize = 30;
+    // The most quests a player may hold that are not completed.
+    int32_t activeQuestLimit = 10;
     // The server's combat-logout delay; the connection manager sets it when it adds the player.
     float combatLogoutDelay = 5;
     // How long an invitation to a party keeps the inviter from the next risky action.
@@ -389,9 +393,31 @@ public:
     // The record's definition is in the skill registry. Records of removed skills are never used.
     static bool IsKnownSkill(const Skill& skill) { return skill.FindData() != nullptr; }
 
-    // ---- quests (player_quests.cpp) ----
+    // ---- quests (player_quests.cpp, player_quest_commands.cpp) ----
+    // The queries read only the replicated quest list, level and inventory, so clients ask them too.
+    // Names are compared by their name hash, so a quest whose definition left the content still counts
+    // as held.
+    int32_t GetQuestIndexByName(const std::string& questName) const;
+    int32_t CountIncompleteQuests() const;
+    bool HasCompletedQuest(const std::string& questName) const;
+    bool HasActiveQuest(const std::string& questName) const;
+    // Below the active limit, the level reached, never held before, the predecessor completed.
+    bool CanAcceptQuest(const ScriptableQuest& quest) const;
+    // Held and not completed, fulfilled, and the reward item (if any) fits into the inventory.
+    bool CanCompleteQuest(const std::string& questName) const;
     // Kill credit: every quest not yet completed hears of the kill, in list order.
     void QuestsOnKilled(Entity& victim);
+    // The player entered a volume tagged "QuestLocation": every quest not yet completed hears of it.
+    void QuestsOnLocation(const WorldObject& location);
+    // Server: appends the quest when CanAcceptQuest holds; the NPC and offer checks come before.
+    bool AcceptQuest(const ScriptableQuest& quest);
+    // Server: when CanCompleteQuest holds, hands out the rewards in order (the definition's completion
+    // and the Completed_ hooks, gold, experience times the multiplier, the reward item) and marks it done.
+    bool CompleteQuest(const std::string& questName);
+    void OnTriggerEnter(WorldObject& other) override;
+    // At the targeted NPC (the NPC test): accept or hand in the quest of its offer `npcQuestIndex`.
+    void CmdAcceptQuest(int32_t npcQuestIndex);
+    void CmdCompleteQuest(int32_t npcQuestIndex);
 
     // ---- NPC services (player_npc.cpp); every argument is untrusted ----
     // The NPC test every service shares: idle, with a living NPC as the target within interactionRange.

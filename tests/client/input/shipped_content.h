@@ -10,6 +10,7 @@
 #include "world/npc/npc_template.h"
 #include "world/player/player.h"
 #include "world/scriptable_recipe.h"
+#include "world/quests/quest_kinds.h"
 #include "world/skills/skill_kinds.h"
 
 namespace dm::test {
@@ -22,6 +23,7 @@ inline void RegisterShippedKinds() {
     RegisterPlayerHooks();
     RegisterItemKinds();
     RegisterSkillKinds();
+    RegisterQuestKinds();
     RegisterAreaKinds();
     RegisterRecipeKinds();
 }

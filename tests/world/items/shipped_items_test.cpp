@@ -21,6 +21,7 @@
 #include "world/monster/monster.h"
 #include "world/monster/monster_template.h"
 #include "world/scriptable_recipe.h"
+#include "world/quests/quest_kinds.h"
 #include "world/skills/ammunition.h"
 #include "world/skills/target_buff_skill.h"
 
@@ -34,6 +35,7 @@ std::shared_ptr<Content> Shipped() {
     RegisterAreaKinds();  // the scene places the narrative
     RegisterNpcKinds();   // and the townsfolk
     RegisterRecipeKinds();
+    RegisterQuestKinds();  // the quests reward items
     return Content::FromFolder(SourceDir() / "data");
 }
 

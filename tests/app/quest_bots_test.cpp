@@ -1,0 +1,78 @@
+// Quests end to end: bots of the real program talk to the town's quest giver over loopback ENet, accept
+// the wolf hunt, hunt, and hand it in; the quest rows are in the server's SQLite file, and a restarted
+// server loads them with the character and writes them back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "support/temp_dir.h"
+
+namespace dm::test {
+namespace {
+
+constexpr double kStartSeconds = 90;
+
+std::string DataDir() { return (SourceDir() / "data").string(); }
+
+// A dedicated server on a free port, on the database file in `dir`.
+struct QuestServer {
+    QuestServer(const TempDir& dir, const std::string& logName)
+        : database(dir.Path() / "Database.sqlite"),
+          process(DROSSMOOR_PROGRAM,
+                  {"server", "--port", "0", "--db", database.string(), "--content", DataDir()},
+                  dir.Path() / logName) {}
+
+    std::string WaitForAddress() {
+        auto line = process.WaitForLine("listening on UDP port ", kStartSeconds);
+        return line ? "127.0.0.1:" + line->substr(line->rfind(' ') + 1) : "";
+    }
+    void Stop() {
+        process.Signal(SIGTERM);
+        EXPECT_EQ(process.Wait(60), 0) << process.Output();
+    }
+
+    std::filesystem::path database;
+    ChildProcess process;
+};
+
+const char kWolfCullingRows[] =
+    "SELECT character || ':' || progress || ':' || completed FROM character_quests WHERE name = 'WolfCulling' "
+    "ORDER BY character";
+
+TEST(QuestBots, BotsAcceptAndCompleteAKillQuestAndTheRowsOutliveARestart) {
+    TempDir dir;
+    {
+        QuestServer server(dir, "server.log");
+        const std::string address = server.WaitForAddress();
+        ASSERT_FALSE(address.empty()) << server.process.Output();
+        ChildProcess bots(DROSSMOOR_PROGRAM,
+                          {"bots", "--server", address, "--count", "2", "--seconds", "150", "--prefix", "quester",
+                           "--quests", "--content", DataDir()},
+                          dir.Path() / "bots.log");
+        const auto botsExit = bots.Wait(260);
+        EXPECT_EQ(botsExit, 0) << bots.Output();
+        EXPECT_NE(bots.Output().find("quests accepted: 2, completed: 2"), std::string::npos) << bots.Output();
+        server.Stop();
+    }
+    const std::string done = "quester1:5:1\nquester2:5:1";
+    ASSERT_EQ(Sqlite(dir.Path() / "Database.sqlite", kWolfCullingRows), done);
+
+    // A restarted server loads the completed quest with the character and saves it again on the way out.
+    QuestServer again(dir, "server2.log");
+    const std::string address = again.WaitForAddress();
+    ASSERT_FALSE(address.empty()) << again.process.Output();
+    ChildProcess client(DROSSMOOR_PROGRAM,
+                        {"client", "--headless", "--server", address, "--account", "quester1", "--password",
+                         "botpassword", "--character", "quester1", "--seconds", "3"},
+                        dir.Path() / "client.log");
+    EXPECT_TRUE(client.WaitForLine("in the world as quester1", kStartSeconds)) << client.Output();
+    client.Wait(60);
+    again.Stop();
+    EXPECT_EQ(Sqlite(dir.Path() / "Database.sqlite", kWolfCullingRows), done);
+}
+
+}  // namespace
+}  // namespace dm::test
