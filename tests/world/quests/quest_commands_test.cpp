@@ -79,8 +79,12 @@ TEST_F(QuestCommandsTest, CommandsPassTheNpcTestAndTheOfferBeforeTheRules) {
             EXPECT_TRUE(p.HasCompletedQuest("Hunt"));
             EXPECT_EQ(p.gold(), gold + 50);
         }
-        if (c.changes && !c.complete) EXPECT_TRUE(p.HasActiveQuest("Hunt"));
-        if (!c.changes) EXPECT_EQ(p.gold(), gold);
+        if (c.changes && !c.complete) {
+            EXPECT_TRUE(p.HasActiveQuest("Hunt"));
+        }
+        if (!c.changes) {
+            EXPECT_EQ(p.gold(), gold);
+        }
         h.objects.Destroy(p.id());
         h.objects.Destroy(npc.id());
         h.Step();

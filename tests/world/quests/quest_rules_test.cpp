@@ -54,7 +54,9 @@ TEST_F(QuestsTest, CanAcceptQuestFollowsTheLimitLevelHistoryAndPredecessor) {
         const int32_t before = p.quests.Count();
         EXPECT_EQ(p.AcceptQuest(quest), c.canAccept);
         EXPECT_EQ(p.quests.Count(), before + (c.canAccept ? 1 : 0));
-        if (c.canAccept) EXPECT_EQ(p.quests[before], Quest(quest)) << "appended with no progress, not completed";
+        if (c.canAccept) {
+            EXPECT_EQ(p.quests[before], Quest(quest)) << "appended with no progress, not completed";
+        }
         h.objects.Destroy(p.id());
         h.Step();
     }
