@@ -12,7 +12,7 @@
 // A list entry's tokens are only expanded where the table is built, so this header includes nothing.
 
 #define DM_REMOTE_METHODS(METHOD, RESERVED) \
-    RESERVED(1, TargetShowNarrativeText, Target, Narrative)                                     \
+    METHOD(1, TargetShowNarrativeText, Target, Narrative, &Narrative::TargetShowNarrativeText)   \
     METHOD(2, RpcDailyRewardComplete, Broadcast, Player, &Player::RpcDailyRewardComplete)       \
     METHOD(3, CmdUpdateDailyReward, Command, Player, &Player::CmdUpdateDailyReward)             \
     METHOD(4, CmdRespawnUpdate, Command, Player, &Player::CmdRespawnUpdate)                    \

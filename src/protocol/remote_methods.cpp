@@ -5,6 +5,7 @@
 
 #include "world/entity.h"
 #include "world/movement_nav_agent.h"
+#include "areas/narrative.h"
 #include "world/player/player.h"
 
 namespace dm {
