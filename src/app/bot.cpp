@@ -92,6 +92,7 @@ void Bot::Frame() {
     WatchCasts(*me);
     if (settings_.quests) quests_.Watch(*me);
     const double now = session_.time().Now();
+    progress_.Watch(*me, now);
     if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
@@ -165,7 +166,7 @@ void Bot::Play(Player& me, double now) {
             Fight(me, *monster, now);
             return;
         }
-        if (monster->id() == fighting_ && fightingSeenAlive_) ++report_.kills;
+        if (monster->id() == fighting_ && fightingSeenAlive_) progress_.FoughtTargetDied(now);
         if (monster->id() == fighting_) fighting_ = kNoObject;
         // Only what we fought is worth the walk: another's kill is theirs to loot.
         if (monster->id() == engaged_ && !looted_.count(monster->id()) && monster->HasLoot()) {
@@ -313,6 +314,10 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    report_.kills = progress_.kills();
+    report_.experienceGained = progress_.experienceGained();
+    report_.levelsGained = progress_.levelsGained();
+    report_.goldGained = progress_.goldGained();
     if (trader_) report_.trades = trader_->trades();
     if (crafter_) report_.crafts = crafter_->crafts();
     report_.partiesJoined = parties_.joined();

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_progress.h"
 #include "app/bot_craft.h"
 #include "app/bot_trade.h"
 #include "app/bot_parties.h"
@@ -38,7 +39,10 @@ struct BotReport {
     bool inWorld = false;
     double loginSeconds = -1;  // from the start of the connect to the player's arrival; -1: never arrived
     uint32_t castsStarted = 0;  // casts the server started (seen in the replicated state)
-    uint32_t kills = 0;         // targets of ours that died while we fought them
+    uint32_t kills = 0;         // monsters we fought that died and paid us their reward (BotProgress)
+    int64_t experienceGained = 0;
+    int32_t levelsGained = 0;
+    int64_t goldGained = 0;     // earned; what was spent is not subtracted
     uint32_t loots = 0;         // corpses taken from
     uint32_t deaths = 0;
     uint32_t targetsChosen = 0;  // monsters the bot went for
@@ -160,6 +164,7 @@ private:
     bool hasWaypoint_ = false;
     bool firstWalk_ = true;
     bool spreading_ = true;  // on the first walk, not hunting yet
+    BotProgress progress_;
     ObjectId fighting_ = kNoObject;
     bool fightingSeenAlive_ = false;  // a kill counts only for a target we saw alive
     ObjectId engaged_ = kNoObject;    // the monster we sent a skill at: ours to finish and to loot

@@ -1,5 +1,6 @@
 // drossmoor bots: headless scripted players in one process, for end-to-end tests and load runs. Each bot
 // is a full client (ENet, clock synchronisation, login, lobby, replication) with its own account.
+#include <algorithm>
 #include <sys/resource.h>
 
 #include <cctype>
@@ -96,6 +97,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     std::map<std::string, uint64_t> chatByChannel;
     uint64_t purchases = 0;
     uint64_t questsAccepted = 0, questsCompleted = 0;
+    int64_t experienceGained = 0, levelsGained = 0, goldGained = 0;
     BotStorageReport storage;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
@@ -105,6 +107,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         if (r.roundTripMs > 0) rtts.push_back(r.roundTripMs);
         casts += r.castsStarted;
         kills += r.kills;
+        experienceGained += r.experienceGained;
+        levelsGained += r.levelsGained;
+        goldGained += r.goldGained;
         loots += r.loots;
         deaths += r.deaths;
         trades += r.trades;
@@ -141,6 +146,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     std::printf("casts started: %llu, kills: %llu, corpses looted: %llu, deaths: %llu\n",
                 static_cast<unsigned long long>(casts), static_cast<unsigned long long>(kills),
                 static_cast<unsigned long long>(loots), static_cast<unsigned long long>(deaths));
+    std::printf("gained: %lld experience, %lld level(s), %lld gold\n", static_cast<long long>(experienceGained),
+                static_cast<long long>(levelsGained), static_cast<long long>(goldGained));
     // Each exchange is counted by both of its sides.
     std::printf("trades: %llu, crafts: %llu\n", static_cast<unsigned long long>(trades / 2),
                 static_cast<unsigned long long>(crafts));
@@ -238,6 +245,15 @@ int RunBots(const BotsFaceOptions& o) {
         const size_t due = std::min(bots.size(), static_cast<size_t>(elapsed * o.connectsPerSecond) + 1);
         for (; started < due; ++started) bots[started]->Start();
         for (size_t i = 0; i < started; ++i) bots[i]->Frame();
+        // Once every bot has started and none is connected any more, waiting out --seconds helps nobody.
+        if (started == bots.size() &&
+            std::all_of(bots.begin(), bots.end(), [](const std::unique_ptr<Bot>& b) { return b->Gone(); })) {
+            std::printf("bots: no bot is connected any more (the server could not be reached or ended every "
+                        "connection); stopping after %.0f s\n",
+                        elapsed);
+            std::fflush(stdout);
+            break;
+        }
         if (frameBegin - lastProgress >= std::chrono::seconds(10)) {
             int inWorld = 0;
             for (auto& bot : bots) inWorld += bot->report().inWorld ? 1 : 0;

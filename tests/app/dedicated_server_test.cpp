@@ -326,5 +326,18 @@ TEST(BotsCommand, RefusesAServerAddressThatDoesNotParse) {
     }
 }
 
+// Bots against a port where nothing answers give up once every connection has failed, instead of
+// waiting out --seconds, and say why.
+TEST(BotsCommand, StopsEarlyWhenNoBotCanReachTheServer) {
+    TempDir dir;
+    ChildProcess run(DROSSMOOR_PROGRAM, {"bots", "--server", "127.0.0.1:9", "--count", "2", "--seconds", "500"},
+                     dir.Path() / "bots.log");
+    const auto code = run.Wait(120);
+    ASSERT_TRUE(code.has_value()) << "still waiting after two minutes of a 500 s run: " << run.Output();
+    EXPECT_EQ(*code, 1) << run.Output();
+    EXPECT_NE(run.Output().find("no bot is connected any more"), std::string::npos) << run.Output();
+    EXPECT_NE(run.Output().find("bots: 0 of 2 did what they set out to do"), std::string::npos) << run.Output();
+}
+
 }  // namespace
 }  // namespace dm::test
