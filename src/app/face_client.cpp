@@ -151,7 +151,7 @@ Face AddHostFace(CLI::App& app) {
     auto o = std::make_shared<HostFaceOptions>();
     CLI::App* cmd = app.add_subcommand("host", "Serve a world and play in it");
     AddPlayerOptions(*cmd, *o);
-    auto* port = cmd->add_option("--port", o->port, "also let others join on this UDP port")->check(CLI::Range(0, 65535));
+    auto* port = cmd->add_option("--port", o->port, "also let others join on this UDP port")->check(PortValidator());
     cmd->add_option("--db", o->db, "the database file (default: ./drossmoor-data/Database.sqlite)");
     cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");
     auto window = std::make_shared<WindowFaceOptions>();

@@ -154,7 +154,7 @@ Face AddServerFace(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand("server", "Run the dedicated server (stop it with SIGINT or SIGTERM)");
     cmd->add_option("--port", o->port, "UDP port to listen on; 0 picks a free one")
         ->default_val(kDefaultServerPort)
-        ->check(CLI::Range(0, 65535));
+        ->check(PortValidator());
     cmd->add_option("--bind", o->bind, "address to listen on (default: every interface)");
     cmd->add_option("--db", o->db, "the database file (default: ./drossmoor-data/Database.sqlite)");
     cmd->add_option("--content", o->content, "the content folder (default: the data/ that ships with the program)");

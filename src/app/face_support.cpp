@@ -27,6 +27,17 @@ CLI::Validator PasswordValidator() {
         [](std::string& text) -> std::string { return NetworkAuthenticatorMMO().PasswordProblem(text); }, "PASSWORD");
 }
 
+CLI::Validator PortValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool digits = !text.empty() && text.size() <= 5 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && std::stoi(text) <= 65535) return "";
+            return "not a port: " + text + " (a number from 0 to 65535; 0 picks a free one)";
+        },
+        "PORT");
+}
+
 CLI::Validator LogLevelValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {

@@ -24,6 +24,8 @@ CLI::Validator ServerAddressValidator();
 // The login screen's rules for --account and --password (the default login settings).
 CLI::Validator AccountNameValidator();
 CLI::Validator PasswordValidator();
+// --port: a whole number from 0 to 65535 (0: a free port), checked before the parser converts it.
+CLI::Validator PortValidator();
 // --log-level: one of the logger's level names.
 CLI::Validator LogLevelValidator();
 // Loads the content folder as the current content after checking it; false, with every error printed,

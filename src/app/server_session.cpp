@@ -74,14 +74,7 @@ std::string ServerSession::Start() {
     database_ = std::make_unique<Database>(*world_, options_.databaseFile);
     manager_ = std::make_unique<NetworkManagerMMO>(net_, *world_, *database_, *replication_, authenticator_,
                                                    options_.lobby);
-    // Connected here for the reason: a file that is missing its folder, locked by another server, or takes
-    // no write (read-only, a full disk) refuses the start with it.
-    if (DbStatus connected = database_->Connect(); !connected)
-        return "the database " + options_.databaseFile.string() +
-               " could not be opened or written: " + connected.error();
-    if (!manager_->StartServer())
-        return "the database " + options_.databaseFile.string() + " could not be opened (see the error above)";
-    SetClientMessageBudgets(net_.Messages());
+    // The port first: a start refused for a taken port or a bad address leaves no database file behind.
     if (options_.port) {
         net::ServerOptions listen;
         listen.bindAddress = options_.bindAddress;
@@ -95,13 +88,23 @@ std::string ServerSession::Start() {
         listen.unsentCeiling = options_.unsentCeiling;
         listen.connects = options_.connects;
         listen.clock = &clock_;
-        if (!net_.Start(listen)) {
-            manager_->StopServer();
-            database_->Close();
-            return "UDP port " + std::to_string(*options_.port) + " could not be opened: it is in use or not allowed";
-        }
-        log::Info("listening on UDP port {}", net_.Port());
+        if (!net_.Start(listen)) return "UDP port " + std::to_string(*options_.port) + " could not be opened: " + net_.StartError();
     }
+    // Connected here for the reason: a file that is missing its folder, locked by another server, or takes
+    // no write (read-only, a full disk) refuses the start with it.
+    const auto closeNet = [this] {
+        if (options_.port) net_.Stop();
+    };
+    if (DbStatus connected = database_->Connect(); !connected) {
+        closeNet();
+        return "the database " + options_.databaseFile.string() + " could not be opened or written: " + connected.error();
+    }
+    if (!manager_->StartServer()) {
+        closeNet();
+        return "the database " + options_.databaseFile.string() + " could not be opened (see the error above)";
+    }
+    SetClientMessageBudgets(net_.Messages());
+    if (options_.port) log::Info("listening on UDP port {}", net_.Port());
     // The first frame covers the time from here, not the content check and the mesh build before it.
     objects_->RestartFrameTime();
     running_ = true;

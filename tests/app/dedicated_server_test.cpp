@@ -185,10 +185,23 @@ TEST(DedicatedServer, RefusesToStartWithBadContentATakenPortOrADatabaseItCannotO
                                                  (dir.Path() / "b.sqlite").string(), "--content", DataDir()},
                             dir.Path() / "second.log");
         EXPECT_EQ(second.Wait(kStartSeconds), 1) << second.Output();
-        EXPECT_NE(second.Output().find("UDP port " + std::to_string(port) + " could not be opened"), std::string::npos)
+        EXPECT_NE(second.Output().find("UDP port " + std::to_string(port) + " could not be opened: cannot listen on"),
+                  std::string::npos)
             << second.Output();
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "b.sqlite")) << "a refused start leaves no database behind";
         first.process.Signal(SIGINT);
         EXPECT_EQ(first.process.Wait(30), 0) << first.process.Output();
+    }
+    {
+        ChildProcess run(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--bind", "::1", "--db",
+                                              (dir.Path() / "c.sqlite").string(), "--content", DataDir()},
+                         dir.Path() / "bind.log");
+        EXPECT_EQ(run.Wait(kStartSeconds), 1) << run.Output();
+        EXPECT_NE(run.Output().find("could not be opened: the address ::1 does not resolve (give an IPv4 address"),
+                  std::string::npos)
+            << run.Output();
+        EXPECT_EQ(run.Output().find("in use"), std::string::npos) << "the cause, not a guess: " << run.Output();
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c.sqlite"));
     }
     {
         ChildProcess run(DROSSMOOR_PROGRAM, {"server", "--port", "70000"}, dir.Path() / "port.log");

@@ -23,8 +23,9 @@ TEST(ExitStatus, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
         {"client --server 127.0.0.1 --account a --password secret1 --log-level loud", 2, "not a log level: loud"},
         {"host --account a --password secret1 --log-level LOUD", 2, "not a log level: LOUD"},
         {"bots --server 127.0.0.1 --log-level verbose", 2, "not a log level: verbose"},
-        {"server --port abc", 2, "--port"},                    // not a number
-        {"server --port 70000", 2, "--port"},                  // out of range
+        {"server --port abc", 2, "not a port: abc (a number from 0 to 65535; 0 picks a free one)"},
+        {"server --port 70000", 2, "not a port: 70000"},
+        {"host --account a --password secret1 --port -1", 2, "--port"},
         {"server --no-such-option", 2, "--no-such-option"},    // unknown option
         {"teleport", 2, "teleport"},                           // unknown subcommand
         {"bots", 2, "--server"},                               // a required option missing

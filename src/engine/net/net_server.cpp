@@ -47,23 +47,28 @@ NetServer::~NetServer() {
 }
 
 bool NetServer::Start(const ServerOptions& options) {
+    startError_.clear();
     if (host_) {
-        log::Error("net: server is already listening on port {}", Port());
+        startError_ = "the server is already listening on port " + std::to_string(Port());
         return false;
     }
-    if (!AcquireEnet()) return false;
+    if (!AcquireEnet()) {
+        startError_ = "the network library did not start";
+        return false;
+    }
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = options.port;
     if (!options.bindAddress.empty() && enet_address_set_host(&address, options.bindAddress.c_str()) != 0) {
-        log::Error("net: cannot resolve the server address {}", options.bindAddress);
+        startError_ = "the address " + options.bindAddress +
+                      " does not resolve (give an IPv4 address or a host name; IPv6 is not supported)";
         ReleaseEnet();
         return false;
     }
     size_t peers = std::clamp<size_t>(options.maxConnections, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (!host_) {
-        log::Error("net: cannot listen on {}", FormatAddress(address));
+        startError_ = "cannot listen on " + FormatAddress(address) + ": the port is in use or not allowed";
         ReleaseEnet();
         return false;
     }

@@ -76,8 +76,10 @@ public:
     NetServer(const NetServer&) = delete;
     NetServer& operator=(const NetServer&) = delete;
 
-    // Opens the port. False, with one error line, when the address does not resolve or the port is taken.
+    // Opens the port. False when the address does not resolve or the port is taken; StartError says which.
     bool Start(const ServerOptions& options);
+    // Why the last Start failed, for the caller's one message ("the address ... does not resolve ...").
+    const std::string& StartError() const { return startError_; }
     // Disconnects every connection (ServerStopping), each reported through onDisconnected, and closes the
     // port. Called from inside Poll it takes effect at the end of that Poll.
     void Stop();
@@ -131,6 +133,7 @@ public:
     size_t HalfOpenConnections() const;
 
 private:
+    std::string startError_;
     struct Slot {
         std::unique_ptr<Connection> connection;
         LocalConnection* local = nullptr;  // set for the in-process link

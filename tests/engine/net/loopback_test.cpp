@@ -88,7 +88,17 @@ TEST_F(LoopbackTest, ListensOnAnEphemeralPort) {
     taken.bindAddress = "127.0.0.1";
     taken.port = server.Port();
     EXPECT_FALSE(second.Start(taken));
-    EXPECT_TRUE(logs.Contains("cannot listen on 127.0.0.1:" + std::to_string(server.Port())));
+    EXPECT_EQ(second.StartError(), "cannot listen on 127.0.0.1:" + std::to_string(server.Port()) +
+                                       ": the port is in use or not allowed");
+    // An address that does not resolve says so, and so does an IPv6 one, which ENet cannot take.
+    for (const char* address : {"no.such.host.invalid", "::1"}) {
+        ServerOptions bad;
+        bad.bindAddress = address;
+        EXPECT_FALSE(second.Start(bad));
+        EXPECT_EQ(second.StartError(), std::string("the address ") + address +
+                                           " does not resolve (give an IPv4 address or a host name; IPv6 is not "
+                                           "supported)");
+    }
 }
 
 TEST_F(LoopbackTest, TwoClientsTalkToTheServerBothWays) {
