@@ -53,7 +53,7 @@ MarkupLayout LayoutMarkup(const InterfaceFaces& faces, float size, std::string_v
                 y += size;
             }
             if (blank && x == 0 && y > 0) continue;  // a wrapped line starts with its word
-            layout.pieces.push_back({font, std::string(token), x, y});
+            layout.pieces.push_back({font, std::string(token), x, y, run.color});
             x += w;
             layout.width = std::max(layout.width, x);
         }
@@ -63,8 +63,14 @@ MarkupLayout LayoutMarkup(const InterfaceFaces& faces, float size, std::string_v
 }
 
 void AddMarkup(ImDrawList* list, const MarkupLayout& layout, float size, float x, float y, unsigned color) {
-    for (const MarkupPiece& p : layout.pieces)
-        list->AddText(p.font, size, ImVec2(std::floor(x + p.x), std::floor(y + p.y)), color, p.text.c_str());
+    for (const MarkupPiece& p : layout.pieces) {
+        // A run's own colour keeps the text's opacity (ImGui packs colours as ABGR).
+        const unsigned drawn = p.color == MarkupRun::kTextColor
+                                   ? color
+                                   : (color & IM_COL32_A_MASK) | IM_COL32((p.color >> 16) & 0xFF, (p.color >> 8) & 0xFF,
+                                                                          p.color & 0xFF, 0);
+        list->AddText(p.font, size, ImVec2(std::floor(x + p.x), std::floor(y + p.y)), drawn, p.text.c_str());
+    }
 }
 
 }  // namespace dm

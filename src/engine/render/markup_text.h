@@ -3,10 +3,12 @@
 // face, words wrapped at a width, and drawn piece by piece.
 //
 // Internal to engine/render: needs Dear ImGui's font atlas built with the faces (font_faces.h).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/text_markup.h"
 #include "engine/render/font_faces.h"
 
 struct ImDrawList;
@@ -17,6 +19,7 @@ struct MarkupPiece {
     ImFont* font = nullptr;
     std::string text;
     float x = 0, y = 0;  // from the text's top left corner
+    uint32_t color = MarkupRun::kTextColor;  // the run's colour, 0xRRGGBB, or the text's own
 };
 
 struct MarkupLayout {

@@ -30,7 +30,16 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"</b>stray", {{"</b>stray", false, false}}},
         MarkupCase{"<u>unknown</u>", {{"<u>unknown</u>", false, false}}},
         MarkupCase{"1 &lt; 2 &amp;&amp; 3 &gt; 2 & &unknown;", {{"1 < 2 && 3 > 2 & &unknown;", false, false}}},
-        MarkupCase{"&lt;b&gt;typed&lt;/b&gt;", {{"<b>typed</b>", false, false}}}));
+        MarkupCase{"&lt;b&gt;typed&lt;/b&gt;", {{"<b>typed</b>", false, false}}},
+        // Colours: named or #RRGGBB, nested inside the style tags, closed in order; a stray or unknown
+        // colour tag is text.
+        MarkupCase{"Quest\n<color=red>Not enough inventory space!</color>",
+                   {{"Quest\n", false, false}, {"Not enough inventory space!", false, false, 0xE04040}}},
+        MarkupCase{"<b><color=#10A0ff>x</color></b>y", {{"x", true, false, 0x10A0FF}, {"y", false, false}}},
+        MarkupCase{"<color=green>a<color=red>b</color>c</color>",
+                   {{"a", false, false, 0x50C050}, {"b", false, false, 0xE04040}, {"c", false, false, 0x50C050}}},
+        MarkupCase{"</color>x<color=mauve>y", {{"</color>x<color=mauve>y", false, false}}},
+        MarkupCase{"<color=#12345>z", {{"<color=#12345>z", false, false}}}));
 
 TEST(Markup, EscapedTextShowsExactlyAsTyped) {
     for (const std::string typed : {"<b>bold?</b>", "&lt;", "a<i", "</i></b>", "plain", "&amp;&", "<<b>>"}) {
