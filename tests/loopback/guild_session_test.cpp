@@ -1,6 +1,7 @@
 // A guild formed by real clients over loopback ENet: one founds it at a guild manager NPC, invites two
-// others who accept, promotes one and sets the notice; every client's copies carry the guild. After the
-// server stopped, a new server on the same SQLite file gives a returning member the same guild.
+// others who accept, promotes one and sets the notice; every client's copies carry the guild. The three
+// also form a party and talk on every chat channel. After the server stopped, a new server on the same
+// SQLite file gives a returning member the same guild.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "client/chat_commands.h"
+#include "engine/core/text_markup.h"
 #include "session_fixture.h"
 #include "content/object_template.h"
 #include "world/guild_system.h"
@@ -56,6 +59,19 @@ bool Enter(Server& server, Member& m, const std::vector<Client*>& all, bool crea
     return Pump(server, all, [&] { return m.me() != nullptr; });
 }
 
+// Types `text` into the member's chat as a player would.
+void Say(Member& m, const std::string& text) { m.me()->chat.OnSubmit(text, ClientChatCommands(&m.client.replication, *m.me())); }
+
+// The lines the member's chat shows once `count` arrived, as read.
+std::vector<std::string> Heard(Server& server, const std::vector<Client*>& all, Member& m, size_t count) {
+    std::vector<std::string> lines;
+    Pump(server, all, [&] {
+        for (const ChatMessage& line : m.client.world.chatInbox().Take()) lines.push_back(PlainText(line.Construct()));
+        return lines.size() >= count;
+    });
+    return lines;
+}
+
 std::vector<std::string> Roster(const Guild& g) {
     std::vector<std::string> names;
     if (g.members)
@@ -64,7 +80,7 @@ std::vector<std::string> Roster(const Guild& g) {
     return names;
 }
 
-TEST(GuildSessionTest, ClientsFormAGuildOverEnetAndFindItAgainAfterARestart) {
+TEST(GuildSessionTest, ClientsFormAGuildAndAPartyTalkOnEveryChannelAndFindTheGuildAfterARestart) {
     MonotonicClock netClock;
     TempDir kept;
     const std::filesystem::path stored = kept.Path() / "Database.sqlite";
@@ -107,6 +123,30 @@ TEST(GuildSessionTest, ClientsFormAGuildOverEnetAndFindItAgainAfterARestart) {
         Player* miraSeenByBo = dynamic_cast<Player*>(bo.client.replication.Find(mira.me()->id()));
         ASSERT_NE(miraSeenByBo, nullptr);
         ASSERT_TRUE(Pump(server, all, [&] { return miraSeenByBo->guild.get().name == "Wolves"; }));
+
+        // The three form a party (Mira invites by name, each waits out her pause) and talk on every channel.
+        for (Member* invitee : {&ann, &bo}) {
+            ASSERT_TRUE(Pump(server, all, [&] { return server.world.Now() >= onServer(mira)->nextRiskyActionTime.get(); }));
+            mira.Send<&Player::CmdPartyInvite>(invitee->name);
+            ASSERT_TRUE(Pump(server, all, [&] { return invitee->me()->partyInviteFrom.get() == "Mira"; }));
+            invitee->Send<&Player::CmdPartyInviteAccept>();
+        }
+        ASSERT_TRUE(Pump(server, all, [&] { const auto& members = bo.me()->party.get().members; return members && members->size() == 3; }));
+        for (Member* m : {&mira, &ann, &bo}) m->client.world.chatInbox().Take();  // the welcome and info lines
+        Say(mira, "/p pull the wolves to the ford");
+        for (Member* m : {&mira, &ann, &bo})
+            EXPECT_EQ(Heard(server, all, *m, 1), std::vector<std::string>{"Mira(Party): pull the wolves to the ford"})
+                << m->name;
+        Say(ann, "/g notice is up");
+        for (Member* m : {&mira, &ann, &bo})
+            EXPECT_EQ(Heard(server, all, *m, 1), std::vector<std::string>{"Ann(Guild): notice is up"}) << m->name;
+        Say(bo, "/w Mira on my way");
+        EXPECT_EQ(Heard(server, all, mira, 1), std::vector<std::string>{"Bo(FROM): on my way"});
+        EXPECT_EQ(Heard(server, all, bo, 1), std::vector<std::string>{"Mira(TO): on my way"});
+        Say(mira, "all here");
+        for (Member* m : {&mira, &ann, &bo})
+            EXPECT_EQ(Heard(server, all, *m, 1), std::vector<std::string>{"Mira: all here"}) << m->name;
+        EXPECT_TRUE(ann.client.world.chatInbox().Take().empty()) << "the whisper reached only its two ends";
 
         // Bo leaves the world: the others see him offline.
         bo.client.net.Disconnect();
