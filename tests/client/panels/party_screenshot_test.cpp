@@ -9,12 +9,10 @@
 
 #include "client/input/shipped_content.h"
 #include "client/panels/game_panels.h"
-#include "client/window/world_view_screenshot.h"
+#include "panels_screenshot.h"
 #include "content/object_template.h"
-#include "engine/prefs/preferences.h"
 #include "engine/render/render.h"
 #include "support/screenshot_check.h"
-#include "support/temp_dir.h"
 
 namespace dm {
 namespace {
@@ -23,57 +21,41 @@ TEST(PartyScreenshot, TheHudShowsTheMembersInViewWithTheirBars) {
     test::RegisterShippedKinds();
     if (!VirtualDisplay(900, 600).Available() && !VirtualDisplay::XvfbInstalled()) GTEST_SKIP() << "no display";
 
-    test::TempDir dir;
-    Preferences prefs(dir.Path() / "prefs.json");
-    std::unique_ptr<Hud> hud;
-    std::unique_ptr<GamePanels> panels;
-    std::unique_ptr<LocalPlayer> local;
+    test::PanelsScreenshot shot("party_hud.png", 800, 450);
     ui::Rect healthRect;
     Color healthColor;
-    WorldScreenshotOptions options;
-    options.contentDir = test::ShippedContentDir();
-    options.seconds = 0.4;
-    options.width = 800;
-    options.height = 450;
-    options.output = test::ScreenshotPath("party_hud.png");
-    options.setUpInterface = [&](ui::UiContext& ui, GameWorld& world, Player& player) {
-        hud = std::make_unique<Hud>(ui);
-        panels = std::make_unique<GamePanels>(*hud);
-        local = std::make_unique<LocalPlayer>(player, prefs);
-        Party party;
-        party.partyId = 1;
-        party.shareExperience = true;
-        party.members = std::vector<std::string>{player.name()};
-        const char* classes[] = {"Archer", "Mage", "Warrior"};
-        for (int i = 0; i < 3; ++i) {
-            const ObjectTemplate* t = ObjectTemplate::dict()->FindByName(classes[i]);
-            ASSERT_NE(t, nullptr);
-            auto* mate = dynamic_cast<Player*>(world.Instantiate(*t, player.position() + Vector3{2.0f + 2 * i, 0, 2}));
-            ASSERT_NE(mate, nullptr);
-            mate->SetName(std::string("Mate") + classes[i]);
-            mate->SetHealth(mate->healthMax() / (i + 1));
-            party.members->push_back(mate->name());
-        }
-        party.members->push_back("Faraway");  // not in this world: a name without bars
-        for (const std::string& name : *party.members)
-            if (auto it = world.onlinePlayers().find(name); it != world.onlinePlayers().end()) it->second->party = party;
-        player.party = party;
-        player.partyInviteFrom = std::string("Stranger");
-        panels->party.panel.Show();
-    };
-    options.updateInterface = [&](ui::UiContext& ui, Player& player) {
-        HudFrame frame;
-        frame.local = local.get();
-        frame.now = player.Now();
-        hud->Update(frame);
-        ui.Layout();
-        healthRect = panels->partyHud.HealthBar(0).ScreenRect();
-        healthColor = panels->partyHud.HealthBar(0).fillColor;
-    };
-    const WorldScreenshotResult result = RunWorldScreenshot(options);
+    const WorldScreenshotResult result = shot.Run(
+        [&](GameWorld& world, Player& player) {
+            Party party;
+            party.partyId = 1;
+            party.shareExperience = true;
+            party.members = std::vector<std::string>{player.name()};
+            const char* classes[] = {"Archer", "Mage", "Warrior"};
+            for (int i = 0; i < 3; ++i) {
+                const ObjectTemplate* t = ObjectTemplate::dict()->FindByName(classes[i]);
+                ASSERT_NE(t, nullptr);
+                auto* mate =
+                    dynamic_cast<Player*>(world.Instantiate(*t, player.position() + Vector3{2.0f + 2 * i, 0, 2}));
+                ASSERT_NE(mate, nullptr);
+                mate->SetName(std::string("Mate") + classes[i]);
+                mate->SetHealth(mate->healthMax() / (i + 1));
+                party.members->push_back(mate->name());
+            }
+            party.members->push_back("Faraway");  // not in this world: a name without bars
+            for (const std::string& name : *party.members)
+                if (auto it = world.onlinePlayers().find(name); it != world.onlinePlayers().end())
+                    it->second->party = party;
+            player.party = party;
+            player.partyInviteFrom = std::string("Stranger");
+            shot.panels->party.panel.Show();
+        },
+        [&](Player&) {
+            healthRect = shot.panels->partyHud.HealthBar(0).ScreenRect();
+            healthColor = shot.panels->partyHud.HealthBar(0).fillColor;
+        });
     ASSERT_TRUE(result.ok) << result.error;
 
-    const Pixels picture = LoadImage(options.output);
+    const Pixels picture = LoadImage(shot.options.output);
     ASSERT_EQ(picture.width, 800);
     EXPECT_GE(test::DistinctColours(picture), 16u);
     // The first other member stands next to the player and is at full health: its bar is drawn full.
