@@ -48,6 +48,7 @@ Bot::Bot(BotSettings settings)
     if (settings_.craft) crafter_ = std::make_unique<BotCrafter>();
     if (settings_.guildPlan) guilds_ = std::make_unique<BotGuilds>(settings_.guildPlan, settings_.guildFounder);
     if (settings_.storage) storage_ = std::make_unique<BotStorage>(settings_.storageKeeper);
+    if (settings_.mall) mall_ = std::make_unique<BotMall>();
 }
 
 bool Bot::Start() {
@@ -96,6 +97,10 @@ void Bot::Frame() {
     if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
     if (now < nextDecision_) return;
     nextDecision_ = now + kDecisionInterval * (0.8 + 0.4 * random_.Value());
+    if (mall_) {
+        mall_->Play(*me, session_.replication(), now);
+        report_.mall = mall_->report();
+    }
     if (storage_ && !storage_->Done() && !wasDead_) {
         storage_->Play(*me, session_.replication(), now);
         report_.storage = storage_->report();

@@ -19,6 +19,7 @@
 #include "app/bot_parties.h"
 #include "app/bot_chat.h"
 #include "app/bot_guilds.h"
+#include "app/bot_mall.h"
 #include "app/bot_storage.h"
 #include "app/bot_quests.h"
 #include "app/client_session.h"
@@ -60,6 +61,7 @@ struct BotReport {
     BotChatReport chat;         // with BotSettings::chat
     bool guildMember = false;   // its player is in the guild of the plan (--guilds)
     BotStorageReport storage;   // with BotSettings::storage
+    BotMallReport mall;         // with BotSettings::mall
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -103,6 +105,8 @@ struct BotSettings {
     std::vector<BotShop> shops;
     // Run the quest errand (bot_quests.h): kill quests from the town's quest givers, between the hunts.
     bool quests = false;
+    // Buy in the item mall whenever the coins cover an item (bot_mall.h).
+    bool mall = false;
 };
 
 class Bot {
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<BotCrafter> crafter_;
     BotParties parties_;
     std::unique_ptr<BotStorage> storage_;
+    std::unique_ptr<BotMall> mall_;
     std::string shopping_;  // the item being bought; empty: not shopping
     int64_t heldBefore_ = 0;
     bool buySent_ = false;

@@ -46,6 +46,7 @@ struct BotsFaceOptions {
     bool storage = false;
     bool shop = false;
     bool quests = false;
+    bool mall = false;
     std::string logLevel = "warning";
 };
 
@@ -90,7 +91,8 @@ std::string GuildNameFor(const std::string& prefix) {
 }
 
 // The end of the run: one line per bot that failed, then the totals.
-int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage) {
+int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage,
+           bool withMall) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
@@ -99,6 +101,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t questsAccepted = 0, questsCompleted = 0;
     int64_t experienceGained = 0, levelsGained = 0, goldGained = 0;
     BotStorageReport storage;
+    BotMallReport mall;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -126,6 +129,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         storage.itemsStored += r.storage.itemsStored;
         storage.itemsTakenBack += r.storage.itemsTakenBack;
         purchases += r.purchases;
+        mall.purchases += r.mall.purchases;
+        mall.coinsSpent += r.mall.coinsSpent;
         questsAccepted += r.questsAccepted;
         questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
@@ -168,6 +173,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
                     storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
                     storage.itemsTakenBack);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
+    if (withMall)
+        std::printf("item mall purchases: %u, coins spent: %lld\n", mall.purchases,
+                    static_cast<long long>(mall.coinsSpent));
     std::printf("quests accepted: %llu, completed: %llu\n", static_cast<unsigned long long>(questsAccepted),
                 static_cast<unsigned long long>(questsCompleted));
     for (const auto& [text, n] : errorCounts) std::printf("error (%d bot(s)): %s\n", n, text.c_str());
@@ -223,6 +231,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.guildPlan = guildPlan;
         s.guildFounder = i == 0;
         s.storage = o.storage;
+        s.mall = o.mall;
         s.storageKeeper = keeper;
         s.shop = o.shop;
         if (o.shop) s.shops = FindShops(*scene);
@@ -274,7 +283,7 @@ int RunBots(const BotsFaceOptions& o) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage);
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage, o.mall);
 }
 
 }  // namespace
@@ -302,6 +311,9 @@ Face AddBotsFace(CLI::App& app) {
                   "an item and take it back");
     cmd->add_flag("--quests", o->quests,
                   "each bot also takes kill quests from the town's quest givers, hunts for them and hands them in");
+    cmd->add_flag("--mall", o->mall,
+                  "each bot buys the cheapest item of the item mall whenever its coins cover it (coins come from coin "
+                  "orders, docs/operations.md)");
     cmd->add_option("--log-level", o->logLevel, "debug, info, warning, error or off")
         ->default_val("warning")
         ->check(LogLevelValidator());

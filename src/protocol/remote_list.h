@@ -57,8 +57,8 @@
     METHOD(43, CmdCraft, Command, Player, &Player::CmdCraft)                                    \
     METHOD(44, TargetCraftingSuccess, Target, Player, &Player::TargetCraftingSuccess)           \
     METHOD(45, TargetCraftingFailed, Target, Player, &Player::TargetCraftingFailed)             \
-    RESERVED(46, CmdEnterCoupon, Command, Player)                                               \
-    RESERVED(47, CmdUnlockItem, Command, Player)                                                \
+    METHOD(46, CmdEnterCoupon, Command, Player, &Player::CmdEnterCoupon)                        \
+    METHOD(47, CmdUnlockItem, Command, Player, &Player::CmdUnlockItem)                          \
     METHOD(48, CmdGuildInviteTarget, Command, Player, &Player::CmdGuildInviteTarget)            \
     METHOD(49, CmdGuildInviteAccept, Command, Player, &Player::CmdGuildInviteAccept)            \
     METHOD(50, CmdGuildInviteDecline, Command, Player, &Player::CmdGuildInviteDecline)          \

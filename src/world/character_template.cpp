@@ -78,6 +78,18 @@ void ReadEquipmentSlot(FieldReader& r, EquipmentInfo& slot) {
     });
 }
 
+// ---- the item mall: one category and its items ----
+void ReadItemMallCategory(FieldReader& r, ItemMallCategory& category) {
+    r.Read("category", category.category);
+    if (category.category.empty()) FailMissing(r, "category", "the label of the category's button");
+    r.ReadList<DefinitionRef<ScriptableItem>>("items", category.items,
+                                               [](FieldReader& item, DefinitionRef<ScriptableItem>& ref) {
+                                                   item.Read("item", ref);
+                                                   if (!ref.IsSet())
+                                                       FailMissing(item, "item", "the name of the item on offer");
+                                               });
+}
+
 }  // namespace
 
 void CharacterTemplate::Read(FieldReader& r) {
@@ -102,6 +114,9 @@ void CharacterTemplate::Read(FieldReader& r) {
         if (v.chat.maxLength < 1) chat.Fail("maxLength", "must be at least 1");
     });
     r.ReadList<EquipmentInfo>("equipmentInfo", equipmentInfo, ReadEquipmentSlot);
+    r.ReadList<ItemMallCategory>("itemMallCategories", v.itemMallCategories, ReadItemMallCategory);
+    r.Read("couponWaitSeconds", v.couponWaitSeconds);
+    if (!(v.couponWaitSeconds >= 0)) r.Fail("couponWaitSeconds", "must not be below 0");
 
     if (v.maxLevel < 1)
         r.Fail("maxLevel", "must be at least 1");

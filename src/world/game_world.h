@@ -170,6 +170,16 @@ public:
             saved();
     }
 
+    // Credits the character's unprocessed coin orders and runs `credited` on this thread with their
+    // amounts once the coins and the orders' marks are in the file together. The server's database sets
+    // it; a world without one has no orders.
+    using CoinOrdersFunction =
+        std::function<void(const std::string& character, std::function<void(const std::vector<int64_t>&)> credited)>;
+    void SetCoinOrders(CoinOrdersFunction orders) { coinOrders_ = std::move(orders); }
+    void FetchCoinOrders(const std::string& character, std::function<void(const std::vector<int64_t>&)> credited) {
+        if (coinOrders_) coinOrders_(character, std::move(credited));
+    }
+
     void SetRemoteCalls(RemoteCalls* calls) { calls_ = calls; }
     RemoteCalls* remoteCalls() const { return calls_; }
 
@@ -236,6 +246,7 @@ private:
     TovRespawn respawn_;
     std::vector<StartPosition> startPositions_;
     std::unordered_map<std::string, Player*> onlinePlayers_;
+    CoinOrdersFunction coinOrders_;
     PartySystem parties_{*this};
     std::unique_ptr<GuildSystem> guilds_;
     RemoteCalls* calls_ = nullptr;

@@ -205,9 +205,9 @@ public:
     // The same through the writer thread, for the game (database_coin_orders.cpp): the character's
     // unprocessed orders are looked up there; at a later Poll, when the character is still in the world,
     // their coins are added to its balance and one queued transaction marks them processed and writes the
-    // new balance, so the file never has one without the other. `credited` runs with the coins once that
-    // is in the file. An order on its way is not credited again by a check that runs meanwhile.
-    using CoinsCredited = std::function<void(int64_t coins)>;
+    // new balance, so the file never has one without the other. `credited` runs with the orders' amounts,
+    // in row order, once that is in the file. An order on its way is not credited again by a check that runs meanwhile.
+    using CoinsCredited = std::function<void(const std::vector<int64_t>& amounts)>;
     DbStatus QueueCoinOrders(const std::string& characterName, CoinsCredited credited = {});
 
     // The world's guild registry, which a load takes a member's guild from.

@@ -9,6 +9,7 @@
 // the checks that run meanwhile (every few seconds) do not credit it twice.
 #include <memory>
 
+#include "engine/core/rounding.h"
 #include "server/database/database_batch.h"
 #include "server/database/database_internal.h"
 #include "world/game_world.h"
@@ -40,27 +41,30 @@ void Database::CreditCoinOrders(const std::string& characterName, const std::vec
     Player& player = *online->second;
     auto mark = std::make_unique<SaveBatch>();
     std::vector<int64_t> ids;
+    std::vector<int64_t> amounts;
     int64_t total = 0;
     for (const CoinOrder& order : found) {
         if (!ordersInFlight_.insert(order.id).second) continue;
         ids.push_back(order.id);
-        total += order.coins;
+        amounts.push_back(order.coins);
+        total = SaturatingAdd(total, order.coins);
         mark->Add("UPDATE character_orders SET processed=1 WHERE orderid=@orderid").Bind("@orderid", order.id);
     }
     if (ids.empty()) return;
-    player.coins = player.coins.get() + total;
+    const int64_t before = player.coins.get();
+    player.coins = SaturatingAdd(before, total);
     mark->Add("UPDATE characters SET coins=@coins WHERE name=@name")
         .Bind("@coins", player.coins.get())
         .Bind("@name", player.name());
     mark->characters.push_back(player.name());
     mark->accounts.push_back(player.account);
-    const DbStatus queued = Queue("GrabCharacterOrders", std::move(mark), [this, ids, total, credited](const DbStatus& s) {
+    const DbStatus queued = Queue("GrabCharacterOrders", std::move(mark), [this, ids, amounts, credited](const DbStatus& s) {
         for (int64_t id : ids) ordersInFlight_.erase(id);
-        if (s && credited) credited(total);
+        if (s && credited) credited(amounts);
     });
     if (!queued) {
         // Not on its way to the file: take the coins back, the orders are found again next time.
-        player.coins = player.coins.get() - total;
+        player.coins = before;
         for (int64_t id : ids) ordersInFlight_.erase(id);
     }
 }

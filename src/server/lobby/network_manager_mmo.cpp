@@ -39,6 +39,11 @@ NetworkManagerMMO::NetworkManagerMMO(net::NetServer& server, GameWorld& world, D
         auto shared = std::make_shared<std::function<void()>>(std::move(saved));
         if (!database_.QueueSaveMany(players, true, [shared](const DbStatus&) { (*shared)(); }).ok()) (*shared)();
     });
+    // Coin orders go through the writer thread, so a check never waits for the file on this thread.
+    world_.SetCoinOrders([this](const std::string& character,
+                                std::function<void(const std::vector<int64_t>&)> credited) {
+        database_.QueueCoinOrders(character, std::move(credited));
+    });
     auto connected = std::move(server_.onConnected);
     server_.onConnected = [this, connected = std::move(connected)](net::Connection& c) {
         log::Info("connection {} ({}) opened", c.Id(), c.Address());
@@ -60,6 +65,7 @@ NetworkManagerMMO::~NetworkManagerMMO() {
     server_.onDisconnected = nullptr;
     replication_.onAddPlayer = nullptr;
     world_.SetSaveTogether(nullptr);
+    world_.SetCoinOrders(nullptr);
     if (saveTimer_) world_.timers().Cancel(*saveTimer_);
     if (pollTimer_) world_.timers().Cancel(*pollTimer_);
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);

@@ -32,6 +32,8 @@ void Player::ApplyTemplate(const PlayerTemplateValues& v) {
     interactionRange = v.interactionRange;
     inventorySize = v.inventorySize;
     chat.ApplySettings(v.chat);
+    itemMallCategories = v.itemMallCategories;
+    couponWaitSeconds = v.couponWaitSeconds;
 }
 
 // ---- derived values ----

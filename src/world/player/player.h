@@ -28,6 +28,7 @@
 //   player_chat.cpp        the chat channels (PlayerChat, a networked class of its own)
 //   player_storage.cpp     the account storage: items in and out, arranging, buying room, gold
 //   player_daily_rewards.cpp  earning the day's reward on entering the world, and claiming it
+//   player_item_mall.cpp   coin orders, buying in the item mall, coupons
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -45,6 +46,7 @@
 #include "world/entity.h"
 #include "world/equipment_info.h"
 #include "world/guild_record.h"
+#include "world/item_mall_category.h"
 #include "world/movement_rubberbanding.h"
 #include "world/party_record.h"
 #include "world/player/player_chat.h"
@@ -72,6 +74,8 @@ struct PlayerTemplateValues {
     float interactionRange = 4;
     int32_t inventorySize = 30;
     PlayerChatSettings chat;
+    std::vector<ItemMallCategory> itemMallCategories;
+    float couponWaitSeconds = 3;
 };
 
 // What the client's animation controllers read; set every frame after all updates.
@@ -187,6 +191,9 @@ public:
     float combatLogoutDelay = 5;
     // How long an invitation to a party keeps the inviter from the next risky action.
     float partyInviteWaitSeconds = 3;
+    // The item mall's offer (the class template's) and the pause after a coupon (nextRiskyActionTime).
+    std::vector<ItemMallCategory> itemMallCategories;
+    float couponWaitSeconds = 3;
 
     // ---- trading (player_trading.cpp) ----
     // The exchange whose save this player waits for: it stays "TRADING" until both characters are in
@@ -321,6 +328,20 @@ public:
     // Doubles the experience of solo kills while the character stays in the world, when the inventory
     // holds the multiplier item (player_experience.cpp). Not stored: a character enters the world at 1.
     void CmdIncreaseExpMultiplier();
+
+    // ---- the item mall (player_item_mall.cpp); every argument is untrusted ----
+    // Seconds between two coin order checks of a player in the world; the first one after as long.
+    static constexpr double kCoinOrderInterval = 5;
+    // Credits the character's unprocessed coin orders (through the world's database): one log line and
+    // one info line per order once its coins are in the file.
+    void ProcessCoinOrders();
+    // Buys one unit of item `itemIndex` of category `categoryIndex` for its itemMallPrice in coins. A
+    // refusal is silent for the player and leaves a log line.
+    void CmdUnlockItem(int32_t categoryIndex, int32_t itemIndex);
+    // Records the coupon text in the log for the operator, at most once per couponWaitSeconds.
+    void CmdEnterCoupon(const std::string& coupon);
+    // Hook member: after a purchase, switches the experience multiplier on when the item is held.
+    void OnItemPurchased_Example();
 
     // ---- guilds (player_guild.cpp); every argument is untrusted, a refused command does nothing ----
     bool InGuild() const { return guild.get().InUse(); }

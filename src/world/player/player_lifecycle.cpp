@@ -23,7 +23,9 @@ void Player::OnServerStarted() {
     for (int32_t i = 0; i < tradeOfferItems.Count(); ++i)
         if (tradeOfferItems[i] != -1) tradeOfferItems.Set(i, -1);
     while (tradeOfferItems.Count() < kTradeOfferSlots) tradeOfferItems.Add(-1);
-    // (The coin order check of the item mall starts here with the item mall.)
+    if (HasWorld())
+        world().timers().Every(Now(), kCoinOrderInterval, kCoinOrderInterval, [this] { ProcessCoinOrders(); },
+                               timerOwner());
     InvokePlayerHooks("OnServerStarted_");
 }
 
@@ -89,6 +91,8 @@ void RegisterPlayerHooks() {
                            [](Player& p) { p.OnLevelUp_Example(); });
     hooks.Register<Player>(Player::kClassName, "OnServerStarted_", "OnServerStarted_DailyReward",
                            [](Player& p) { p.OnServerStarted_DailyReward(); });
+    hooks.Register<Player>(Player::kClassName, "OnItemPurchased_", "OnItemPurchased_Example",
+                           [](Player& p) { p.OnItemPurchased_Example(); });
 }
 
 }  // namespace dm

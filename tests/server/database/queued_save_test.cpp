@@ -175,8 +175,8 @@ TEST_F(QueuedSaveTest, CoinOrdersAreCreditedOnceWithTheirMarkingAndTheBalanceInO
         "INSERT INTO character_orders (character, coins, processed) VALUES ('Ben', 7, 0);"
         "INSERT INTO character_orders (character, coins, processed) VALUES ('Ann', 250, 0);");
     ann.coins = 5;
-    std::vector<int64_t> credited;
-    const auto record = [&](int64_t coins) { credited.push_back(coins); };
+    std::vector<std::vector<int64_t>> credited;
+    const auto record = [&](const std::vector<int64_t>& amounts) { credited.push_back(amounts); };
     // Two checks before either is done, and a shop holding the lock: both calls come back at once.
     shop.Exec("BEGIN IMMEDIATE");
     ASSERT_TRUE(db->QueueCoinOrders("Ann", record).ok());
@@ -186,7 +186,7 @@ TEST_F(QueuedSaveTest, CoinOrdersAreCreditedOnceWithTheirMarkingAndTheBalanceInO
     EXPECT_EQ(ann.coins.get(), 5);
     shop.Exec("COMMIT");
     ASSERT_TRUE(db->Flush(30s).empty());
-    EXPECT_EQ(credited, std::vector<int64_t>{350});
+    EXPECT_EQ(credited, (std::vector<std::vector<int64_t>>{{100, 250}}));
     EXPECT_EQ(ann.coins.get(), 355);
     EXPECT_EQ(Stored("SELECT group_concat(character || ':' || processed, ' ') FROM character_orders"),
               "Ann:1 Ben:0 Ann:1");
@@ -199,7 +199,7 @@ TEST_F(QueuedSaveTest, CoinOrdersAreCreditedOnceWithTheirMarkingAndTheBalanceInO
     shop.Exec("INSERT INTO character_orders (character, coins, processed) VALUES ('Ann', 8000000000, 0)");
     ASSERT_TRUE(db->QueueCoinOrders("Ann", record).ok());
     ASSERT_TRUE(db->Flush(30s).empty());
-    EXPECT_EQ(credited, (std::vector<int64_t>{350, 8000000000}));
+    EXPECT_EQ(credited, (std::vector<std::vector<int64_t>>{{100, 250}, {8000000000}}));
     EXPECT_EQ(Stored("SELECT coins FROM characters WHERE name='Ann'"), "8000000355");
 
     // A character that left before its orders were found gets them at its next stay.

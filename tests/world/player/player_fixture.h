@@ -44,6 +44,7 @@ inline const std::map<std::string, std::string> kPlayerContent = {
      R"({"kind": "TestArmor", "healthBonus": 20, "manaBonus": 10, "damageBonus": 50, "defenseBonus": 30,
          "blockChanceBonus": 0.05, "criticalChanceBonus": 0.1})"},
     {"items/Pebble.json", R"({"kind": "ScriptableItem", "maxStack": 10})"},
+    {"items/Charm.json", R"({"kind": "ScriptableItem", "maxStack": 5, "itemMallPrice": 50})"},
     {"items/Pet.json", R"({"kind": "TestPet"})"},
     {"items/Tonic.json",
      R"({"kind": "ScriptableItem", "maxStack": 20, "buyPrice": 12, "sellPrice": 3, "sellable": true})"},
