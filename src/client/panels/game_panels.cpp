@@ -42,7 +42,8 @@ GamePanels::GamePanels(Hud& hud)
       npcTrading(hud.Add<UINpcTrading>(hud.windows())),
       npcRevive(hud.Add<UINpcRevive>(hud.windows())),
       respawnSave(hud.Add<UIRespawnSave>(hud.windows())),
-      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)) {
+      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)),
+      upgrade(hud.Add<UIUpgrade>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());
@@ -52,6 +53,11 @@ GamePanels::GamePanels(Hud& hud)
                             [](const Player&, const Npc& npc) { return npc.offersGuildManagement; },
                             [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
     npcDialogue.onStorage = [this] { storage.Open(); };
+    npcDialogue.onUpgrade = [this] {
+        upgrade.Open();
+        inventory.panel.Show();
+    };
+    upgrade.Register(hud.dragAndDrop());
     AddNpcServices();
     npcDialogue.AddService({"Quests", [](const Npc&) { return std::string("Quests"); },
                             [](const Player& p, const Npc& npc) { return !npc.QuestsVisibleFor(p).empty(); },

@@ -9,7 +9,8 @@
 // target panel's guild invite button, the guild window G, the invitation popup and the guild management
 // window that the dialogue's guild button opens, then the storage opened at its keeper, the
 // daily-rewards calendar, the NPC's trading, revive and respawn-save windows, and the NPC's quests (the
-// dialogue's quests button opens it; the quest log Q comes after the character window). The item and
+// dialogue's quests button opens it; the quest log Q comes after the character window), and the item
+// upgrade window that the dialogue's upgrade button opens with the inventory. The item and
 // quest popups are in front of them all.
 // The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
@@ -32,6 +33,7 @@
 #include "client/panels/ui_inventory.h"
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
+#include "client/panels/ui_upgrade.h"
 #include "client/panels/ui_loot.h"
 #include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_npc_dialogue.h"
@@ -100,6 +102,7 @@ public:
     UINpcRevive& npcRevive;
     UIRespawnSave& respawnSave;
     UINpcQuests& npcQuests;
+    UIUpgrade& upgrade;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;
