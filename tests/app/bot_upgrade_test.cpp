@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "content/content.h"
 #include "support/server_harness.h"
+#include "support/temp_dir.h"  // SourceDir
 
 namespace dm {
 namespace {
