@@ -49,6 +49,7 @@ Bot::Bot(BotSettings settings)
     if (settings_.guildPlan) guilds_ = std::make_unique<BotGuilds>(settings_.guildPlan, settings_.guildFounder);
     if (settings_.storage) storage_ = std::make_unique<BotStorage>(settings_.storageKeeper);
     if (settings_.mall) mall_ = std::make_unique<BotMall>();
+    if (settings_.upgrade) upgrade_ = std::make_unique<BotUpgrade>();
 }
 
 bool Bot::Start() {
@@ -105,6 +106,11 @@ void Bot::Frame() {
         storage_->Play(*me, session_.replication(), now);
         report_.storage = storage_->report();
         return;
+    }
+    if (upgrade_ && !wasDead_) {
+        const bool busy = upgrade_->Play(*me, session_.replication(), now);
+        report_.upgrade = upgrade_->report();
+        if (busy) return;
     }
     Play(*me, now);
 }

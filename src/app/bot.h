@@ -21,6 +21,7 @@
 #include "app/bot_guilds.h"
 #include "app/bot_mall.h"
 #include "app/bot_storage.h"
+#include "app/bot_upgrade.h"
 #include "app/bot_quests.h"
 #include "app/client_session.h"
 #include "app/hunting_grounds.h"
@@ -62,6 +63,7 @@ struct BotReport {
     bool guildMember = false;   // its player is in the guild of the plan (--guilds)
     BotStorageReport storage;   // with BotSettings::storage
     BotMallReport mall;         // with BotSettings::mall
+    BotUpgradeReport upgrade;   // with BotSettings::upgrade
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -100,6 +102,8 @@ struct BotSettings {
     // the scene places one there.
     bool storage = false;
     std::optional<Vector3> storageKeeper;
+    // Upgrade an item whenever the bag holds one and a rune it takes (BotUpgrade).
+    bool upgrade = false;
     // Buy arrows (an Archer below 30) or small health potions (up to ten) at a merchant of `shops`.
     bool shop = false;
     std::vector<BotShop> shops;
@@ -183,6 +187,7 @@ private:
     BotParties parties_;
     std::unique_ptr<BotStorage> storage_;
     std::unique_ptr<BotMall> mall_;
+    std::unique_ptr<BotUpgrade> upgrade_;
     std::string shopping_;  // the item being bought; empty: not shopping
     int64_t heldBefore_ = 0;
     bool buySent_ = false;

@@ -44,6 +44,7 @@ struct BotsFaceOptions {
     bool chat = false;
     bool guilds = false;
     bool storage = false;
+    bool upgrade = false;
     bool shop = false;
     bool quests = false;
     bool mall = false;
@@ -92,7 +93,7 @@ std::string GuildNameFor(const std::string& prefix) {
 
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage,
-           bool withMall) {
+           bool withMall, bool withUpgrade) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
@@ -101,7 +102,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t questsAccepted = 0, questsCompleted = 0;
     int64_t experienceGained = 0, levelsGained = 0, goldGained = 0;
     BotStorageReport storage;
-    BotMallReport mall;
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage,
+                  o.mall, o.upgrade);
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -128,6 +130,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         storage.withdrawals += r.storage.withdrawals;
         storage.itemsStored += r.storage.itemsStored;
         storage.itemsTakenBack += r.storage.itemsTakenBack;
+        upgrade.attempts += r.upgrade.attempts;
+        upgrade.successes += r.upgrade.successes;
+        upgrade.failures += r.upgrade.failures;
         purchases += r.purchases;
         mall.purchases += r.mall.purchases;
         mall.coinsSpent += r.mall.coinsSpent;
@@ -172,6 +177,9 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
                     "taken back: %u\n",
                     storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
                     storage.itemsTakenBack);
+    if (withUpgrade)
+        std::printf("upgrade attempts: %u, successful: %u, failed: %u\n", upgrade.attempts, upgrade.successes,
+                    upgrade.failures);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
     if (withMall)
         std::printf("item mall purchases: %u, coins spent: %lld\n", mall.purchases,
@@ -233,6 +241,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.storage = o.storage;
         s.mall = o.mall;
         s.storageKeeper = keeper;
+        s.upgrade = o.upgrade;
         s.shop = o.shop;
         if (o.shop) s.shops = FindShops(*scene);
         s.quests = o.quests;
@@ -283,7 +292,8 @@ int RunBots(const BotsFaceOptions& o) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage, o.mall);
+    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage,
+                  o.mall, o.upgrade);
 }
 
 }  // namespace
@@ -309,6 +319,9 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--storage", o->storage,
                   "before hunting, claim the daily reward and use the storage: buy room, deposit and withdraw gold, store "
                   "an item and take it back");
+    cmd->add_flag("--upgrade", o->upgrade,
+                  "whenever the bag holds an enchantable item and a rune it takes, send an upgrade attempt with the "
+                  "gems it carries");
     cmd->add_flag("--quests", o->quests,
                   "each bot also takes kill quests from the town's quest givers, hunts for them and hands them in");
     cmd->add_flag("--mall", o->mall,

@@ -60,6 +60,21 @@ public:
     // worn.
     virtual std::optional<std::string> EquipmentCategory() const { return std::nullopt; }
 
+    // ---- item upgrading ----
+    // Equipment's upgrade data: whether runes can be inserted, the runes it accepts, its level.
+    struct UpgradeTarget {
+        bool canEnchant = false;
+        const std::vector<DefinitionRef<ScriptableItem>>* runes = nullptr;
+        int32_t minLevel = 0;
+    };
+    virtual std::optional<UpgradeTarget> Upgradable() const { return std::nullopt; }
+    // A gem's type (the window slot it goes to, minus one) and the chance factor it adds.
+    struct UpgradeGem {
+        int32_t gemType = 0;
+        float gemChanceIncrease = 0;
+    };
+    virtual std::optional<UpgradeGem> Gem() const { return std::nullopt; }
+
     // ---- use from the inventory ----
     // The usable kinds (world/items) give these their meaning; a plain item can be neither used nor
     // equipped. `inventoryIndex` is the slot of `player`'s inventory that holds the item.

@@ -104,6 +104,6 @@
     METHOD(90, CmdMoved, Command, Player, &Player::CmdMoved)                                    \
     METHOD(91, RpcWarpRubberbanding, Broadcast, Player, &Player::RpcWarp)                       \
     METHOD(92, TargetResetMovement, Target, Player, &Player::TargetResetMovement)               \
-    RESERVED(93, CmdUpgradeItem, Command, Player)                                               \
-    RESERVED(94, TargetUpgradeResult, Target, Player)                                           \
+    METHOD(93, CmdUpgradeItem, Command, Player, &Player::CmdUpgradeItem)                        \
+    METHOD(94, TargetUpgradeResult, Target, Player, &Player::TargetUpgradeResult)               \
     METHOD(260, TargetTradePartnerOffer, Target, Player, &Player::TargetTradePartnerOffer)

@@ -5,6 +5,7 @@
 #include "world/daily_reward_settings.h"
 #include "world/entity_template.h"
 #include "world/storage_settings.h"
+#include "world/upgrade_bonus.h"
 
 namespace dm {
 
@@ -160,6 +161,10 @@ void RegisterPlayerKinds() {
     kinds.Add<StorageSettings, StorageSettings>("StorageSettings");
     kinds.AddFamily<TovDaily>();
     kinds.Add<TovDaily, TovDaily>("TovDaily");
+    // The scene's rune table and chances; every slot's upgrade bonus reads them from here on.
+    kinds.AddFamily<UpgradeSettings>();
+    kinds.Add<UpgradeSettings, UpgradeSettings>("Upgrade");
+    UseUpgradeSettings(nullptr);
 }
 
 }  // namespace dm

@@ -43,7 +43,8 @@ GamePanels::GamePanels(Hud& hud)
       npcRevive(hud.Add<UINpcRevive>(hud.windows())),
       respawnSave(hud.Add<UIRespawnSave>(hud.windows())),
       npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)),
-      itemMall(hud.Add<UIItemMall>(hud.windows(), itemPopup, inventory)) {
+      itemMall(hud.Add<UIItemMall>(hud.windows(), itemPopup, inventory)),
+      upgrade(hud.Add<UIUpgrade>(hud.windows())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());
@@ -53,6 +54,11 @@ GamePanels::GamePanels(Hud& hud)
                             [](const Player&, const Npc& npc) { return npc.offersGuildManagement; },
                             [this](const HudFrame&, Npc&) { npcGuildManagement.Show(); }});
     npcDialogue.onStorage = [this] { storage.Open(); };
+    npcDialogue.onUpgrade = [this] {
+        upgrade.Open();
+        inventory.panel.Show();
+    };
+    upgrade.Register(hud.dragAndDrop());
     AddNpcServices();
     npcDialogue.AddService({"Quests", [](const Npc&) { return std::string("Quests"); },
                             [](const Player& p, const Npc& npc) { return !npc.QuestsVisibleFor(p).empty(); },

@@ -10,7 +10,7 @@
 // window that the dialogue's guild button opens, then the storage opened at its keeper, the
 // daily-rewards calendar, the NPC's trading, revive and respawn-save windows, and the NPC's quests (the
 // dialogue's quests button opens it; the quest log Q comes after the character window), and the item
-// mall X. The item and
+// mall X, and the upgrade window that the dialogue's upgrade button opens with the inventory. The item and
 // quest popups are in front of them all.
 // The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
@@ -34,6 +34,7 @@
 #include "client/panels/ui_item_mall.h"
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
+#include "client/panels/ui_upgrade.h"
 #include "client/panels/ui_loot.h"
 #include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_npc_dialogue.h"
@@ -103,6 +104,7 @@ public:
     UIRespawnSave& respawnSave;
     UINpcQuests& npcQuests;
     UIItemMall& itemMall;
+    UIUpgrade& upgrade;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

@@ -1,5 +1,7 @@
 #include "client/panels/ui_npc_dialogue.h"
 
+#include <algorithm>
+
 #include "engine/core/hooks.h"
 #include "world/npc/npc.h"
 
@@ -11,7 +13,8 @@ UINpcDialogue::UINpcDialogue(ui::Widget& parent)
       welcome(panel.Add<ui::Text>("Welcome")),
       buttons(panel.Add<ui::Widget>("Services")),
       respawnSaveButton(AddHookButton("RespawnSave", "Save respawn point")),
-      storageButton(AddHookButton("Storage", "Storage")) {
+      storageButton(AddHookButton("Storage", "Storage")),
+      upgradeButton(AddHookButton("Upgrade", "Upgrade")) {
     RegisterNpcDialogueHooks();
     panel.SetAnchor(ui::Anchor::Left);
     panel.position = {20, 0};
@@ -108,11 +111,28 @@ void UINpcDialogue::Update_Storage() {
     };
 }
 
+void UINpcDialogue::Update_Upgrade() {
+    Npc* at = npc();
+    const Player* player = frame().player();
+    upgradeButton.visible = at && at->Upgrade && player->level.get() >= at->CharacterLevelRequiredForEnchantments &&
+                            (!at->CharacterClassRequired ||
+                             std::find(at->CharacterClass.begin(), at->CharacterClass.end(), player->className) !=
+                                 at->CharacterClass.end());
+    if (!upgradeButton.visible) return;
+    upgradeButton.onClick = [this, frame = frame()] {
+        if (!NpcTargetInReach(*frame.player())) return;
+        if (onUpgrade) onUpgrade();
+        Close();
+    };
+}
+
 void RegisterNpcDialogueHooks() {
     Hooks().Register<UINpcDialogue>(UINpcDialogue::kClassName, "Update_", "Update_RespawnSave",
                                     [](UINpcDialogue& d) { d.Update_RespawnSave(); });
     Hooks().Register<UINpcDialogue>(UINpcDialogue::kClassName, "Update_", "Update_Storage",
                                     [](UINpcDialogue& d) { d.Update_Storage(); });
+    Hooks().Register<UINpcDialogue>(UINpcDialogue::kClassName, "Update_", "Update_Upgrade",
+                                    [](UINpcDialogue& d) { d.Update_Upgrade(); });
 }
 
 }  // namespace dm

@@ -72,11 +72,18 @@ public:
     // its characterLevelRequired.
     void Update_Storage();
 
+    // What the upgrade button does (the upgrade window and the inventory open).
+    std::function<void()> onUpgrade;
+    // Hook member: the upgrade button, shown at an NPC with the upgrade service to a player of at least
+    // its CharacterLevelRequiredForEnchantments and, when it names classes, of one of them.
+    void Update_Upgrade();
+
     ui::Panel& panel;
     ui::Text& welcome;
     ui::Widget& buttons;  // the service buttons, in order, one under the other
     ui::Button& respawnSaveButton;
     ui::Button& storageButton;
+    ui::Button& upgradeButton;
 
     static constexpr float kButtonHeight = 28;
     static constexpr float kSpacing = 4;
@@ -94,7 +101,8 @@ private:
     HudFrame frame_;
 };
 
-// Registers UINpcDialogue's hook members: Update_RespawnSave, Update_Storage. Repeating it changes nothing.
+// Registers UINpcDialogue's hook members: Update_RespawnSave, Update_Storage,
+// Update_Upgrade. Repeating it changes nothing.
 void RegisterNpcDialogueHooks();
 
 }  // namespace dm

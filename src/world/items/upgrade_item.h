@@ -15,6 +15,7 @@ public:
     float GemChanceIncrease = 0;  // fraction added to an upgrade's chance of success
 
     void Read(FieldReader& reader) override;
+    std::optional<UpgradeGem> Gem() const override { return UpgradeGem{GemType, GemChanceIncrease}; }
 };
 
 }  // namespace dm

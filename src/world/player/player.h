@@ -210,6 +210,16 @@ public:
     // command's copy on the server.
     std::vector<int32_t> craftingIndices = std::vector<int32_t>(kRecipeSize, -1);
     CraftingState craftingState = CraftingState::None;  // client only
+    // ---- item upgrade (player_upgrade.cpp) ----
+    // The outcome of the last upgrade request; client only, the window shows it when `upgradeResults`
+    // moves on.
+    struct UpgradeResult {
+        std::string message;
+        bool success = false;
+        std::string announcement;  // what the window submits to the chat input; empty for none
+    };
+    UpgradeResult upgradeResult;
+    uint64_t upgradeResults = 0;
     // The inviter's pause after a guild invitation (nextRiskyActionTime).
     float guildInviteWaitSeconds = 3;
 
@@ -314,6 +324,14 @@ public:
     void CmdCraft(const std::vector<int32_t>& indices);
     void TargetCraftingSuccess();
     void TargetCraftingFailed();
+
+    // ---- item upgrade (player_upgrade.cpp) ----
+    // Six inventory indices (-1: empty), each a non-empty slot, none twice, each of a kind its window
+    // slot takes.
+    bool UpgradeSelectionValid(const std::vector<int32_t>& indices) const;
+    // One attempt with the window's six entries; always answered with TargetUpgradeResult.
+    void CmdUpgradeItem(const std::vector<int32_t>& indices);
+    void TargetUpgradeResult(const std::string& message, bool success, const std::string& announcement);
 
     // ---- commands; every argument is untrusted (player_commands.cpp) ----
     void CmdUseSkill(int32_t skillIndex);
