@@ -102,8 +102,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t questsAccepted = 0, questsCompleted = 0;
     int64_t experienceGained = 0, levelsGained = 0, goldGained = 0;
     BotStorageReport storage;
-    return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage,
-                  o.mall, o.upgrade);
+    BotMallReport mall;
+    BotUpgradeReport upgrade;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
