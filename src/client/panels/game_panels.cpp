@@ -42,7 +42,10 @@ GamePanels::GamePanels(Hud& hud)
       npcTrading(hud.Add<UINpcTrading>(hud.windows())),
       npcRevive(hud.Add<UINpcRevive>(hud.windows())),
       respawnSave(hud.Add<UIRespawnSave>(hud.windows())),
-      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)) {
+      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)),
+      minimap(hud.Add<UIMinimap>(hud.layer())),
+      map(hud.Add<MapScreen>(hud.windows())),
+      mapButton(hud.Add<MapButton>(hud.layer(), map)) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());

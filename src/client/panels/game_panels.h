@@ -10,7 +10,7 @@
 // window that the dialogue's guild button opens, then the storage opened at its keeper, the
 // daily-rewards calendar, the NPC's trading, revive and respawn-save windows, and the NPC's quests (the
 // dialogue's quests button opens it; the quest log Q comes after the character window). The item and
-// quest popups are in front of them all.
+// quest popups are in front of them all. The minimap, the map window and its button come last.
 // The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
@@ -32,6 +32,8 @@
 #include "client/panels/ui_inventory.h"
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
+#include "client/panels/map_screen.h"
+#include "client/panels/ui_minimap.h"
 #include "client/panels/ui_loot.h"
 #include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_npc_dialogue.h"
@@ -100,6 +102,9 @@ public:
     UINpcRevive& npcRevive;
     UIRespawnSave& respawnSave;
     UINpcQuests& npcQuests;
+    UIMinimap& minimap;
+    MapScreen& map;
+    MapButton& mapButton;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;
