@@ -5,6 +5,8 @@
 //                quests, crafting, party, guild, daily, settings, map
 //   close NAME   closes it again
 //   dismiss      closes the narrative window of a first start
+//   check-layout fails when an open window leaves the screen or covers a control of the HUD (joystick,
+//                attack and menu buttons, skillbar, portrait, bars, minimap, map button)
 #include "client/window/window_script.h"
 
 namespace dm {
