@@ -45,7 +45,9 @@ GamePanels::GamePanels(Hud& hud)
       npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)),
       minimap(hud.Add<UIMinimap>(hud.layer())),
       map(hud.Add<MapScreen>(hud.windows())),
-      mapButton(hud.Add<MapButton>(hud.layer(), map)) {
+      mapButton(hud.Add<MapButton>(hud.layer(), map, minimap.panel)) {
+    minimap.giveWayTo = &partyHud.panel;
+    minimap.limit = &hud.attack().button();
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());

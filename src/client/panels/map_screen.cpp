@@ -119,10 +119,11 @@ void MapScreen::Refresh(const HudFrame& frame) {
     dots_.End();
 }
 
-MapButton::MapButton(ui::Widget& parent, MapScreen& map)
+MapButton::MapButton(ui::Widget& parent, MapScreen& map, const ui::Widget& minimap)
     : HudPanel(parent.Add<ui::Button>("MapButton", "Map"), Shown::WithPlayer),
       button(Root<ui::Button>()),
-      map_(map) {
+      map_(map),
+      minimap_(minimap) {
     // Left of the minimap's zoom buttons, under the latency.
     button.SetAnchor(ui::Anchor::TopRight);
     button.position = {-(8 + 150 + 4 + 28 + 6), 30};
@@ -130,6 +131,7 @@ MapButton::MapButton(ui::Widget& parent, MapScreen& map)
 }
 
 void MapButton::Refresh(const HudFrame& frame) {
+    button.position.y = minimap_.position.y;
     button.onClick = [this, frame] { map_.ToggleMapScreen(frame.player()); };
     if (frame.KeyDown(key)) map_.ToggleMapScreen(frame.player());
 }

@@ -61,7 +61,8 @@ private:
 // The map button beside the minimap, shown once there is a local player; it and the M key toggle the map.
 class MapButton : public HudPanel {
 public:
-    MapButton(ui::Widget& parent, MapScreen& map);
+    // Left of the minimap's zoom buttons, at the minimap's height.
+    MapButton(ui::Widget& parent, MapScreen& map, const ui::Widget& minimap);
 
     ui::Button& button;
     ui::KeyCode key = ui::KeyCode::M;
@@ -69,6 +70,7 @@ public:
 private:
     void Refresh(const HudFrame& frame) override;
     MapScreen& map_;
+    const ui::Widget& minimap_;
 };
 
 }  // namespace dm

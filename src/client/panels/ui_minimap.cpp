@@ -45,6 +45,12 @@ void UIMinimap::Refresh(const HudFrame& frame) {
     const Player& player = *frame.player();
     const std::string surface = SurfaceUnder(player);
     panel.visible = surface == kRiverPlainsSurface || surface == kForsakenCanyonSurface;
+    // The rectangles are those of the last layout: a frame late when the party changes.
+    float top = 30;
+    if (giveWayTo && giveWayTo->VisibleInHierarchy() && giveWayTo->ScreenRect().h > 0)
+        top = giveWayTo->ScreenRect().y + giveWayTo->ScreenRect().h + 8;
+    panel.position.y = top;
+    if (limit && limit->VisibleInHierarchy() && top + panel.size.y > limit->ScreenRect().y - 8) panel.visible = false;
     if (!panel.visible) return;
     plusButton.onClick = [this] { ZoomIn(); };
     minusButton.onClick = [this] { ZoomOut(); };

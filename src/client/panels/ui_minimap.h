@@ -2,7 +2,8 @@
 // UIMinimap: the ground around the local player seen from above, in the top right corner under the
 // latency, with the entities near it as dots. Shown only while the player stands on one of the mapped
 // regions; the plus button zooms in and the minus button out, in steps, between zoomMin and zoomMax
-// (metres from the middle to an edge: the orthographic size of a camera looking straight down).
+// (metres from the middle to an edge: the orthographic size of a camera looking straight down). It
+// stands under the party HUD while that shows members.
 #include <algorithm>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     float zoomMax = 50;
     float zoomStepSize = 5;
     float orthographicSize = 25;
+    // The party HUD shares the top right corner: the minimap stands below it, and hides where that would
+    // bring it down onto `limit` (the attack button) on a short screen.
+    const ui::Widget* giveWayTo = nullptr;
+    const ui::Widget* limit = nullptr;
 
     ui::Widget& panel;
     ui::Widget& view;  // the ground, clipped to the square

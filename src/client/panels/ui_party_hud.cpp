@@ -23,7 +23,7 @@ UIPartyHUD::UIPartyHUD(ui::Widget& parent)
     // Two columns under the latency, clear of the target panel in the middle and the attack button below,
     // so that seven others fit a phone's screen.
     panel.SetAnchor(ui::Anchor::TopRight);
-    panel.position = {-8, 188};  // under the minimap
+    panel.position = {-8, 32};
     panel.size = {0, 0};
     panel.layout = ui::Layout::Grid;
     panel.columns = 2;

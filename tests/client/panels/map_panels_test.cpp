@@ -11,7 +11,7 @@ namespace {
 
 class MapPanelsTest : public test::PanelTest {
 protected:
-    MapPanelsTest() : minimap(ui.Root()), map(ui.Root()), button(ui.Root(), map) {}
+    MapPanelsTest() : minimap(ui.Root()), map(ui.Root()), button(ui.Root(), map, minimap.panel) {}
     void Frame(bool withPlayer = true) {
         const HudFrame frame = PanelTest::Frame(withPlayer);
         minimap.Update(frame);
