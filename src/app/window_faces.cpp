@@ -5,6 +5,7 @@
 #include "app/faces.h"
 #include "app/host_session.h"
 #include "app/login_flow_screen.h"
+#include "app/panel_script.h"
 #include "app/session_script.h"
 #include "app/session_window.h"
 #include "client/window/game_window.h"
@@ -37,7 +38,7 @@ GameWindowOptions WindowOptionsFrom(const WindowFaceOptions& o) {
 
 // The script of --script, with the session's verbs when there is a session; nullopt, the reason printed,
 // when the file cannot be read or a step is wrong.
-std::optional<WindowScript> LoadScript(const std::string& file, GameSession* session) {
+std::optional<WindowScript> LoadScript(const std::string& file, GameSession* session, WorldScreen* world) {
     std::ifstream in(file);
     if (!in) {
         log::Error("the script {} could not be read", file);
@@ -48,6 +49,7 @@ std::optional<WindowScript> LoadScript(const std::string& file, GameSession* ses
     std::string error;
     std::optional<WindowScript> script = WindowScript::Parse(text.str(), error);
     if (script && session) AddSessionVerbs(*script, *session);
+    if (script && world) AddPanelVerbs(*script, *world);
     if (script) error = script->Validate();
     if (!error.empty()) {
         log::Error("{}: {}", file, error);
@@ -57,11 +59,11 @@ std::optional<WindowScript> LoadScript(const std::string& file, GameSession* ses
 }
 
 // Runs the screen in the window, under the script when there is one; exit code 2 for a bad script.
-int RunWindow(Screen& screen, const WindowFaceOptions& o, GameSession* session) {
+int RunWindow(Screen& screen, const WindowFaceOptions& o, GameSession* session, WorldScreen* world = nullptr) {
     GameWindowOptions options = WindowOptionsFrom(o);
     std::optional<WindowScript> script;
     if (!o.script.empty()) {
-        script = LoadScript(o.script, session);
+        script = LoadScript(o.script, session, world);
         if (!script) return 2;
         options.script = &*script;
     }
@@ -98,7 +100,7 @@ int RunSessionWindow(GameSession& session, const WindowFaceOptions& o) {
     // Until the player exists the camera rests on the town, where new characters start.
     if (const SceneDefinition* scene = session.scene(); scene && !scene->startPositions.empty())
         screen.SetIdleFocus(scene->startPositions.front().position, CameraMMO().distance);
-    const int exitCode = RunWindow(screen, o, &session);
+    const int exitCode = RunWindow(screen, o, &session, &screen);
     if (exitCode != 0 && !session.error().empty()) log::Error("{}", session.error());
     return exitCode;
 }

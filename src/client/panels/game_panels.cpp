@@ -44,7 +44,12 @@ GamePanels::GamePanels(Hud& hud)
       respawnSave(hud.Add<UIRespawnSave>(hud.windows())),
       npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)),
       itemMall(hud.Add<UIItemMall>(hud.windows(), itemPopup, inventory)),
-      upgrade(hud.Add<UIUpgrade>(hud.windows())) {
+      upgrade(hud.Add<UIUpgrade>(hud.windows())),
+      minimap(hud.Add<UIMinimap>(hud.layer())),
+      map(hud.Add<MapScreen>(hud.windows())),
+      mapButton(hud.Add<MapButton>(hud.layer(), map, minimap.panel)) {
+    minimap.giveWayTo = &partyHud.panel;
+    minimap.limit = &hud.attack().button();
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());

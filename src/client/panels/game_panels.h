@@ -11,7 +11,7 @@
 // daily-rewards calendar, the NPC's trading, revive and respawn-save windows, and the NPC's quests (the
 // dialogue's quests button opens it; the quest log Q comes after the character window), and the item
 // mall X, and the upgrade window that the dialogue's upgrade button opens with the inventory. The item and
-// quest popups are in front of them all.
+// quest popups are in front of them all. The minimap, the map window and its button come last.
 // The item panels' slot drops are
 // registered on the Hud's drag-and-drop handlers.
 #include "client/panels/item_drag_and_drop.h"
@@ -35,6 +35,8 @@
 #include "client/panels/ui_item_popup.h"
 #include "client/panels/ui_latency.h"
 #include "client/panels/ui_upgrade.h"
+#include "client/panels/map_screen.h"
+#include "client/panels/ui_minimap.h"
 #include "client/panels/ui_loot.h"
 #include "client/panels/ui_npc_quests.h"
 #include "client/panels/ui_npc_dialogue.h"
@@ -105,6 +107,9 @@ public:
     UINpcQuests& npcQuests;
     UIItemMall& itemMall;
     UIUpgrade& upgrade;
+    UIMinimap& minimap;
+    MapScreen& map;
+    MapButton& mapButton;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

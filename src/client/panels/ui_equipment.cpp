@@ -38,7 +38,8 @@ UIEquipment::UIEquipment(ui::Widget& parent, UIItemPopup& popup)
     category.size = {56, 16};
     category.align = ui::TextAlign::Center;
     category.scale = 0.75f;
-    category.color = Color::Gray(0.75f);
+    category.color = Color::Gray(0.85f);
+    category.backing = Color::Black().WithAlpha(0.7f);
     panel.visible = false;
 }
 

@@ -8,9 +8,10 @@ namespace dm {
 
 UIExperienceBar::UIExperienceBar(ui::Widget& parent)
     : HudPanel(parent.Add<ui::Bar>("ExperienceBar"), Shown::WithPlayer), panel(Root<ui::Bar>()) {
-    // A thin strip along the bottom edge, under the skillbar.
+    // A strip along the bottom edge, under the skillbar, tall enough for its text and clear of the edge.
     panel.SetAnchor(ui::Anchor::Bottom);
-    panel.size = {360, 12};
+    panel.position = {0, -4};
+    panel.size = {360, 18};
     panel.fillColor = Color::Hex(0xB8860BFF);
 }
 

@@ -12,6 +12,7 @@ UILatency::UILatency(ui::Widget& parent)
     panel.position = {-8, 6};
     panel.size = {80, 20};
     panel.align = ui::TextAlign::Right;
+    panel.backing = Color::Black().WithAlpha(0.65f);  // green on grass would not read
 }
 
 Color UILatency::ColorFor(double seconds) const {

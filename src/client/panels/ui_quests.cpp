@@ -10,7 +10,7 @@ UIQuests::UIQuests(ui::Widget& parent, UIQuestPopup& popup)
       rows(panel.Add<ui::ScrollView>("QuestRows")),
       popup_(popup) {
     panel.SetAnchor(ui::Anchor::Right);
-    panel.position = {-8, -40};
+    panel.position = {-8, 10};  // below the minimap, above the attack button
     panel.size = {260, 320};
     rows.SetAnchor(ui::Anchor::TopLeft);
     rows.position = {6, 6};

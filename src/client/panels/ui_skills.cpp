@@ -16,8 +16,9 @@ UISkills::UISkills(ui::Widget& parent)
       panel(Root<ui::Panel>()),
       rows(panel.Add<ui::ScrollView>("SkillRows")),
       skillExperienceText(panel.Add<ui::Text>("SkillExperience")) {
-    panel.SetAnchor(ui::Anchor::Left);
-    panel.position = {8, 0};
+    // Under the portrait and the bars, clear of the joystick below.
+    panel.SetAnchor(ui::Anchor::TopLeft);
+    panel.position = {8, 80};
     panel.size = {300, 340};
     rows.SetAnchor(ui::Anchor::TopLeft);
     rows.position = {6, 6};

@@ -19,6 +19,7 @@ UITarget::UITarget(ui::Widget& parent)
     panel.fitContent = true;
     nameText.size = {220, 18};
     nameText.align = ui::TextAlign::Center;
+    nameText.backing = Color::Black().WithAlpha(0.6f);  // over the world and its names
     healthBar.size = {220, 16};
     playerActions.layout = ui::Layout::Horizontal;
     playerActions.spacing = 4;

@@ -44,6 +44,7 @@ void WorldScreen::FollowWorld() {
     shownWorld_ = world;
     view_ = world ? std::make_unique<WorldView>(*world, session_.scene()) : nullptr;
     if (!view_) return;
+    if (session_.scene() && panels_) panels_->map.PlaceMarkers(*session_.scene());
     view_->SetVisibility([this, seen = session_.visibility()](const Entity& entity) {
         return (!seen || seen(entity)) && WithinDistance(entity, graphics_.drawDistance);
     });

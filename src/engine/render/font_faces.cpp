@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace dm {
 
@@ -91,7 +93,46 @@ ImFont* AddDerivedFace(ImFontAtlas& atlas, const std::vector<SourceGlyph>& sourc
 
 }  // namespace
 
-InterfaceFaces BuildInterfaceFaces(ImFontAtlas& atlas) {
+namespace {
+
+bool Readable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char first[4] = {};
+    return in.read(first, sizeof first) && in.gcount() == sizeof first;
+}
+
+// The DejaVu faces from `folder`, or all null when its regular face is not there.
+InterfaceFaces AddTrueTypeFaces(ImFontAtlas& atlas, const std::string& folder) {
+    InterfaceFaces faces;
+    const std::string regular = folder + "/DejaVuSans.ttf";
+    if (!Readable(regular)) return faces;
+    // Latin with its supplement and extended A: the names players type and the typographic marks.
+    static const ImWchar kRanges[] = {0x0020, 0x017F, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC, 0x20AC, 0};
+    auto add = [&](const std::string& file) -> ImFont* {
+        if (!Readable(file)) return nullptr;
+        ImFontConfig config;
+        // One texel per pixel: the world labels copy glyphs from the texture pixel by pixel.
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        return atlas.AddFontFromFileTTF(file.c_str(), kInterfaceFontPixels, &config, kRanges);
+    };
+    faces.regular = add(regular);
+    if (!faces.regular) return {};
+    faces.bold = add(folder + "/DejaVuSans-Bold.ttf");
+    faces.italic = add(folder + "/DejaVuSans-Oblique.ttf");
+    faces.scalable = true;
+    return faces;
+}
+
+}  // namespace
+
+InterfaceFaces BuildInterfaceFaces(ImFontAtlas& atlas, const char* fontFolder) {
+    if (fontFolder) {
+        InterfaceFaces faces = AddTrueTypeFaces(atlas, fontFolder);
+        if (faces.regular && atlas.Build()) return faces;
+        atlas.Clear();
+    }
     InterfaceFaces faces;
     // The regular glyphs are read from an atlas of their own: the derived faces' sizes must be known
     // before the real atlas is packed.

@@ -132,6 +132,10 @@ void AddWidgetText(ImDrawList* list, const InterfaceFaces& faces, const Text& te
     if (text.align == TextAlign::Center) x = r.x + (r.w - layout.width) * 0.5f;
     if (text.align == TextAlign::Right) x = r.x + r.w - layout.width;
     const float y = text.wrap ? r.y : r.y + std::max(0.0f, (r.h - layout.height) * 0.5f);
+    if (text.backing.a > 0 && layout.width > 0)
+        list->AddRectFilled(ImVec2(std::floor(x - 3), std::floor(y - 1)),
+                            ImVec2(std::ceil(x + layout.width + 3), std::ceil(y + layout.height + 1)),
+                            C(text.backing), 3);
     AddMarkup(list, layout, size, x, y, C(text.CurrentColor()));
 }
 
@@ -194,11 +198,14 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
         log::Error("render: the Dear ImGui back ends do not start");
         return nullptr;
     }
-    // The font is a pixel font drawn at whole pixels, so nearest sampling shows it the same; it is much
-    // cheaper for a software renderer, which samples the font's white texel for every filled shape too.
+    // A pixel font drawn at whole pixels shows the same with nearest sampling, which is much cheaper for
+    // a software renderer (it samples the font's white texel for every filled shape too). TrueType faces
+    // are drawn at other sizes as well (small captions, big headings) and need smooth sampling there.
+    if (!r->faces_.scalable) log::Warning("render: no DejaVu font in the system; the pixel font stands in");
+    const GLint filter = r->faces_.scalable ? GL_LINEAR : GL_NEAREST;
     gl::BindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<intptr_t>(io.Fonts->TexID)));
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl::BindTexture(GL_TEXTURE_2D, 0);
     if (io.Fonts->Fonts.Size > 0) r->labelAtlas_ = LabelAtlas::Create(*io.Fonts->Fonts[0]);
     if (!r->labelAtlas_) log::Warning("render: no texture for the world labels; they are drawn glyph by glyph");
@@ -601,7 +608,15 @@ void UiRenderer::DrawSlot(UiContext& ui, Slot& slot) {
                  int(FillMethod::Horizontal));
     }
     AddPie(list, inner, slot.cooldown, Color::Black().WithAlpha(0.6f));
-    if (!slot.cooldownText.empty()) AddTextCentered(list, r.Center(), slot.cooldownText, Color::White(), 1);
+    if (!slot.cooldownText.empty()) {
+        // On a plate of its own: the icon under it may be busy.
+        const ImVec2 size = ImGui::CalcTextSize(slot.cooldownText.c_str());
+        const Vector2 c = r.Center();
+        list->AddRectFilled(ImVec2(std::floor(c.x - size.x * 0.5f - 3), std::floor(c.y - size.y * 0.5f - 1)),
+                            ImVec2(std::ceil(c.x + size.x * 0.5f + 3), std::ceil(c.y + size.y * 0.5f + 1)),
+                            C(Color::Black().WithAlpha(0.75f)), 3);
+        AddTextCentered(list, c, slot.cooldownText, Color::White(), 1);
+    }
     if (!slot.labelText.empty()) list->AddText(ImVec2(r.x + 3, r.y + 2), C(Color::White()), slot.labelText.c_str());
     if (!slot.amountText.empty()) {
         const ImVec2 size = ImGui::CalcTextSize(slot.amountText.c_str());

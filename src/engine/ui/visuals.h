@@ -22,6 +22,9 @@ public:
     bool wrap = false;
     float scale = 1;  // of the renderer's font size
     bool richText = true;
+    // A plate behind the text's ink (a little wider than it), for texts that lie over icons, bars or the
+    // world; fully transparent for none.
+    Color backing = Color::Black().WithAlpha(0);
 };
 
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial };

@@ -68,6 +68,20 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
                     EXPECT_FALSE(Overlap(a->ScreenRect(), b->ScreenRect())) << a->Name() << " " << b->Name();
                 }
         }
+        // The minimap and the map button share the top right corner with the party HUD: below it, or the
+        // minimap hidden where there is no room above the attack button.
+        ui.Update(0.02);
+        hud.Update(Frame());
+        ui.Update(0.02);
+        for (const ui::Widget* corner :
+             std::initializer_list<const ui::Widget*>{&panels.minimap.panel, &panels.mapButton.button}) {
+            if (!corner->VisibleInHierarchy()) continue;
+            EXPECT_TRUE(Inside(corner->ScreenRect(), screen)) << corner->Name();
+            for (const ui::Widget* b : pieces)
+                EXPECT_FALSE(Overlap(corner->ScreenRect(), b->ScreenRect())) << corner->Name() << " " << b->Name();
+        }
+        EXPECT_TRUE(panels.mapButton.button.VisibleInHierarchy());
+        if (screen.y >= 1080) EXPECT_TRUE(panels.minimap.panel.VisibleInHierarchy()) << "room enough";
         // The bag's slots all lie inside its window, the last one included.
         const ui::Rect bag = panels.inventory.panel.ScreenRect();
         const ui::Rect last = panels.inventory.slots.At(panels.inventory.slots.Count() - 1).ScreenRect();

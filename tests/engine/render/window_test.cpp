@@ -2,6 +2,7 @@
 // written as PNG, and the player's clicks, drags and typing going through Dear ImGui into the widgets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -261,9 +262,15 @@ TEST_F(SdlWindowTest, LabelPicturesLookLikeTheTextDrawnGlyphByGlyph) {
         window_->Swap();
         return shot;
     };
+    // Pixels whose colour differs by more than rounding: the pictures blend a glyph's smooth edge with
+    // its shadow once, the glyph-by-glyph text twice, which may differ by a level or two of a channel.
     auto differing = [](const Pixels& a, const Pixels& b) {
         int n = 0;
-        for (size_t i = 0; i < a.rgba.size(); i += 4) n += std::memcmp(&a.rgba[i], &b.rgba[i], 3) != 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4) {
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 3;
+            n += differs;
+        }
         return n;
     };
     overlay_.Add({0, 1, 0}, "Aria", Color::White());
