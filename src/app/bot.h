@@ -18,6 +18,7 @@
 #include "app/bot_parties.h"
 #include "app/bot_chat.h"
 #include "app/bot_guilds.h"
+#include "app/bot_pets.h"
 #include "app/bot_storage.h"
 #include "app/bot_quests.h"
 #include "app/client_session.h"
@@ -56,6 +57,7 @@ struct BotReport {
     BotChatReport chat;         // with BotSettings::chat
     bool guildMember = false;   // its player is in the guild of the plan (--guilds)
     BotStorageReport storage;   // with BotSettings::storage
+    BotPetsReport pets;         // with BotSettings::pets
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -99,6 +101,8 @@ struct BotSettings {
     std::vector<BotShop> shops;
     // Run the quest errand (bot_quests.h): kill quests from the town's quest givers, between the hunts.
     bool quests = false;
+    // Summon the pet of a pet item in the bag whenever none is out (bot_pets.h).
+    bool pets = false;
 };
 
 class Bot {
@@ -147,6 +151,7 @@ private:
     ClientSession session_;
     std::unique_ptr<QuickStart> start_;
     std::unique_ptr<BotGuilds> guilds_;
+    BotPets pets_;
     Random random_;
     BotChat chat_;
     MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises

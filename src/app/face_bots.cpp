@@ -43,6 +43,7 @@ struct BotsFaceOptions {
     bool chat = false;
     bool guilds = false;
     bool storage = false;
+    bool pets = false;
     bool shop = false;
     bool quests = false;
     std::string logLevel = "warning";
@@ -97,6 +98,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     uint64_t purchases = 0;
     uint64_t questsAccepted = 0, questsCompleted = 0;
     BotStorageReport storage;
+    BotPetsReport pets;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -121,6 +123,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         storage.itemsStored += r.storage.itemsStored;
         storage.itemsTakenBack += r.storage.itemsTakenBack;
         purchases += r.purchases;
+        pets.summons += r.pets.summons;
+        pets.petFights += r.pets.petFights;
         questsAccepted += r.questsAccepted;
         questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
@@ -160,6 +164,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
                     "taken back: %u\n",
                     storage.dailyClaims, storage.storageBought, storage.deposits, storage.withdrawals, storage.itemsStored,
                     storage.itemsTakenBack);
+    std::printf("pets summoned: %u, pet fights: %u\n", pets.summons, pets.petFights);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
     std::printf("quests accepted: %llu, completed: %llu\n", static_cast<unsigned long long>(questsAccepted),
                 static_cast<unsigned long long>(questsCompleted));
@@ -218,6 +223,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.storage = o.storage;
         s.storageKeeper = keeper;
         s.shop = o.shop;
+        s.pets = o.pets;
         if (o.shop) s.shops = FindShops(*scene);
         s.quests = o.quests;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
@@ -297,6 +303,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
     cmd->add_flag("--shop", o->shop,
                   "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");
+    cmd->add_flag("--pets", o->pets,
+                  "a bot with a pet item in its bag (bought or looted) summons the pet whenever none is out");
     return {cmd, [o] { return RunBots(*o); }};
 }
 
