@@ -26,8 +26,9 @@ struct PetTemplateValues {
 class Pet : public Summonable {
 public:
     static constexpr char kClassName[] = "Pet";
-    // Shares Summonable's owner bit; three bits of its own.
-    enum PetSyncBit { kExperience = kSummonableBits, kDefendOwner, kAutoAttack, kPetBits };
+    // The wire's bits for these are Entity's lastCombatTime, target and level: a change of either field of
+    // a pair marks the bit and both travel, each at its own class level.
+    enum PetSyncBit { kExperience = kLastCombatTime, kDefendOwner = kTarget, kAutoAttack = kLevel };
 
     Pet();
 
