@@ -42,7 +42,8 @@ GamePanels::GamePanels(Hud& hud)
       npcTrading(hud.Add<UINpcTrading>(hud.windows())),
       npcRevive(hud.Add<UINpcRevive>(hud.windows())),
       respawnSave(hud.Add<UIRespawnSave>(hud.windows())),
-      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)) {
+      npcQuests(hud.Add<UINpcQuests>(hud.windows(), questPopup)),
+      petStatus(hud.Add<UIPetStatus>(hud.layer())) {
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());

@@ -38,6 +38,7 @@
 #include "client/panels/ui_party.h"
 #include "client/panels/ui_party_hud.h"
 #include "client/panels/ui_party_invitation.h"
+#include "client/panels/ui_pet_status.h"
 #include "client/panels/ui_npc_guild_management.h"
 #include "client/panels/ui_npc_revive.h"
 #include "client/panels/ui_npc_trading.h"
@@ -100,6 +101,7 @@ public:
     UINpcRevive& npcRevive;
     UIRespawnSave& respawnSave;
     UINpcQuests& npcQuests;
+    UIPetStatus& petStatus;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;
