@@ -93,6 +93,7 @@ void Bot::Frame() {
     }
     WatchCasts(*me);
     if (settings_.quests) quests_.Watch(*me);
+    if (settings_.pets) pets_.Watch(*me);
     const double now = session_.time().Now();
     progress_.Watch(*me, now);
     if (settings_.chat) chat_.Frame(*me, session_.replication(), now, random_);
@@ -143,6 +144,7 @@ void Bot::Play(Player& me, double now) {
     if (crafter_ && crafter_->Decide(me, net, now)) return;
     if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
     if (guilds_ && guilds_->Play(me, session_.world(), net)) return;
+    if (settings_.pets && pets_.Decide(me, net, now)) return;
     if (settings_.shop && Shop(me, now)) return;
     // The errand waits while the bot fights a living monster.
     const Entity* current = me.target();
@@ -332,6 +334,7 @@ const BotReport& Bot::report() {
     if (trader_) report_.trades = trader_->trades();
     if (crafter_) report_.crafts = crafter_->crafts();
     report_.partiesJoined = parties_.joined();
+    report_.pets = pets_.report();
     report_.chat = chat_.report();
     if (const Player* me = session_.localPlayer(); me && settings_.guildPlan)
         report_.guildMember = BotGuilds::InPlanGuild(*me, *settings_.guildPlan);

@@ -20,6 +20,7 @@
 #include "app/bot_chat.h"
 #include "app/bot_guilds.h"
 #include "app/bot_mall.h"
+#include "app/bot_pets.h"
 #include "app/bot_storage.h"
 #include "app/bot_upgrade.h"
 #include "app/bot_quests.h"
@@ -64,6 +65,7 @@ struct BotReport {
     BotStorageReport storage;   // with BotSettings::storage
     BotMallReport mall;         // with BotSettings::mall
     BotUpgradeReport upgrade;   // with BotSettings::upgrade
+    BotPetsReport pets;         // with BotSettings::pets
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -111,6 +113,8 @@ struct BotSettings {
     bool quests = false;
     // Buy in the item mall whenever the coins cover an item (bot_mall.h).
     bool mall = false;
+    // Summon the pet of a pet item in the bag whenever none is out (bot_pets.h).
+    bool pets = false;
 };
 
 class Bot {
@@ -159,6 +163,7 @@ private:
     ClientSession session_;
     std::unique_ptr<QuickStart> start_;
     std::unique_ptr<BotGuilds> guilds_;
+    BotPets pets_;
     Random random_;
     BotChat chat_;
     MonotonicClock clock_;  // times the login; the session's clock jumps when it synchronises

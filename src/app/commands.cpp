@@ -10,6 +10,7 @@
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
 #include "world/npc/npc_template.h"
+#include "world/pet/pet_templates.h"
 #include "world/player/player.h"
 #include "world/scriptable_recipe.h"
 #include "world/quests/quest_kinds.h"
@@ -25,6 +26,7 @@ void RegisterAllKinds() {
     RegisterContentFamilies();
     RegisterMonsterKinds();
     RegisterNpcKinds();
+    RegisterPetKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
     RegisterRecipeKinds();

@@ -45,6 +45,7 @@ struct BotsFaceOptions {
     bool guilds = false;
     bool storage = false;
     bool upgrade = false;
+    bool pets = false;
     bool shop = false;
     bool quests = false;
     bool mall = false;
@@ -104,6 +105,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     BotStorageReport storage;
     BotMallReport mall;
     BotUpgradeReport upgrade;
+    BotPetsReport pets;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -136,6 +138,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         purchases += r.purchases;
         mall.purchases += r.mall.purchases;
         mall.coinsSpent += r.mall.coinsSpent;
+        pets.summons += r.pets.summons;
+        pets.petFights += r.pets.petFights;
         questsAccepted += r.questsAccepted;
         questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
@@ -180,6 +184,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     if (withUpgrade)
         std::printf("upgrade attempts: %u, successful: %u, failed: %u\n", upgrade.attempts, upgrade.successes,
                     upgrade.failures);
+    std::printf("pets summoned: %u, pet fights: %u\n", pets.summons, pets.petFights);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
     if (withMall)
         std::printf("item mall purchases: %u, coins spent: %lld\n", mall.purchases,
@@ -243,6 +248,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.storageKeeper = keeper;
         s.upgrade = o.upgrade;
         s.shop = o.shop;
+        s.pets = o.pets;
         if (o.shop) s.shops = FindShops(*scene);
         s.quests = o.quests;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
@@ -338,6 +344,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
     cmd->add_flag("--shop", o->shop,
                   "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");
+    cmd->add_flag("--pets", o->pets,
+                  "a bot with a pet item in its bag (bought or looted) summons the pet whenever none is out");
     return {cmd, [o] { return RunBots(*o); }};
 }
 

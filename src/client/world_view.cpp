@@ -9,6 +9,8 @@
 #include "world/entity.h"
 #include "world/monster/monster.h"
 #include "world/object_tags.h"
+#include "world/pet/mount.h"
+#include "world/pet/pet.h"
 #include "world/player/player.h"
 #include "world/scene_loader.h"
 
@@ -151,16 +153,25 @@ void WorldView::DrawShape(Renderer3D& renderer, const Entity& entity) const {
             DrawSparkle(renderer, entity);
         return;
     }
-    if (dynamic_cast<const Player*>(&entity)) {
-        renderer.Capsule(at, radius, height, color);
-    } else if (dynamic_cast<const Monster*>(&entity)) {
+    if (const auto* player = dynamic_cast<const Player*>(&entity)) {
+        // A rider sits on its mount's back.
+        const Entity* mount = player->IsMounted() ? player->activeMount() : nullptr;
+        const Vector3 seat = mount ? at + Vector3{0, mount->colliderHeight * 0.6f, 0} : at;
+        renderer.Capsule(seat, radius, height, color);
+    } else if (dynamic_cast<const Mount*>(&entity)) {
+        // A long, low body under the rider, stretched along the way it faces.
+        renderer.Box(at + Vector3{0, height * 0.3f, 0}, {radius * 1.4f, height * 0.6f, radius * 3.2f}, color,
+                     YawOf(forward));
+        return;
+    } else if (dynamic_cast<const Monster*>(&entity) || dynamic_cast<const Pet*>(&entity)) {
         renderer.Box(at + Vector3{0, height * 0.35f, 0}, {radius * 1.8f, height * 0.7f, radius * 2.4f}, color,
                      YawOf(forward));
     } else {
         renderer.Cylinder(at, radius, height, color);
     }
     // The nose: a small block at head height on the side the entity faces.
-    const float noseHeight = dynamic_cast<const Monster*>(&entity) ? height * 0.5f : height * 0.75f;
+    const bool beast = dynamic_cast<const Monster*>(&entity) || dynamic_cast<const Pet*>(&entity);
+    const float noseHeight = beast ? height * 0.5f : height * 0.75f;
     renderer.Box(at + forward * (radius * 1.05f) + Vector3{0, noseHeight, 0}, Vector3{1, 1, 1} * (radius * 0.45f),
                  Darker(color, 0.6f), YawOf(forward));
 }

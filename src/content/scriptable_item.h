@@ -44,6 +44,8 @@ public:
     virtual std::optional<int32_t> SummonedHealthMax() const { return std::nullopt; }
     // The gold the revive service asks for the item's dead creature; none for items that summon nothing.
     virtual std::optional<int64_t> RevivePrice() const { return std::nullopt; }
+    // Does a death of the item's creature cost one unit of the item.
+    virtual bool RemoveItemIfDied() const { return false; }
 
     // Equipment items add these to the wearer's combat values. Damage and defense come first: slot
     // tooltips show them with the upgrade bonus.

@@ -8,6 +8,8 @@
 #include "world/game_world.h"
 #include "world/monster/monster.h"
 #include "world/npc/npc.h"
+#include "world/pet/mount.h"
+#include "world/pet/pet.h"
 #include "world/player/player.h"
 #include "world/skills/skill_effect.h"
 
@@ -71,6 +73,20 @@ NetLevel PlayerLevel() {
 
 NetLevel MonsterLevel() { return {Monster::kClassName, {Field<&Monster::_killed>(Monster::kKilled, "killed")}, {}}; }
 
+NetLevel SummonableLevel() {
+    return {"Summonable", {Field<&Summonable::_owner>(Summonable::kOwner, "owner")}, {}};
+}
+
+NetLevel PetLevel() {
+    return {Pet::kClassName,
+            {
+                Field<&Pet::_experience>(Pet::kExperience, "experience"),
+                Field<&Pet::defendOwner>(Pet::kDefendOwner, "defendOwner"),
+                Field<&Pet::autoAttack>(Pet::kAutoAttack, "autoAttack"),
+            },
+            {}};
+}
+
 NetLevel SkillEffectLevel() {
     return {SkillEffect::kClassName,
             {
@@ -112,6 +128,13 @@ const NetMovement kNpcMovement{
     [](WorldObject& o, net::NetReader& r, bool) { static_cast<Npc&>(o).networkNavMeshAgent.Deserialize(r); },
 };
 
+const NetMovement kSummonableMovement{
+    [](const WorldObject& o) { return static_cast<const Summonable&>(o).networkNavMeshAgent.IsDirty(); },
+    [](WorldObject& o) { static_cast<Summonable&>(o).networkNavMeshAgent.ClearDirty(); },
+    [](WorldObject& o, net::NetWriter& w) { static_cast<Summonable&>(o).networkNavMeshAgent.Serialize(w); },
+    [](WorldObject& o, net::NetReader& r, bool) { static_cast<Summonable&>(o).networkNavMeshAgent.Deserialize(r); },
+};
+
 const NetMovement kPlayerMovement{
     [](const WorldObject& o) { return static_cast<const Player&>(o).rubberbanding.IsDirty(); },
     [](WorldObject& o) { static_cast<Player&>(o).rubberbanding.ClearDirty(); },
@@ -123,14 +146,18 @@ struct Tables {
     const NetLayout entity{{EntityLevel()}, MaskOf<&Entity::sync>()};
     const NetLayout player{{EntityLevel(), PlayerLevel()}, MaskOf<&Entity::sync>()};
     const NetLayout monster{{EntityLevel(), MonsterLevel()}, MaskOf<&Entity::sync>()};
+    const NetLayout pet{{EntityLevel(), SummonableLevel(), PetLevel()}, MaskOf<&Entity::sync>()};
+    const NetLayout mount{{EntityLevel(), SummonableLevel()}, MaskOf<&Entity::sync>()};
     const NetLayout skillEffect{{SkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
     const NetLayout buffSkillEffect{{SkillEffectLevel(), BuffSkillEffectLevel()}, MaskOf<&SkillEffect::sync>()};
     // Entity last among the entities: an entity kind without fields or movement of its own travels as it.
     // An NPC has no fields of its own either; it sends Entity's level and then its movement component.
-    const NetClass classes[6] = {
+    const NetClass classes[8] = {
         {Player::kClassName, &player, Is<Player>, nullptr, CountEntityObservers, &kPlayerMovement},
         {Monster::kClassName, &monster, Is<Monster>, nullptr, CountEntityObservers, &kMonsterMovement},
         {Npc::kClassName, &entity, Is<Npc>, nullptr, CountEntityObservers, &kNpcMovement},
+        {Pet::kClassName, &pet, Is<Pet>, nullptr, CountEntityObservers, &kSummonableMovement},
+        {Mount::kClassName, &mount, Is<Mount>, nullptr, CountEntityObservers, &kSummonableMovement},
         {Entity::kClassName, &entity, Is<Entity>, nullptr, CountEntityObservers},
         {BuffSkillEffect::kClassName, &buffSkillEffect, Is<BuffSkillEffect>, AttachEffect, nullptr},
         {SkillEffect::kClassName, &skillEffect, Is<SkillEffect>, AttachEffect, nullptr},

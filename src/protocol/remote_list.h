@@ -77,9 +77,9 @@
     METHOD(63, CmdPartyDismiss, Command, Player, &Player::CmdPartyDismiss)                      \
     METHOD(64, CmdPartySetExperienceShare, Command, Player, &Player::CmdPartySetExperienceShare) \
     METHOD(65, CmdPartySetGoldShare, Command, Player, &Player::CmdPartySetGoldShare)            \
-    RESERVED(66, CmdPetSetAutoAttack, Command, Player)                                          \
-    RESERVED(67, CmdPetSetDefendOwner, Command, Player)                                         \
-    RESERVED(68, CmdPetUnsummon, Command, Player)                                               \
+    METHOD(66, CmdPetSetAutoAttack, Command, Player, &Player::CmdPetSetAutoAttack)              \
+    METHOD(67, CmdPetSetDefendOwner, Command, Player, &Player::CmdPetSetDefendOwner)            \
+    METHOD(68, CmdPetUnsummon, Command, Player, &Player::CmdPetUnsummon)                        \
     METHOD(69, CmdNpcReviveSummonable, Command, Player, &Player::CmdNpcReviveSummonable)        \
     METHOD(70, CmdSetTarget, Command, Player, &Player::CmdSetTarget)                            \
     RESERVED(71, TargetNearest, Target, Player)                                                 \

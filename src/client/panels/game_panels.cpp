@@ -47,7 +47,8 @@ GamePanels::GamePanels(Hud& hud)
       upgrade(hud.Add<UIUpgrade>(hud.windows())),
       minimap(hud.Add<UIMinimap>(hud.layer())),
       map(hud.Add<MapScreen>(hud.windows())),
-      mapButton(hud.Add<MapButton>(hud.layer(), map, minimap.panel)) {
+      mapButton(hud.Add<MapButton>(hud.layer(), map, minimap.panel)),
+      petStatus(hud.Add<UIPetStatus>(hud.layer())) {
     minimap.giveWayTo = &partyHud.panel;
     minimap.limit = &hud.attack().button();
     itemPopup.panel.MoveToFront();

@@ -43,6 +43,7 @@
 #include "client/panels/ui_party.h"
 #include "client/panels/ui_party_hud.h"
 #include "client/panels/ui_party_invitation.h"
+#include "client/panels/ui_pet_status.h"
 #include "client/panels/ui_npc_guild_management.h"
 #include "client/panels/ui_npc_revive.h"
 #include "client/panels/ui_npc_trading.h"
@@ -110,6 +111,7 @@ public:
     UIMinimap& minimap;
     MapScreen& map;
     MapButton& mapButton;
+    UIPetStatus& petStatus;
 
     ItemDragAndDrop itemDragAndDrop;
     TradeCraftDragAndDrop tradeCraftDragAndDrop;

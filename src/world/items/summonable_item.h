@@ -2,8 +2,6 @@
 // Items that call a creature: pets that follow and fight, mounts that carry. The creature's state
 // (health, level, experience, the live creature while it is out) lives in the Item of the inventory slot.
 //
-// The creatures themselves arrive with the pet and mount classes; until then the items load, show and
-// trade like any other, and SummonableItem's own checks stand ready, but no pet or mount item can be used.
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +18,7 @@ public:
 
     DefinitionRef<ObjectTemplate> summonTemplate;  // the creature
     int64_t revivePrice = 10;                      // gold the revive service asks for a dead creature
+    bool removeItemIfDied = false;                 // a death of the creature costs one unit
 
     void Read(FieldReader& reader) override;
     // The creature template's maximum health (at its level), none without a template that makes a
@@ -27,6 +26,7 @@ public:
     std::optional<int32_t> SummonedHealthMax() const override;
     // revivePrice, when there is a creature to revive.
     std::optional<int64_t> RevivePrice() const override;
+    bool RemoveItemIfDied() const override { return removeItemIfDied; }
     // The usable-item check; the player is idle or moving and past its risky-action time; the template
     // is set; the creature lives (summonedHealth above 0); and the player's level is at least the
     // creature's.
@@ -42,15 +42,19 @@ private:
 class PetItem : public SummonableItem {
 public:
     static constexpr const char* kKindLabel = "pet item";
-    // Refused until pets exist: there is nothing to summon.
+    // The summonable check, and no pet is out.
     bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+    // Calls the pet beside the player with the slot's level, experience and health.
+    void Use(Player& player, int32_t inventoryIndex) const override;
 };
 
 class MountItem : public SummonableItem {
 public:
     static constexpr const char* kKindLabel = "mount item";
-    // Refused until mounts exist: there is nothing to summon.
+    // The summonable check, and no mount is out or the one out is this slot's own (using it dismounts).
     bool CanUse(const Player& player, int32_t inventoryIndex) const override;
+    // Calls the mount under the player, or dismisses the one out.
+    void Use(Player& player, int32_t inventoryIndex) const override;
 };
 
 }  // namespace dm

@@ -7,6 +7,7 @@
 #include "world/aggro_area.h"
 #include "world/game_world.h"
 #include "world/object_tags.h"
+#include "world/pet/summonable.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -97,8 +98,10 @@ void Monster::OnAggro(Entity& entity) {
 // The kind first: it is cheap, and aggro areas ask about every neighbour, monsters included.
 bool Monster::CanAttack(const Entity& other) const { return IsPrey(other) && Entity::CanAttack(other); }
 
-// Players and whatever derives from them. (Pets and mounts join here with their classes.)
-bool Monster::IsPrey(const Entity& other) const { return other.AsPlayer() != nullptr; }
+// Players, pets and mounts, and whatever derives from them.
+bool Monster::IsPrey(const Entity& other) const {
+    return other.AsPlayer() != nullptr || dynamic_cast<const Summonable*>(&other) != nullptr;
+}
 
 int32_t Monster::NextSkill() {
     const int64_t count = skills.Count();

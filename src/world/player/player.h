@@ -391,6 +391,16 @@ public:
     void StartOffender();
     void StartMurderer();
     void UseNextTargetIfAny();
+    // The consequences of a hit the active pet dealt, as if this player had dealt it (player_pets.cpp).
+    void CountPetHit(Entity& victim, bool killed);
+    // Asks the active pet to defend this player against `entity`.
+    void OnAggro(Entity& entity) override;
+
+    // ---- pets and mounts (player_pets.cpp) ----
+    bool CanUnsummonPet() const;
+    void CmdPetSetAutoAttack(bool value);
+    void CmdPetSetDefendOwner(bool value);
+    void CmdPetUnsummon();
 
     // ---- experience (player_experience.cpp) ----
     int64_t experience() const { return _experience.get(); }
@@ -593,6 +603,7 @@ private:
     bool CastChecksPass();
     // Hit consequences by victim class.
     void PlayerHitRules(Player& victim, bool killed);
+    void PetHitRules(Entity& pet, bool killed);
     // Quest credit for a kill: every party member in proximity, or this player alone.
     void CreditKill(Entity& victim);
     void UpdateAnimationFlags();

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
+#include "world/pet/pet.h"
 #include "world/player/player.h"
 
 namespace dm {
@@ -11,6 +12,12 @@ namespace dm {
 namespace {
 bool SameParty(const Player& a, const Player& b) {
     return a.party.get().partyId > 0 && b.party.get().partyId > 0 && a.party.get().partyId == b.party.get().partyId;
+}
+
+// The owner of `victim` when it is a pet.
+const Player* OwnerOfPet(const Entity& victim) {
+    const auto* pet = dynamic_cast<const Pet*>(&victim);
+    return pet ? pet->owner() : nullptr;
 }
 
 bool HasBuff(const SyncList<Buff>& buffs, const DefinitionRef<BuffSkill>& buff) {
@@ -28,7 +35,10 @@ void Player::DealDamageAt(Entity& victim, int32_t amount, float stunChance, floa
         log::Info("Cannot attack members of the same party!");
         return;
     }
-    // (A pet of a party member is spared the same way once pets exist.)
+    if (const Player* petOwner = OwnerOfPet(victim); petOwner && SameParty(*this, *petOwner)) {
+        log::Info("Cannot attack members of the same party!");
+        return;
+    }
     // Only the hit that brings the victim down counts as a kill: a corpse hit again rewards nothing.
     const bool wasAlive = victim.health() > 0;
     Entity::DealDamageAt(victim, amount, stunChance, stunTime);
@@ -37,8 +47,10 @@ void Player::DealDamageAt(Entity& victim, int32_t amount, float stunChance, floa
         if (killed) RewardKill(*monster);
     } else if (victimPlayer) {
         PlayerHitRules(*victimPlayer, killed);
+    } else if (OwnerOfPet(victim)) {
+        PetHitRules(victim, killed);
     }
-    // (Pet hit rules and the active pet's auto attack join here with pets.)
+    if (auto* pet = dynamic_cast<Pet*>(activePet()); pet && pet->autoAttack.get()) pet->OnAggro(victim);
     Hooks().InvokeMany<Player, Entity&, int32_t>(kClassName, *this, "DealDamageAt_", victim, amount);
 }
 
@@ -52,12 +64,23 @@ void Player::PlayerHitRules(Player& victim, bool killed) {
         StartOffender();
 }
 
-// The Entity rule, and the other is something players fight: monsters and other players. The own pet
-// and mount are never attackable. (Other pets and mounts join the list with their classes.)
+// The Entity rule, and the other is something players fight: monsters, other players and the pets and
+// mounts of others. The own pet and mount are never attackable.
 bool Player::CanAttack(const Entity& other) const {
     if (other.id() == _activePet.get() || other.id() == _activeMount.get()) return false;
-    if (!other.AsMonster() && !other.AsPlayer()) return false;
+    if (!other.AsMonster() && !other.AsPlayer() && !dynamic_cast<const Summonable*>(&other)) return false;
     return Entity::CanAttack(other);  // last: its mesh ray is the dear part
+}
+
+// Attacking an innocent's pet makes an offender, killing it a murderer; the pets of offenders and
+// murderers are free game.
+void Player::PetHitRules(Entity& pet, bool killed) {
+    const Player* petOwner = OwnerOfPet(pet);
+    if (!petOwner || petOwner->IsOffender() || petOwner->IsMurderer()) return;
+    if (killed)
+        StartMurderer();
+    else if (!IsMurderer())
+        StartOffender();
 }
 
 bool Player::CastChecksAtEnd(const Skill& skill) {

@@ -10,6 +10,7 @@
 #include "world/game_world.h"
 #include "world/item_lookup.h"
 #include "world/monster/monster.h"
+#include "world/pet/pet.h"
 #include "world/player/player.h"
 #include "world/player/player_numbers.h"
 
@@ -88,7 +89,8 @@ void Player::RewardKill(Monster& monster) {
         const int64_t reward = BalanceExpReward(monster.rewardExperience, level, monster.level);
         SetExperience(SaturatingAdd(experience(), SaturatingMul(reward, expMultiplier.get())));
     }
-    // (The active pet's share joins here with pets.)
+    if (auto* pet = dynamic_cast<Pet*>(activePet()))
+        pet->SetExperience(SaturatingAdd(pet->experience(), BalanceExpReward(monster.rewardExperience, pet->level, monster.level)));
     CreditKill(monster);
 }
 

@@ -8,6 +8,7 @@
 #include "world/items/item_kinds.h"
 #include "world/monster/monster_template.h"
 #include "world/npc/npc_template.h"
+#include "world/pet/pet_templates.h"
 #include "world/player/player.h"
 #include "world/scriptable_recipe.h"
 #include "world/quests/quest_kinds.h"
@@ -19,6 +20,7 @@ inline void RegisterShippedKinds() {
     RegisterContentFamilies();
     RegisterMonsterKinds();
     RegisterNpcKinds();
+    RegisterPetKinds();
     RegisterPlayerKinds();
     RegisterPlayerHooks();
     RegisterItemKinds();

@@ -348,19 +348,5 @@ TEST_F(UseTest, TwoSummonsWithinASecond) {
     EXPECT_TRUE(item.SummonableItem::CanUse(p, 0));
 }
 
-TEST_F(UseTest, PetAndMountItemsWaitForTheirCreatures) {
-    Player& p = SpawnPlayer();
-    for (int32_t i : {0, 1}) {
-        Item item(ItemNamed(i == 0 ? "Whistle" : "Saddle"));
-        item.summonedHealth = 50;
-        item.summonedLevel = 1;
-        p.inventory.Set(i, ItemSlot(item, 1));
-    }
-    Hush(p);
-    p.CmdUseInventoryItem(0);
-    p.CmdUseInventoryItem(1);
-    EXPECT_TRUE(Silent(p));
-}
-
 }  // namespace
 }  // namespace dm

@@ -6,6 +6,7 @@
 #include "engine/nav/nav_geometry.h"
 #include "world/character_template.h"
 #include "world/items/item_kinds.h"
+#include "world/pet/pet_templates.h"
 #include "world/items/usable_item.h"
 #include "world/monster/monster_template.h"
 #include "world/skills/skill_kinds.h"
@@ -67,13 +68,19 @@ const std::map<std::string, std::string>& ItemFixtureFiles() {
         {"items/WolfHorde.json",
          R"({"kind": "MonsterScrollItem", "maxStack": 5, "spawns": [
                {"monster": "Wolf", "amount": 40, "distanceMultiplier": 5}]})"},
-        {"items/Whistle.json", R"({"kind": "PetItem", "maxStack": 1, "summonTemplate": "Wolf"})"},
-        {"items/Saddle.json", R"({"kind": "MountItem", "maxStack": 1, "summonTemplate": "Bear"})"},
+        {"items/Whistle.json", R"({"kind": "PetItem", "maxStack": 1, "summonTemplate": "Cub"})"},
+        {"items/Saddle.json", R"({"kind": "MountItem", "maxStack": 1, "summonTemplate": "Horse"})"},
+        {"items/Bridle.json", R"({"kind": "MountItem", "maxStack": 1, "summonTemplate": "Horse"})"},
+        {"items/Charm.json",
+         R"({"kind": "PetItem", "maxStack": 2, "summonTemplate": "Cub", "removeItemIfDied": true})"},
         {"items/Chime.json", R"({"kind": "TestChime", "maxStack": 5})"},
         {"skills/PotionCooldown.json", R"({"kind": "TargetBuffSkill", "buffTime": 10, "bonusHealthMax": 20})"},
         {"skills/ManaCooldown.json", R"({"kind": "TargetBuffSkill", "buffTime": 5})"},
         {"templates/Wolf.json", R"({"kind": "Monster", "aggroRadius": 0, "moveProbability": 0})"},
         {"templates/Bear.json", R"({"kind": "Monster", "aggroRadius": 0, "moveProbability": 0})"},
+        {"templates/Cub.json",
+         R"({"kind": "Pet", "healthMax": 100, "maxLevel": 10, "experienceMax": {"multiplier": 100, "baseValue": 1}})"},
+        {"templates/Horse.json", R"({"kind": "Mount", "healthMax": 200})"},
     };
     return files;
 }
@@ -83,6 +90,7 @@ std::shared_ptr<Content> ItemTestContent(const std::map<std::string, std::string
     RegisterItemKinds();
     RegisterSkillKinds();
     RegisterMonsterKinds();
+    RegisterPetKinds();
     RegisterPlayerKinds();
     Kinds().Add<ScriptableItem, TestChime>("TestChime");
     auto source = std::make_shared<MemorySource>();

@@ -191,7 +191,7 @@ TEST_F(NpcTest, TheNpcTestNeedsAnIdlePlayerWithALivingNpcTargetInReach) {
     }
 }
 
-// The services (with the fixture's Pet, a TestPet) at a shopkeeper that sells [Pebble, Tonic] with 2
+// The services (with the fixture's Pet, a pet item of an 80-health Cub) at a shopkeeper that sells [Pebble, Tonic] with 2
 // upgrade holes and teleports to Camp.
 class NpcServicesTest : public NpcTest {
 protected:

@@ -3,6 +3,8 @@
 #include "content/content_families.h"
 #include "content/field_reader.h"
 #include "world/character_template.h"
+#include "world/items/summonable_item.h"
+#include "world/pet/pet_templates.h"
 #include "world/player/player.h"
 
 namespace dm::test {
@@ -73,7 +75,8 @@ std::shared_ptr<Content> PlayerTestContent(const std::map<std::string, std::stri
     kinds.Add<ScriptableSkill, TestPassive>("TestPassive");
     kinds.Add<ScriptableSkill, TestBuff>("TestBuff");
     kinds.Add<ScriptableItem, TestArmor>("TestArmor");
-    kinds.Add<ScriptableItem, TestPet>("TestPet");
+    kinds.Add<ScriptableItem, PetItem>("PetItem");
+    RegisterPetKinds();
     kinds.Add<ScriptableQuest, TestKillCounter>("TestKillCounter");
     auto source = std::make_shared<MemorySource>();
     for (const auto& [path, text] : files) source->Add(path, text);

@@ -1,6 +1,7 @@
 #pragma once
 // Small kinds for the player tests: a hit with a real range check, a self heal that retargets its caster,
-// passive and buff bonuses, armour with every equipment bonus, and a quest that counts kills.
+// passive and buff bonuses, armour with every equipment bonus, and a quest that counts kills. The
+// content also knows the real pet item and pet template kinds.
 #include <map>
 #include <memory>
 #include <string>
@@ -58,15 +59,8 @@ public:
     bool IsFulfilled(const Player&, const Quest&) const override { return false; }
 };
 
-// A pet item whose creature has 80 health and costs 25 to revive ("TestPet"); the real summonable kinds
-// live above the world library, so this gives the two answers the revive service asks of an item.
-class TestPet : public ScriptableItem {
-public:
-    std::optional<int32_t> SummonedHealthMax() const override { return 80; }
-    std::optional<int64_t> RevivePrice() const override { return 25; }
-};
-
-// Content of in-memory files with the content families, the player template kind and these kinds.
+// Content of in-memory files with the content families, the player template kind, the pet item and
+// pet template kinds and these kinds.
 std::shared_ptr<Content> PlayerTestContent(const std::map<std::string, std::string>& files);
 
 }  // namespace dm::test

@@ -1,0 +1,281 @@
+// Pets and mounts called from their items: the rules of summoning, the creature's state going back into
+// its slot, the pet's place beside its owner, its fights and its level cap, and the mount under its rider.
+#include <gtest/gtest.h>
+
+#include "items_fixture.h"
+#include "world/items/summonable_item.h"
+#include "world/pet/mount.h"
+#include "world/pet/pet.h"
+
+namespace dm {
+namespace {
+
+using test::ItemNamed;
+using test::ItemsTest;
+
+class SummonTest : public ItemsTest {
+protected:
+    // A slot of `name` whose creature has the given state.
+    static ItemSlot Creature(const std::string& name, int32_t health, int32_t level, int64_t experience = 0,
+                             int32_t amount = 1) {
+        Item item(ItemNamed(name));
+        item.summonedHealth = health;
+        item.summonedLevel = level;
+        item.summonedExperience = experience;
+        return ItemSlot(item, amount);
+    }
+    static Pet* PetOf(const Player& p) { return dynamic_cast<Pet*>(p.activePet()); }
+    static Mount* MountOf(const Player& p) { return dynamic_cast<Mount*>(p.activeMount()); }
+    // A living wolf that stands still and never wanders.
+    Monster& SpawnWolf(Vector3 at) {
+        auto m = std::make_unique<Monster>();
+        m->SetName("Wolf");
+        m->aggroRadius = 0;
+        m->moveProbability = 0;
+        m->respawn = false;
+        m->rewardExperience = 40;
+        m->_healthMax = {50, 0};
+        auto& added = static_cast<Monster&>(h.world.Spawn(std::move(m), at));
+        h.Step();
+        return added;
+    }
+};
+
+TEST_F(SummonTest, ANewItemStartsWithTheCreaturesFullHealthAtLevelOne) {
+    const Item whistle(ItemNamed("Whistle"));
+    EXPECT_EQ(whistle.summonedHealth, 100);
+    EXPECT_EQ(whistle.summonedLevel, 1);
+    const Item saddle(ItemNamed("Saddle"));
+    EXPECT_EQ(saddle.summonedHealth, 200);
+    EXPECT_EQ(saddle.summonedLevel, 1);
+}
+
+TEST_F(SummonTest, APetItemSummonsOnlyALivingPetNotAboveThePlayerAndOneAtATime) {
+    struct Case {
+        const char* what;
+        int32_t health, level;
+        bool otherPetOut;
+        bool summoned;
+    };
+    const Case cases[] = {
+        {"a living level-3 pet", 60, 3, false, true},
+        {"a dead pet", 0, 3, false, false},
+        {"a pet above the level-10 player", 60, 11, false, false},
+        {"a pet at the player's level", 60, 10, false, true},
+        {"another pet already out", 60, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player& p = SpawnPlayer({0, 0, 0});
+        p.inventory.Set(0, Creature("Whistle", c.health, c.level, 7));
+        p.inventory.Set(1, Creature("Whistle", 50, 1));
+        if (c.otherPetOut) {
+            p.CmdUseInventoryItem(1);
+            ASSERT_NE(PetOf(p), nullptr);
+            h.StepFor(1.1);
+        }
+        const ObjectId before = p._activePet.get();
+        p.CmdUseInventoryItem(0);
+        h.Step();
+        Pet* pet = PetOf(p);
+        if (c.summoned) {
+            ASSERT_NE(pet, nullptr);
+            EXPECT_EQ(pet->level.get(), c.level);
+            EXPECT_EQ(pet->health(), c.health);
+            EXPECT_EQ(pet->experience(), 7);
+            EXPECT_EQ(pet->owner(), &p);
+            EXPECT_EQ(p.inventory[0].item.summoned, pet->id());
+            EXPECT_EQ(p.inventory[0].amount, 1);
+        } else {
+            EXPECT_EQ(p._activePet.get(), before);
+            EXPECT_EQ(p.inventory[0].item.summoned, kNoObject);
+        }
+        h.world.objects().Destroy(p.id());
+        h.Step(2);
+    }
+}
+
+TEST_F(SummonTest, UnsummonWritesHealthLevelAndExperienceBackButNotWhileThePetCasts) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Whistle", 60, 3, 40));
+    p.CmdUseInventoryItem(0);
+    Pet* pet = PetOf(p);
+    ASSERT_NE(pet, nullptr);
+    pet->SetHealth(45);
+    pet->SetExperience(70);
+    pet->_state = states::kCasting;
+    p.CmdPetUnsummon();
+    h.Step();
+    ASSERT_EQ(PetOf(p), pet) << "a casting pet stays";
+    pet->_state = states::kIdle;
+    p.CmdPetUnsummon();
+    h.Step();
+    EXPECT_EQ(p.activePet(), nullptr);
+    const Item& item = p.inventory[0].item;
+    EXPECT_EQ(item.summonedHealth, 45);
+    EXPECT_EQ(item.summonedLevel, 3);
+    EXPECT_EQ(item.summonedExperience, 70);
+    EXPECT_EQ(p.inventory[0].amount, 1);
+}
+
+TEST_F(SummonTest, APetNeverOutgrowsItsOwnerAndKeepsAtMostTheLevelsMaximum) {
+    struct Case {
+        const char* what;
+        int32_t ownerLevel, petLevel;
+        int64_t gained;
+        int32_t levelAfter;
+        int64_t experienceAfter;
+    };
+    const Case cases[] = {
+        {"a level-5 pet of a level-5 owner", 5, 5, 1000, 5, 100},
+        {"two levels and a half", 5, 3, 250, 5, 50},
+        {"stopped at the owner's level", 4, 3, 250, 4, 100},
+        {"below a level", 10, 3, 99, 3, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player& p = SpawnPlayer();
+        p.level.Assign(c.ownerLevel);
+        p.inventory.Set(0, Creature("Whistle", 60, c.petLevel));
+        p.CmdUseInventoryItem(0);
+        Pet* pet = PetOf(p);
+        ASSERT_NE(pet, nullptr);
+        pet->SetExperience(c.gained);
+        EXPECT_EQ(pet->level.get(), c.levelAfter);
+        EXPECT_EQ(pet->experience(), c.experienceAfter);
+        EXPECT_EQ(p.inventory[0].item.summonedLevel, c.levelAfter) << "every level gained is written back";
+        h.world.objects().Destroy(p.id());
+        h.Step(2);
+    }
+}
+
+TEST_F(SummonTest, ADeathCostsAUnitAtEveryWriteBackWhenTheItemSaysSo) {
+    struct Case {
+        int32_t amount;
+        int32_t afterDeath, afterRemoval;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 1, 0}}) {
+        SCOPED_TRACE(c.amount);
+        Player& p = SpawnPlayer();
+        p.inventory.Set(0, Creature("Charm", 60, 1, 0, c.amount));
+        p.CmdUseInventoryItem(0);
+        Pet* pet = PetOf(p);
+        ASSERT_NE(pet, nullptr);
+        pet->SetHealth(0);
+        h.Step();
+        EXPECT_EQ(pet->state(), states::kDead);
+        EXPECT_EQ(p.inventory[0].amount, c.afterDeath);
+        if (c.afterDeath > 0) EXPECT_EQ(p.inventory[0].item.summonedHealth, 0);
+        h.StepFor(1.8);
+        EXPECT_NE(p.activePet(), nullptr) << "a dead pet stays two seconds";
+        h.StepFor(0.4);
+        EXPECT_EQ(p.activePet(), nullptr);
+        EXPECT_EQ(p.inventory[0].amount, c.afterRemoval);
+        h.world.objects().Destroy(p.id());
+        h.Step(2);
+    }
+}
+
+TEST_F(SummonTest, APetWalksBackFrom26UnitsAndIsPlacedBesideItsOwnerFrom31) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Whistle", 60, 1));
+    p.CmdUseInventoryItem(0);
+    Pet* pet = PetOf(p);
+    ASSERT_NE(pet, nullptr);
+    h.Step();
+    EXPECT_EQ(pet->state(), states::kIdle);
+    pet->Warp(pet->Destination() + Vector3{26, 0, 0});
+    h.Step();
+    EXPECT_EQ(pet->state(), states::kMoving);
+    EXPECT_GT(Distance(pet->Destination(), pet->position()), 25.0f) << "walking, not placed";
+    // The warp ends the walk (a frame back to idle), and the idle pet is placed at once.
+    pet->Warp(pet->Destination() + Vector3{31, 0, 0});
+    h.Step(2);
+    EXPECT_LT(Distance(pet->Destination(), pet->position()), 1.0f);
+}
+
+TEST_F(SummonTest, APetFightsWhatItsOwnerHitsOrWhoAttacksItsOwnerAsSwitched) {
+    struct Case {
+        const char* what;
+        bool autoAttack, defendOwner, ownerHits;
+        bool targets;
+    };
+    const Case cases[] = {
+        {"auto attack, the owner hits", true, false, true, true},
+        {"no auto attack, the owner hits", false, true, true, false},
+        {"defending, the owner is hit", false, true, false, true},
+        {"not defending, the owner is hit", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player& p = SpawnPlayer();
+        p.inventory.Set(0, Creature("Whistle", 60, 1));
+        p.CmdUseInventoryItem(0);
+        Pet* pet = PetOf(p);
+        ASSERT_NE(pet, nullptr);
+        p.CmdPetSetAutoAttack(c.autoAttack);
+        p.CmdPetSetDefendOwner(c.defendOwner);
+        Monster& wolf = SpawnWolf({3, 0, 3});
+        if (c.ownerHits) p.DealDamageAt(wolf, 1);
+        else wolf.DealDamageAt(p, 1);
+        EXPECT_EQ(pet->target() == &wolf, c.targets);
+        h.world.objects().Destroy(wolf.id());
+        h.world.objects().Destroy(p.id());
+        h.Step(2);
+    }
+}
+
+TEST_F(SummonTest, APetsKillingBlowRewardsItsOwnerAndItself) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Whistle", 60, 10));
+    p.CmdUseInventoryItem(0);
+    Pet* pet = PetOf(p);
+    ASSERT_NE(pet, nullptr);
+    Monster& wolf = SpawnWolf({3, 0, 3});
+    wolf.level.Assign(10);
+    const int64_t ownerBefore = p.experience();
+    pet->DealDamageAt(wolf, 100000);
+    EXPECT_EQ(wolf.health(), 0);
+    EXPECT_GT(p.experience(), ownerBefore);
+    EXPECT_EQ(pet->experience(), 40);
+}
+
+TEST_F(SummonTest, AMountItemRidesDismountsItsOwnAndRefusesASecondMount) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Saddle", 150, 1));
+    p.inventory.Set(1, Creature("Bridle", 200, 1));
+    p.CmdUseInventoryItem(0);
+    Mount* mount = MountOf(p);
+    ASSERT_NE(mount, nullptr);
+    EXPECT_EQ(mount->health(), 150);
+    EXPECT_TRUE(p.IsMounted());
+    h.StepFor(1.1);
+    const auto& bridle = dynamic_cast<const MountItem&>(ItemNamed("Bridle"));
+    EXPECT_FALSE(bridle.CanUse(p, 1)) << "another mount is out";
+    mount->SetHealth(120);
+    p.CmdUseInventoryItem(0);
+    h.Step();
+    EXPECT_EQ(p.activeMount(), nullptr);
+    EXPECT_EQ(p.inventory[0].item.summonedHealth, 120);
+    EXPECT_EQ(p.inventory[0].item.summoned == kNoObject || !h.world.objects().Find(p.inventory[0].item.summoned), true);
+}
+
+TEST_F(SummonTest, AMountDiesWithItsRiderAndIsGoneTwoSecondsLater) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Saddle", 150, 1));
+    p.CmdUseInventoryItem(0);
+    Mount* mount = MountOf(p);
+    ASSERT_NE(mount, nullptr);
+    h.Step();
+    p.SetHealth(0);
+    h.Step();
+    EXPECT_EQ(mount->health(), 0);
+    EXPECT_EQ(mount->state(), states::kDead);
+    EXPECT_EQ(p.inventory[0].item.summonedHealth, 0);
+    h.StepFor(2.1);
+    EXPECT_EQ(p.activeMount(), nullptr);
+    EXPECT_EQ(p.inventory[0].item.summonedHealth, 0);
+}
+
+}  // namespace
+}  // namespace dm
