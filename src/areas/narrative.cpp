@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "areas/instance.h"
+#include "areas/portal.h"
 #include "content/content_families.h"
 #include "content/field_reader.h"
 #include "engine/scene/world.h"
@@ -39,6 +41,9 @@ void RegisterAreaKinds() {
     KindTable& kinds = Kinds();
     kinds.AddFamily<ObjectTemplate>();
     kinds.Add<ObjectTemplate, NarrativeTemplate>("Narrative");
+    kinds.Add<ObjectTemplate, InstanceTemplate>("Instance");
+    kinds.Add<ObjectTemplate, PortalTemplate>("Portal");
+    kinds.Add<ObjectTemplate, PortalToInstanceTemplate>("PortalToInstance");
 }
 
 }  // namespace dm
