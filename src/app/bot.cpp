@@ -48,6 +48,7 @@ Bot::Bot(BotSettings settings)
     if (settings_.craft) crafter_ = std::make_unique<BotCrafter>();
     if (settings_.guildPlan) guilds_ = std::make_unique<BotGuilds>(settings_.guildPlan, settings_.guildFounder);
     if (settings_.storage) storage_ = std::make_unique<BotStorage>(settings_.storageKeeper);
+    if (settings_.dungeon) dungeon_ = std::make_unique<BotDungeon>(*settings_.dungeon);
 }
 
 bool Bot::Start() {
@@ -98,6 +99,11 @@ void Bot::Frame() {
     if (storage_ && !storage_->Done() && !wasDead_) {
         storage_->Play(*me, session_.replication(), now);
         report_.storage = storage_->report();
+        return;
+    }
+    if (dungeon_ && !dungeon_->Done() && !wasDead_) {
+        dungeon_->Play(*me, now);
+        report_.dungeon = dungeon_->report();
         return;
     }
     Play(*me, now);

@@ -18,6 +18,7 @@
 #include "app/bot_parties.h"
 #include "app/bot_chat.h"
 #include "app/bot_guilds.h"
+#include "app/bot_dungeon.h"
 #include "app/bot_storage.h"
 #include "app/bot_quests.h"
 #include "app/client_session.h"
@@ -56,6 +57,7 @@ struct BotReport {
     BotChatReport chat;         // with BotSettings::chat
     bool guildMember = false;   // its player is in the guild of the plan (--guilds)
     BotStorageReport storage;   // with BotSettings::storage
+    BotDungeonReport dungeon;   // with BotSettings::dungeon
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -99,6 +101,8 @@ struct BotSettings {
     std::vector<BotShop> shops;
     // Run the quest errand (bot_quests.h): kill quests from the town's quest givers, between the hunts.
     bool quests = false;
+    // Before hunting, walk into the canyon's dungeon and out again (bot_dungeon.h); a party shares a copy.
+    std::optional<BotDungeonPlan> dungeon;
 };
 
 class Bot {
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<BotCrafter> crafter_;
     BotParties parties_;
     std::unique_ptr<BotStorage> storage_;
+    std::unique_ptr<BotDungeon> dungeon_;
     std::string shopping_;  // the item being bought; empty: not shopping
     int64_t heldBefore_ = 0;
     bool buySent_ = false;
