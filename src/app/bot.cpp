@@ -50,6 +50,7 @@ Bot::Bot(BotSettings settings)
     if (settings_.storage) storage_ = std::make_unique<BotStorage>(settings_.storageKeeper);
     if (settings_.mall) mall_ = std::make_unique<BotMall>();
     if (settings_.upgrade) upgrade_ = std::make_unique<BotUpgrade>();
+    if (settings_.dungeon) dungeon_ = std::make_unique<BotDungeon>(*settings_.dungeon);
 }
 
 bool Bot::Start() {
@@ -112,6 +113,11 @@ void Bot::Frame() {
         const bool busy = upgrade_->Play(*me, session_.replication(), now);
         report_.upgrade = upgrade_->report();
         if (busy) return;
+    }
+    if (dungeon_ && !dungeon_->Done() && !wasDead_) {
+        dungeon_->Play(*me, now);
+        report_.dungeon = dungeon_->report();
+        return;
     }
     Play(*me, now);
 }

@@ -21,6 +21,7 @@
 #include "app/bot_guilds.h"
 #include "app/bot_mall.h"
 #include "app/bot_pets.h"
+#include "app/bot_dungeon.h"
 #include "app/bot_storage.h"
 #include "app/bot_upgrade.h"
 #include "app/bot_quests.h"
@@ -66,6 +67,7 @@ struct BotReport {
     BotMallReport mall;         // with BotSettings::mall
     BotUpgradeReport upgrade;   // with BotSettings::upgrade
     BotPetsReport pets;         // with BotSettings::pets
+    BotDungeonReport dungeon;   // with BotSettings::dungeon
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -115,6 +117,8 @@ struct BotSettings {
     bool mall = false;
     // Summon the pet of a pet item in the bag whenever none is out (bot_pets.h).
     bool pets = false;
+    // Before hunting, walk into the canyon's dungeon and out again (bot_dungeon.h); a party shares a copy.
+    std::optional<BotDungeonPlan> dungeon;
 };
 
 class Bot {
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<BotStorage> storage_;
     std::unique_ptr<BotMall> mall_;
     std::unique_ptr<BotUpgrade> upgrade_;
+    std::unique_ptr<BotDungeon> dungeon_;
     std::string shopping_;  // the item being bought; empty: not shopping
     int64_t heldBefore_ = 0;
     bool buySent_ = false;

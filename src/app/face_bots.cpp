@@ -18,6 +18,8 @@
 #include "app/frame_stats.h"
 #include "app/hunting_grounds.h"
 #include "app/server_session.h"
+#include "areas/instance.h"
+#include "areas/portal.h"
 #include "app/stop_signal.h"
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
@@ -49,6 +51,7 @@ struct BotsFaceOptions {
     bool shop = false;
     bool quests = false;
     bool mall = false;
+    bool dungeon = false;
     std::string logLevel = "warning";
 };
 
@@ -76,6 +79,20 @@ std::shared_ptr<nav::NavMesh> BuildWorldMesh(const SceneDefinition& scene) {
 constexpr const char* kStorageKeeperTemplate = "StorageKeeper";
 
 // Where the scene's first storage keeper stands (an object of the StorageKeeper template); none without.
+// The canyon's dungeon as a bot walks it: its portal's place, and from the entry to the way out.
+constexpr const char* kDungeonPortalTemplate = "CanyonCryptPortal";
+std::optional<BotDungeonPlan> DungeonPlanOf(const SceneDefinition& scene) {
+    const ScenePlacement* portal = nullptr;
+    for (const auto& placed : scene.objects)
+        if (placed.objectTemplate.Name() == kDungeonPortalTemplate) portal = &placed;
+    const auto* portalTemplate = portal ? dynamic_cast<const PortalToInstanceTemplate*>(portal->objectTemplate.Get()) : nullptr;
+    const ScenePlacement* dungeon = portalTemplate ? scene.PlacementNamed(portalTemplate->instanceTemplate) : nullptr;
+    const auto* dungeonTemplate = dungeon ? dynamic_cast<const InstanceTemplate*>(dungeon->objectTemplate.Get()) : nullptr;
+    if (!dungeonTemplate || !dungeonTemplate->collider) return std::nullopt;
+    return BotDungeonPlan{portal->position, dungeonTemplate->collider->center - dungeonTemplate->entry,
+                          dungeon->position.z - dungeonTemplate->boundsSize.z * 0.5f - 1};
+}
+
 std::optional<Vector3> StorageKeeperOf(const SceneDefinition& scene) {
     for (const auto& placed : scene.objects)
         if (placed.objectTemplate.Name() == kStorageKeeperTemplate) return placed.position;
@@ -94,7 +111,7 @@ std::string GuildNameFor(const std::string& prefix) {
 
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage,
-           bool withMall, bool withUpgrade) {
+           bool withMall, bool withUpgrade, bool withDungeon) {
     std::vector<double> logins, rtts;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
@@ -106,6 +123,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     BotMallReport mall;
     BotUpgradeReport upgrade;
     BotPetsReport pets;
+    BotDungeonReport dungeon;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
@@ -135,6 +153,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         upgrade.attempts += r.upgrade.attempts;
         upgrade.successes += r.upgrade.successes;
         upgrade.failures += r.upgrade.failures;
+        dungeon.entered += r.dungeon.entered;
+        dungeon.left += r.dungeon.left;
         purchases += r.purchases;
         mall.purchases += r.mall.purchases;
         mall.coinsSpent += r.mall.coinsSpent;
@@ -185,6 +205,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         std::printf("upgrade attempts: %u, successful: %u, failed: %u\n", upgrade.attempts, upgrade.successes,
                     upgrade.failures);
     std::printf("pets summoned: %u, pet fights: %u\n", pets.summons, pets.petFights);
+    if (withDungeon) std::printf("dungeon copies entered: %u, left: %u\n", dungeon.entered, dungeon.left);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
     if (withMall)
         std::printf("item mall purchases: %u, coins spent: %lld\n", mall.purchases,
@@ -221,6 +242,7 @@ int RunBots(const BotsFaceOptions& o) {
         if (!scene->startPositions.empty()) guildPlan->town = scene->startPositions.front().position;
     }
     const std::optional<Vector3> keeper = StorageKeeperOf(*scene);
+    const std::optional<BotDungeonPlan> dungeonPlan = DungeonPlanOf(*scene);
     std::vector<std::unique_ptr<Bot>> bots;
     for (int i = 0; i < o.count; ++i) {
         BotSettings s;
@@ -251,6 +273,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.pets = o.pets;
         if (o.shop) s.shops = FindShops(*scene);
         s.quests = o.quests;
+        if (o.dungeon) s.dungeon = dungeonPlan;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
     }
 
@@ -299,7 +322,7 @@ int RunBots(const BotsFaceOptions& o) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return Report(bots, std::chrono::duration<double>(Clock::now() - begin).count(), guildPlan.get(), o.storage,
-                  o.mall, o.upgrade);
+                  o.mall, o.upgrade, o.dungeon);
 }
 
 }  // namespace
@@ -341,6 +364,8 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--craft", o->craft, "a bot crafts a recipe whenever its bag holds the ingredients");
     cmd->add_flag("--parties", o->parties,
                   "bots form parties of up to four with bots near them and hunt together; the summary counts parties joined");
+    cmd->add_flag("--dungeon", o->dungeon,
+                  "before hunting, each bot walks to the canyon's dungeon portal, through its copy (a party's shared) and out");
     cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
     cmd->add_flag("--shop", o->shop,
                   "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");

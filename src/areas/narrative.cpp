@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "areas/instance.h"
+#include "areas/portal.h"
 #include "content/content_families.h"
 #include "content/field_reader.h"
 #include "engine/core/hooks.h"
@@ -81,6 +83,9 @@ void RegisterAreaKinds() {
     KindTable& kinds = Kinds();
     kinds.AddFamily<ObjectTemplate>();
     kinds.Add<ObjectTemplate, NarrativeTemplate>("Narrative");
+    kinds.Add<ObjectTemplate, InstanceTemplate>("Instance");
+    kinds.Add<ObjectTemplate, PortalTemplate>("Portal");
+    kinds.Add<ObjectTemplate, PortalToInstanceTemplate>("PortalToInstance");
     // The story moves on with the player's level: once per level reached, on the server.
     Hooks().Register<Player>(Player::kClassName, "OnLevelUp_", "OnLevelUp_Narrative", [](Player& player) {
         if (!player.IsServer() || !player.ownerWorld()) return;

@@ -66,7 +66,7 @@ protected:
     std::unique_ptr<WorldObject> NewObject() const override;
 };
 
-class Prop final : public WorldObject {
+class Prop : public WorldObject {
 public:
     explicit Prop(std::optional<PropCollider> collider) : collider_(collider) {}
     const std::optional<PropCollider>& collider() const { return collider_; }

@@ -34,6 +34,12 @@ bool ReadSurface(FieldReader& s, SceneSurface& surface) {
     if (surface.name.empty()) FailMissing(s, "name", "every surface is named; the map shows the name");
     float y = 0;
     s.Read("y", y);
+    s.ReadObject("repeatAlongZ", [&](FieldReader& repeat) {
+        repeat.Read("step", surface.repeatStep);
+        repeat.Read("count", surface.repeatCount);
+        if (!(surface.repeatStep > 0)) repeat.Fail("step", "the distance between two copies must be above 0");
+        if (surface.repeatCount < 1 || surface.repeatCount > 200) repeat.Fail("count", "must be within 1 ... 200");
+    });
     // Every form is read before deciding, so that each of its keys counts as known.
     float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
     const bool readMin = ReadGroundPoint(s, "min", x0, z0);
@@ -187,7 +193,14 @@ const ScenePlacement* SceneDefinition::PlacementNamed(const std::string& name) c
 nav::NavGeometry SceneDefinition::ToNavGeometry() const {
     nav::NavGeometry geometry;
     geometry.surfaces.reserve(surfaces.size());
-    for (const auto& s : surfaces) geometry.surfaces.push_back({s.name, s.outline});
+    for (const auto& s : surfaces) {
+        geometry.surfaces.push_back({s.name, s.outline});
+        for (int32_t n = 1; n <= s.repeatCount; ++n) {
+            nav::WalkableSurface copy{s.name, s.outline};
+            for (Vector3& p : copy.outline) p.z += s.repeatStep * float(n);
+            geometry.surfaces.push_back(std::move(copy));
+        }
+    }
     geometry.obstacles.reserve(obstacles.size());
     for (const auto& o : obstacles) geometry.obstacles.push_back({o.name, o.center, o.size * 0.5f, o.yaw});
     return geometry;

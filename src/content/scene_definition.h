@@ -22,6 +22,10 @@ class WorldObject;
 struct SceneSurface {
     std::string name;
     std::vector<Vector3> outline;  // a simple polygon on the ground plane, either winding
+    // The mesh also holds `repeatCount` copies of the surface, the n-th moved n * `repeatStep` along z:
+    // the floors of a dungeon's copies, which are made at such offsets while the game runs.
+    float repeatStep = 0;
+    int32_t repeatCount = 0;
 };
 
 struct SceneObstacle {

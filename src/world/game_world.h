@@ -181,6 +181,10 @@ public:
     }
 
     void SetRemoteCalls(RemoteCalls* calls) { calls_ = calls; }
+    // A pure client's own player, set by its replication when the server spawns it (kNoObject before);
+    // features that run only on the client controlling a player (dungeon scenery) ask for it.
+    void SetLocalPlayerId(ObjectId id) { localPlayerId_ = id; }
+    ObjectId localPlayerId() const { return localPlayerId_; }
     RemoteCalls* remoteCalls() const { return calls_; }
 
     // A broadcast call (to every client observing `on`) or a target call (to the client owning `on`).
@@ -249,6 +253,7 @@ private:
     CoinOrdersFunction coinOrders_;
     PartySystem parties_{*this};
     std::unique_ptr<GuildSystem> guilds_;
+    ObjectId localPlayerId_ = kNoObject;
     RemoteCalls* calls_ = nullptr;
     SaveTogetherFunction saveTogether_;
     int receivedCallDepth_ = 0;

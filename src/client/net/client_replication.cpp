@@ -102,7 +102,10 @@ void ClientReplication::OnSpawn(net::Connection& server, const net::SpawnMsg& ms
     }
     if (netClass->prepareCopy) netClass->prepareCopy(world_, *copy);
     copies_[msg.netId] = Copy{netClass, leftOut};
-    if (msg.owned) owned_ = msg.netId;
+    if (msg.owned) {
+        owned_ = msg.netId;
+        world_.SetLocalPlayerId(owned_);
+    }
 }
 
 void ClientReplication::OnDestroy(net::Connection&, const net::DestroyMsg& msg) {
@@ -115,7 +118,10 @@ void ClientReplication::OnDestroy(net::Connection&, const net::DestroyMsg& msg) 
     copies_.erase(it);
     world_.objects().Destroy(msg.netId);
     leaving_.insert(msg.netId);
-    if (owned_ == msg.netId) owned_ = kNoObject;
+    if (owned_ == msg.netId) {
+        owned_ = kNoObject;
+        world_.SetLocalPlayerId(kNoObject);
+    }
 }
 
 void ClientReplication::OnDeltas(net::Connection& server, const net::ObjectDeltasMsg& msg) {
@@ -221,6 +227,7 @@ void ClientReplication::Clear() {
     copies_.clear();
     held_.clear();
     owned_ = kNoObject;
+    world_.SetLocalPlayerId(kNoObject);
 }
 
 }  // namespace dm
