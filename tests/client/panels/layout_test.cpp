@@ -81,7 +81,9 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
                 EXPECT_FALSE(Overlap(corner->ScreenRect(), b->ScreenRect())) << corner->Name() << " " << b->Name();
         }
         EXPECT_TRUE(panels.mapButton.button.VisibleInHierarchy());
-        if (screen.y >= 1080) EXPECT_TRUE(panels.minimap.panel.VisibleInHierarchy()) << "room enough";
+        if (screen.y >= 1080) {
+            EXPECT_TRUE(panels.minimap.panel.VisibleInHierarchy()) << "room enough";
+        }
         // The bag's slots all lie inside its window, the last one included.
         const ui::Rect bag = panels.inventory.panel.ScreenRect();
         const ui::Rect last = panels.inventory.slots.At(panels.inventory.slots.Count() - 1).ScreenRect();
