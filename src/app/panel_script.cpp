@@ -23,6 +23,9 @@ ui::Panel* WindowNamed(WorldScreen& screen, const std::string& name) {
     if (name == "party") return &p->party.panel;
     if (name == "guild") return &p->guild.panel;
     if (name == "daily") return &p->dailyRewards.panel;
+    if (name == "upgrade") return &p->upgrade.panel;
+    if (name == "mall") return &p->itemMall.panel;
+    if (name == "storage") return &p->storage.panel;
     if (name == "settings" && screen.settings()) return &screen.settings()->panel;
     return nullptr;
 }
@@ -41,7 +44,7 @@ std::string SetOpen(WorldScreen& screen, const std::string& name, bool open) {
 }
 
 constexpr const char* kWindowNames[] = {"inventory", "equipment", "skills", "character", "quests", "crafting",
-                                        "party", "guild", "daily", "settings"};
+                                        "party", "guild", "daily", "upgrade", "mall", "storage", "settings"};
 
 bool Overlap(const ui::Rect& a, const ui::Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
