@@ -22,12 +22,7 @@ protected:
         for (const char* name : {"Ann", "Bob", "Cid"}) {
             clients.push_back(std::make_unique<Client>(netClock, std::string("acc") + name, "secret12"));
             Client& c = *clients.back();
-            ASSERT_TRUE(c.net.Connect("127.0.0.1", server.net.Port()));
-            ASSERT_TRUE(Pump(server, All(), [&] { return c.manager.state == NetworkState::Lobby; }));
-            ASSERT_TRUE(c.manager.RequestCharacterCreate(name, 0));
-            ASSERT_TRUE(Pump(server, All(), [&] { return c.manager.characters().size() == 1; }));
-            ASSERT_TRUE(c.manager.RequestCharacterSelect(0));
-            ASSERT_TRUE(Pump(server, All(), [&] { return c.manager.state == NetworkState::World; }));
+            ASSERT_TRUE(EnterWithNewCharacter(server, c, name, All()));
         }
         // Everyone sees everyone: they stand at the one start position.
         ASSERT_TRUE(Pump(server, All(), [&] {

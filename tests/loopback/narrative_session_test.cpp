@@ -33,12 +33,7 @@ TEST(NarrativeSession, ReachingATextsLevelShowsItOnThatPlayersClientOnly) {
         Client& c = *clients.back();
         all.push_back(&c);
         shown.push_back(c.objects.Add(StoryAtLevels(levels)));
-        ASSERT_TRUE(c.net.Connect("127.0.0.1", server.net.Port()));
-        ASSERT_TRUE(Pump(server, all, [&] { return c.manager.state == NetworkState::Lobby; }));
-        ASSERT_TRUE(c.manager.RequestCharacterCreate(name, 0));
-        ASSERT_TRUE(Pump(server, all, [&] { return c.manager.characters().size() == 1; }));
-        ASSERT_TRUE(c.manager.RequestCharacterSelect(0));
-        ASSERT_TRUE(Pump(server, all, [&] { return c.manager.state == NetworkState::World; }));
+        ASSERT_TRUE(EnterWithNewCharacter(server, c, name, all));
     }
     Player* ann = server.world.onlinePlayers().at("Ann");
     ann->maxLevel = 10;

@@ -43,12 +43,7 @@ TEST(NpcShopTest, AClientBuysOverEnetAndTheFileKeepsThePurchase) {
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(server.net.Start({"127.0.0.1", 0}));
     Client client(netClock, "alice", "secret12");
-    ASSERT_TRUE(client.net.Connect("127.0.0.1", server.net.Port()));
-    ASSERT_TRUE(Pump(server, {&client}, [&] { return client.manager.state == NetworkState::Lobby; }));
-    ASSERT_TRUE(client.manager.RequestCharacterCreate("Hero", 0));
-    ASSERT_TRUE(Pump(server, {&client}, [&] { return client.manager.characters().size() == 1; }));
-    ASSERT_TRUE(client.manager.RequestCharacterSelect(0));
-    ASSERT_TRUE(Pump(server, {&client}, [&] { return client.manager.state == NetworkState::World; }));
+    ASSERT_TRUE(EnterWithNewCharacter(server, client, "Hero", {&client}));
     Player* mine = client.manager.localPlayer();
     ASSERT_NE(mine, nullptr);
     Player* theirs = server.manager->PlayerOf(server.net.ConnectionIds().front());

@@ -107,4 +107,16 @@ inline bool Pump(Server& server, const std::vector<Client*>& clients, const std:
     return true;
 }
 
+// Connects `client`, creates the account's first character `character` and enters the world with it,
+// pumping `all` (the client among them) meanwhile; false at the first step that did not happen in time.
+inline bool EnterWithNewCharacter(Server& server, Client& client, const std::string& character,
+                                  const std::vector<Client*>& all) {
+    if (!client.net.Connect("127.0.0.1", server.net.Port())) return false;
+    if (!Pump(server, all, [&] { return client.manager.state == NetworkState::Lobby; })) return false;
+    if (!client.manager.RequestCharacterCreate(character, 0)) return false;
+    if (!Pump(server, all, [&] { return client.manager.characters().size() == 1; })) return false;
+    if (!client.manager.RequestCharacterSelect(0)) return false;
+    return Pump(server, all, [&] { return client.manager.state == NetworkState::World; });
+}
+
 }  // namespace dm::test
