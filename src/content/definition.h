@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/display_name.h"
 #include "content/name_hash.h"
 
 namespace dm {
@@ -16,9 +17,13 @@ public:
     const std::string& File() const { return file_; }
     // The kind named in the file ("WeaponItem").
     const std::string& Kind() const { return kind_; }
-    // What players read: the file's "displayName", else the name split into words (display_name.h).
-    std::string DisplayName() const;
-    void SetDisplayName(std::string displayName) { displayName_ = std::move(displayName); }
+    // What players read: the file's "displayName", else the name split into words (display_name.h). Made
+    // once with the identity: panels ask for it every frame.
+    const std::string& DisplayName() const { return displayName_; }
+    // Empty: the readable form of the name.
+    void SetDisplayName(std::string displayName) {
+        displayName_ = displayName.empty() ? ReadableName(name_) : std::move(displayName);
+    }
 
     // Set once by the loader.
     void SetIdentity(std::string name, std::string file, std::string kind) {
@@ -26,6 +31,7 @@ public:
         name_ = std::move(name);
         file_ = std::move(file);
         kind_ = std::move(kind);
+        displayName_ = ReadableName(name_);
     }
 
 private:

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "content/definition.h"
 
 namespace dm {
 
@@ -36,7 +35,5 @@ std::string ReadableName(std::string_view id) {
     }
     return out;
 }
-
-std::string Definition::DisplayName() const { return displayName_.empty() ? ReadableName(name_) : displayName_; }
 
 }  // namespace dm

@@ -165,7 +165,9 @@ TEST_F(SummonTest, ADeathCostsAUnitAtEveryWriteBackWhenTheItemSaysSo) {
         h.Step();
         EXPECT_EQ(pet->state(), states::kDead);
         EXPECT_EQ(p.inventory[0].amount, c.afterDeath);
-        if (c.afterDeath > 0) EXPECT_EQ(p.inventory[0].item.summonedHealth, 0);
+        if (c.afterDeath > 0) {
+            EXPECT_EQ(p.inventory[0].item.summonedHealth, 0);
+        }
         h.StepFor(1.8);
         EXPECT_NE(p.activePet(), nullptr) << "a dead pet stays two seconds";
         h.StepFor(0.4);
