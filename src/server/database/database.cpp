@@ -86,7 +86,9 @@ void Database::SetStatementObserver(std::function<void(const std::string&)> obse
 
 DbStatus Database::Connect() {
     if (connection_) return {};
-    DbStatus status = Guarded("Connect", [this] {
+    // Not Guarded: every caller reports the reason in its own words, and a start that failed says it once.
+    DbStatus status;
+    try {
         OpenAndConfigure();
         TestWrite();
         CreateBaseSchema();
@@ -95,7 +97,9 @@ DbStatus Database::Connect() {
         RehashLegacyPasswords();
         RememberFileIdentity();
         StartWriter();
-    });
+    } catch (const std::exception& e) {
+        status = DbStatus::Failed(e.what());
+    }
     if (!status) {
         StopWriter();
         connection_.reset();
