@@ -78,6 +78,10 @@ public:
     void StartServer(net::MessageRegistry& messages, NetworkManagerMMO& manager);
     // The checks above, run on one LoginMsg.
     void OnServerLogin(net::Connection& connection, const LoginMsg& message);
+    // Logins refused so far, for any reason (a wrong password, a ban, the version, the database).
+    uint64_t RefusedLogins() const { return refusedLogins_; }
+    // What a banned account's login is told.
+    static constexpr const char* kBanned = "This account is banned";
 
     LoginSettings settings;
 
@@ -91,6 +95,7 @@ private:
     // Connections whose attempt waits out a delay, and the timers that check them.
     std::unordered_set<net::ConnectionId> waiting_;
     TimerOwner waitTimers_;
+    uint64_t refusedLogins_ = 0;
 };
 
 }  // namespace dm

@@ -98,7 +98,8 @@ public:
     // on the same file fails here, with the holder named), opens the file (made when missing), sets the
     // journal mode, creates the tables that are missing, runs the "Initialize_" hooks (column additions,
     // the only statements whose errors are ignored) and the "Connect_" hooks, rehashes legacy passwords
-    // and starts the writer thread. Connecting again while connected does nothing.
+    // and starts the writer thread. Connecting again while connected does nothing. The failure is not logged
+    // here: the caller reports it, once.
     DbStatus Connect();
     bool IsConnected() const { return connection_ != nullptr; }
     // (Connect also makes a test write, in a transaction: a file it cannot write to, read-only, on a
@@ -115,7 +116,11 @@ public:
     bool TryLogin(const std::string& account, const std::string& password);
     // The same, telling a failure of the database (it did not answer, or could not register the account)
     // from a refused login (false).
-    DbResult<bool> CheckLogin(const std::string& account, const std::string& password);
+    // `banned`, when given, is set when the password was right but the account is banned.
+    DbResult<bool> CheckLogin(const std::string& account, const std::string& password, bool* banned = nullptr);
+    // Sets or clears the account's ban (an operator's command; the next login is refused); false when
+    // there is no such account.
+    DbResult<bool> SetAccountBanned(const std::string& account, bool banned);
     // The account is registered (banned or not): a login for it registers nothing.
     DbResult<bool> AccountExists(const std::string& account);
 

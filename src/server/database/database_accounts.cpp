@@ -37,7 +37,8 @@ bool Database::TryLogin(const std::string& account, const std::string& password)
     return checked.ok() && checked.value();
 }
 
-DbResult<bool> Database::CheckLogin(const std::string& account, const std::string& password) {
+DbResult<bool> Database::CheckLogin(const std::string& account, const std::string& password, bool* banned) {
+    if (banned) *banned = false;
     if (IsBlank(account) || IsBlank(password)) return false;
     bool success = false;
     DbStatus status = Guarded("TryLogin", [&] {
@@ -58,7 +59,11 @@ DbResult<bool> Database::CheckLogin(const std::string& account, const std::strin
             if (!row) return;
         }
         const PasswordCheck check = VerifyClientPassword(row->password, password);
-        if (!check.matches || row->banned != 0) return;  // nothing is written
+        if (!check.matches) return;  // nothing is written
+        if (row->banned != 0) {
+            if (banned) *banned = true;  // told only to whoever knows the password
+            return;
+        }
         auto batch = std::make_unique<SaveBatch>();
         batch->Add("UPDATE accounts SET lastlogin=@lastlogin WHERE name=@name")
             .Bind("@lastlogin", UtcNowText())
@@ -76,6 +81,17 @@ DbResult<bool> Database::CheckLogin(const std::string& account, const std::strin
     });
     if (!status) return status;
     return success;
+}
+
+DbResult<bool> Database::SetAccountBanned(const std::string& account, bool banned) {
+    bool found = false;
+    DbStatus status = Guarded("SetAccountBanned", [&] {
+        Sql().ExecuteNonQuery("UPDATE accounts SET banned=@banned WHERE name=@name",
+                              {{"@banned", int64_t{banned ? 1 : 0}}, {"@name", account}});
+        found = Sql().Changes() > 0;
+    });
+    if (!status) return status;
+    return found;
 }
 
 DbResult<bool> Database::AccountExists(const std::string& account) {

@@ -32,6 +32,7 @@ void NetworkAuthenticatorMMO::OnServerLogin(net::Connection& connection, const L
     // The texts the client sent are not logged before they passed the name rule: they are anyone's.
     auto refuse = [&](const char* why, const std::string& text) {
         log::Info("login refused for connection {} ({}): {}", connection.Id(), connection.Address(), why);
+        ++refusedLogins_;
         manager_->ServerSendError(connection, text, true);
     };
     if (message.version != version_)
@@ -64,6 +65,7 @@ void NetworkAuthenticatorMMO::CheckOrWait(net::Connection& connection, const Log
 void NetworkAuthenticatorMMO::CheckAccount(net::Connection& connection, const LoginMsg& message) {
     auto refuse = [&](const char* why, const std::string& text) {
         log::Info("login refused for connection {} ({}): {}", connection.Id(), connection.Address(), why);
+        ++refusedLogins_;
         manager_->ServerSendError(connection, text, true);
     };
     LoginThrottle& throttle = manager_->loginThrottle();
@@ -78,8 +80,10 @@ void NetworkAuthenticatorMMO::CheckAccount(net::Connection& connection, const Lo
     if (!known.ok()) return refuse("the database failed", kServerFault);  // logged by the database
     if (!known.value() && !throttle.TakeNewAccount(address, now))
         return refuse("too many new accounts from the address", kTooManyNewAccounts);
-    const DbResult<bool> checked = database.CheckLogin(message.account, message.password);
+    bool banned = false;
+    const DbResult<bool> checked = database.CheckLogin(message.account, message.password, &banned);
     if (!checked.ok()) return refuse("the database failed", kServerFault);
+    if (banned) return refuse("the account is banned", kBanned);
     if (!checked.value()) {
         throttle.Failed(message.account, address, now);
         return refuse("invalid account", "Invalid account");
