@@ -201,8 +201,13 @@ void NetworkManagerMMO::SavePlayers() {
     // until it is in the file.
     const size_t count = players.size();
     const bool held = !fileProblem_.empty();
-    database_.QueueSaveMany(players, true, [count, held](const DbStatus& status) {
+    const auto recorded = std::chrono::steady_clock::now();
+    database_.QueueSaveMany(players, true, [count, held, recorded, stats = saveStats_](const DbStatus& status) {
         if (!status) return;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - recorded).count();
+        ++stats->saves;
+        stats->lastSeconds = seconds;
+        stats->totalSeconds += seconds;
         if (held)
             log::Warning("saved {} player(s) into the database file held open, not the one its path names", count);
         else

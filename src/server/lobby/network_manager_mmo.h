@@ -27,6 +27,7 @@
 //   "OnPlayerAdded_"            (net::ConnectionId, Player&)          after a character entered the world
 //   "OnServerDisconnected_"     (net::ConnectionId)      after the disconnect save
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -112,6 +113,14 @@ public:
     // The periodic save: every online character in one transaction, queued for the database's writer
     // thread and logged as "saved N player(s)" once it is in the file.
     void SavePlayers();
+    // The periodic saves (and those an operator asked for) that reached the file, and how long they took
+    // from being recorded to being committed.
+    struct SaveStats {
+        uint64_t saves = 0;
+        double lastSeconds = 0;
+        double totalSeconds = 0;
+    };
+    const SaveStats& saveStats() const { return *saveStats_; }
     // What a lobby request of an account whose last save is still being written is told.
     static constexpr const char* kStillSaving = "your last save is still being written, try again in a moment";
     // What a login or a lobby request is told when the database, not the player, is the reason.
@@ -196,6 +205,8 @@ private:
     bool stopped_ = false;
     std::string fileProblem_;  // what the last check of the database file found; empty: usable
     bool databaseLostAtStop_ = false;
+    // Shared with the saves' callbacks, which may run while the database closes.
+    std::shared_ptr<SaveStats> saveStats_ = std::make_shared<SaveStats>();
     TimerOwner timerOwner_;
 };
 
