@@ -1,16 +1,23 @@
 #include "engine/core/log.h"
+#include "engine/core/log_file.h"
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace dm::log {
+
+namespace {
+constexpr const char* kPattern = "%Y-%m-%d %H:%M:%S.%e %l %v";
+}  // namespace
 
 std::shared_ptr<spdlog::logger> Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
         auto l = std::make_shared<spdlog::logger>("drossmoor", std::make_shared<spdlog::sinks::stdout_sink_mt>());
-        l->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+        l->set_pattern(kPattern);
         l->set_level(spdlog::level::info);
         l->flush_on(spdlog::level::info);
         return l;
@@ -41,6 +48,19 @@ bool IsLevelName(const std::string& name) {
     for (auto& [n, level] : kLevelNames)
         if (name == n) return true;
     return false;
+}
+
+std::string AddRotatingFile(const std::string& path, size_t maxBytes, size_t files) {
+    try {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, files > 1 ? files - 1 : 0);
+        sink->set_pattern(kPattern);
+        Logger()->sinks().push_back(std::move(sink));
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 class LogCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {
