@@ -15,6 +15,8 @@
 #include "app/window_faces.h"
 #include "engine/core/log.h"
 #include "world/character_classes.h"
+#include "world/chat_message.h"
+#include "world/game_world.h"
 
 namespace dm::app {
 
@@ -57,6 +59,9 @@ int PlayHeadless(ClientSession& client, const PlayerFaceOptions& o, const std::f
     while (!StopRequested()) {
         const auto frameBegin = Clock::now();
         frame();
+        // Nobody reads the chat without a window: its lines go to the log (what the server told the player).
+        for (const ChatMessage& line : client.world().chatInbox().Take())
+            log::Info("chat: {}{}{} {}", line.sender, line.sender.empty() ? "" : " ", line.identifier, line.message);
         start.Update();
         if (start.Failed()) {
             log::Error("could not enter the world: {}", start.failure());
