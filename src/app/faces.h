@@ -18,6 +18,7 @@ Face AddServerFace(CLI::App& app);  // drossmoor server   (face_server.cpp)
 Face AddBotsFace(CLI::App& app);    // drossmoor bots     (face_bots.cpp)
 Face AddClientFace(CLI::App& app);  // drossmoor client   (face_client.cpp)
 Face AddHostFace(CLI::App& app);    // drossmoor host     (face_host.cpp)
+Face AddAdminFace(CLI::App& app);   // drossmoor admin    (face_admin.cpp)
 
 // The check every --server option shares: HOST or HOST:PORT.
 CLI::Validator ServerAddressValidator();

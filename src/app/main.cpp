@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     dm::app::WindowFaceOptions loginWindow;
     dm::app::AddWindowOptions(app, loginWindow);
     const std::vector<dm::app::Face> faces = {dm::app::AddServerFace(app), dm::app::AddHostFace(app),
-                                              dm::app::AddClientFace(app), dm::app::AddBotsFace(app)};
+                                              dm::app::AddClientFace(app), dm::app::AddBotsFace(app),
+                                              dm::app::AddAdminFace(app)};
 
     try {
         app.parse(argc, argv);

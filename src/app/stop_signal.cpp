@@ -6,6 +6,7 @@ namespace dm::app {
 
 namespace {
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t stopAsked = 0;
 
 extern "C" void OnStopSignal(int signal) {
     if (stopSignal == 0) stopSignal = signal;
@@ -21,7 +22,8 @@ void InstallStopSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopRequested() { return stopSignal != 0; }
+bool StopRequested() { return stopSignal != 0 || stopAsked != 0; }
+void RequestStop() { stopAsked = 1; }
 int StopSignal() { return stopSignal; }
 
 }  // namespace dm::app

@@ -6,6 +6,8 @@ namespace dm::app {
 // Installs the handlers; a second signal while stopping is ignored (the save must not be cut short).
 void InstallStopSignals();
 bool StopRequested();
+// Asks the loop to stop as a signal would (the operator's shutdown); StopSignal stays 0.
+void RequestStop();
 // The signal that asked, for the log line; 0 when none did.
 int StopSignal();
 

@@ -26,6 +26,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (out < 0) _exit(127);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
+    // Never the test runner's own input: a server reads its console there.
+    const int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) dup2(in, STDIN_FILENO);
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(127);
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
