@@ -245,6 +245,21 @@ TEST(AdminSocket, EveryCommandAnswersInOneLineAgainstARunningServer) {
     EXPECT_NE(logged.find("server stopped: database"), std::string::npos) << logged;
 }
 
+// The same commands typed on the server's standard input are answered on its standard output.
+TEST(AdminConsole, AnswersTheLinesOfStandardInputAndStopsOnShutdown) {
+    TempDir dir;
+    const ProgramRun run = RunCommand("printf 'online\\n\\nteleport\\nshutdown 0\\n' | '" DROSSMOOR_PROGRAM
+                                      "' server --port 0 --metrics off --admin-socket off --db '" +
+                                      (dir.Path() / "db.sqlite").string() + "' --content '" + DataDir() + "' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\n0 player(s) online\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nerror: unknown command teleport; commands: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nshutting down in 0 seconds, 0 player(s) warned\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("admin (console): shutdown in 0 seconds"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("stopping on the operator's shutdown"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "db.sqlite.admin")) << "--admin-socket off makes none";
+}
+
 TEST(AdminSocket, TheAdminCommandSaysWhenNoServerListens) {
     TempDir dir;
     const ProgramRun run = RunProgram("admin --server '" + (dir.Path() / "none.admin").string() + "' online");
