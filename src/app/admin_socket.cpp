@@ -158,6 +158,9 @@ void AdminSocket::Stop() {
 }
 
 void AdminConsole::Poll(const AdminHandler& handler) {
+    // A server started in the background of a shell (`drossmoor server &`) would be stopped by SIGTTIN
+    // at its first read of the terminal: it reads only while it is in the terminal's foreground.
+    if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) != getpgrp()) return;
     while (!ended_) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return;

@@ -41,7 +41,8 @@ private:
 };
 
 // The server's standard input as a console: complete lines are run and answered on standard output.
-// Ends quietly at the input's end (a server started with no terminal, under systemd).
+// Ends quietly at the input's end (a server started with no terminal, under systemd); a terminal is read
+// only while the server is in its foreground.
 class AdminConsole {
 public:
     void Poll(const AdminHandler& handler);

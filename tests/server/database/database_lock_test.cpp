@@ -36,7 +36,8 @@ TEST_F(DatabaseLockTest, ASecondDatabaseOnTheSameFileIsRefusedWithTheHolderNamed
                                    ".lock"),
               std::string::npos)
         << refused.error();
-    EXPECT_EQ(capture.Count(spdlog::level::err), 1u);
+    // The caller reports the refusal (a server's start says it once); Connect itself logs nothing.
+    EXPECT_EQ(capture.Count(spdlog::level::err), 0u);
     EXPECT_FALSE(second.IsConnected());
     // The refused one wrote nothing, not even into the lock file.
     EXPECT_EQ(LockFileText(file), std::to_string(::getpid()) + "\n");

@@ -99,7 +99,9 @@ TEST_F(SchemaTest, ConnectFailsAndSaysWhyWhenTheFileCannotBeOpened) {
     DbStatus status = other.Connect();
     EXPECT_FALSE(status.ok());
     EXPECT_FALSE(other.IsConnected());
-    EXPECT_EQ(capture.Count(spdlog::level::err), 1u);
+    // The reason is the status's, for the caller to report once; Connect itself logs nothing.
+    EXPECT_NE(status.error().find("cannot create the folder"), std::string::npos) << status.error();
+    EXPECT_EQ(capture.Count(spdlog::level::err), 0u);
     // Without a connection every operation reports failure instead of touching anything.
     EXPECT_FALSE(other.CharacterExists("Bob").ok());
     EXPECT_FALSE(other.TryLogin("alice", "0C60C80F961F0E71F3A9B524AF6012062FE037A6"));

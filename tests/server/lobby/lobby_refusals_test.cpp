@@ -79,7 +79,14 @@ TEST(LobbyRefusalsTest, EachRefusalSendsItsTextAndClosesOnlyWhereItMust) {
              s.Exec("UPDATE accounts SET banned=1 WHERE name='alice'");
              return scene;
          },
-         Login("alice"), "Invalid account", true},
+         Login("alice"), "This account is banned", true},
+        {"banned account, wrong password",  // the ban is told only to whoever knows the password
+         [](LobbyServer& s) {
+             Scene scene = KnownAccount(s);
+             s.Exec("UPDATE accounts SET banned=1 WHERE name='alice'");
+             return scene;
+         },
+         Login("alice", "not-the-password"), "Invalid account", true},
         {"account already in the lobby",
          [](LobbyServer& s) {
              Scene scene = Fresh(s);
