@@ -44,6 +44,7 @@ constexpr float kPullDistance = 12;       // where the next monster stands: a wa
 constexpr float kHealthToFight = 0.8f;    // a player rests up to this much health before the next pull
 constexpr float kManaToFight = 0.5f;
 constexpr float kDrinkBelow = 0.35f;      // and drinks a potion below this much in a fight
+constexpr float kDrinkAfterBelow = 0.5f;  // or below this much after one, rather than rest for long
 constexpr int32_t kLevelsBelowThatPay = 9;  // ten below and more, a kill gives nothing
 constexpr int32_t kLevelsAboveTried = 5;
 
@@ -179,9 +180,11 @@ bool Affordable(const Player& player, const Skill& skill, double now) {
     return skill.level > 0 && skill.IsReady(now) && player.mana() >= skill.manaCosts();
 }
 
-void DrinkIfLow(Player& player) {
-    const bool lowHealth = player.health() < player.healthMax() * kDrinkBelow;
-    const bool lowMana = player.mana() < player.manaMax() * kDrinkBelow;
+// Drinks a potion of each kind whose share of health or mana is below `below`, as far as the potions'
+// cooldowns let it.
+void DrinkIfLow(Player& player, float below) {
+    const bool lowHealth = player.health() < player.healthMax() * below;
+    const bool lowMana = player.mana() < player.manaMax() * below;
     for (int32_t i = 0; i < player.inventory.Count(); ++i) {
         const ItemSlot& slot = player.inventory[static_cast<size_t>(i)];
         if (slot.amount <= 0) continue;
@@ -189,6 +192,17 @@ void DrinkIfLow(Player& player) {
         if (!potion) continue;
         if ((lowHealth && potion->usageHealth > 0) || (lowMana && potion->usageMana > 0)) player.CmdUseInventoryItem(i);
     }
+}
+
+// What the potions in the bag cost at a shop: the gold a hunt spends on them.
+int64_t PotionsWorth(const Player& player) {
+    int64_t worth = 0;
+    for (const ItemSlot& slot : player.inventory) {
+        if (slot.amount <= 0) continue;
+        if (const auto* potion = dynamic_cast<const PotionItem*>(FindItemDefinition(slot.item)))
+            worth += int64_t{slot.amount} * potion->buyPrice;
+    }
+    return worth;
 }
 
 // Walks towards the monster as a client does: it reports where it has got to, a few steps at a time, and
@@ -207,7 +221,7 @@ void Approach(Player& player, const Monster& monster, float range) {
 // What a player does when it stands idle in a fight: heal when hurt, keep its buffs up, then the strongest
 // attack it can cast now, the default attack when nothing else is ready.
 void Act(Player& player, Monster& monster, double now) {
-    DrinkIfLow(player);
+    DrinkIfLow(player, kDrinkBelow);
     if (player.state() != states::kIdle && player.state() != states::kMoving) return;
     int32_t chosen = -1, attack = -1;
     bool onSelf = false;
@@ -270,7 +284,7 @@ Fight FightOnce(Arena& arena, Player& player, const MonsterTemplate& kind) {
     if (!monster) throw std::runtime_error("the monster " + kind.Name() + " makes no monster");
     monster->name();
     const int64_t experienceBefore = TotalExperience(player);
-    const int64_t goldBefore = player.gold();
+    const int64_t goldBefore = player.gold(), potionsBefore = PotionsWorth(player);
     while (fight.seconds < kLongestFight && player.health() > 0 && monster->health() > 0) {
         Act(player, *monster, arena.clock.Now());
         arena.Step(kFightStep);
@@ -284,11 +298,14 @@ Fight FightOnce(Arena& arena, Player& player, const MonsterTemplate& kind) {
     arena.Step(kFightStep);
     if (!fight.won) return fight;
     player.CmdSetTarget(player.id());
+    DrinkIfLow(player, kDrinkAfterBelow);
     while (fight.rest < kLongestRest && (player.health() < player.healthMax() * kHealthToFight ||
                                          player.mana() < player.manaMax() * kManaToFight)) {
         arena.Step(kRestStep);
         fight.rest += kRestStep;
     }
+    // Potions are bought: their price comes off the hunt's gold.
+    fight.gold -= potionsBefore - PotionsWorth(player);
     // Back to the middle of the ground, where the next monster is pulled from.
     player.Warp({30, 0, 30});
     arena.Step(kFightStep);

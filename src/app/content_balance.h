@@ -20,12 +20,12 @@ struct BalanceRow {
     double secondsToKill = 0;   // from the first step towards the monster to its death
     double secondsOfRest = 0;   // getting health (and mana) back before the next fight
     double experiencePerHour = 0;
-    double goldPerHour = 0;
+    double goldPerHour = 0;  // looted, less the potions drunk
     double secondsToNextLevel = 0;  // 0 at the last level
 };
 
 struct BalanceOptions {
-    int32_t fightsPerMonster = 3;  // averaged; a character that dies in one does not hunt that monster
+    int32_t fightsPerMonster = 5;  // averaged; a character that dies in one does not hunt that monster
     uint32_t seed = 7;
 };
 
