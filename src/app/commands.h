@@ -11,6 +11,9 @@ void RegisterAllKinds();
 int RunContentCheck(const std::string& dir);
 // `drossmoor content summary [DIR]`: loads the content and prints how many definitions of each kind it holds.
 int RunContentSummary(const std::string& dir);
+// `drossmoor content balance [DIR]`: plays the balance of the content (app/content_balance.h) and prints
+// its table and faults; 1 when the content is not clean or the pace has a fault, else 0.
+int RunContentBalance(const std::string& dir);
 
 // The content folder that ships with the program: the data/ of the source tree it was built from
 // (DROSSMOOR_CONTENT_DIR), else ./data where that tree is gone. Whatever ./data the working directory

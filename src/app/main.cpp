@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
     std::string summaryDir;
     auto* summary = content->add_subcommand("summary", "Load the content and count its definitions by kind");
     summary->add_option("DIR", summaryDir, "content folder");
+    std::string balanceDir;
+    auto* balance = content->add_subcommand(
+        "balance", "Play every class at every level against the monsters that pay it and print the pace");
+    balance->add_option("DIR", balanceDir, "content folder");
 
     // Without a subcommand the program opens its window on the login screen; the options are the window's.
     dm::app::WindowFaceOptions loginWindow;
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
     if (check->parsed()) return dm::app::RunContentCheck(checkDir.empty() ? dm::app::DefaultContentDir() : checkDir);
     if (summary->parsed())
         return dm::app::RunContentSummary(summaryDir.empty() ? dm::app::DefaultContentDir() : summaryDir);
+    if (balance->parsed())
+        return dm::app::RunContentBalance(balanceDir.empty() ? dm::app::DefaultContentDir() : balanceDir);
     for (const auto& face : faces)
         if (face.command->parsed()) return face.run();
     return dm::app::RunLoginWindow(loginWindow);

@@ -113,16 +113,20 @@ TEST(HuntingGroundsWithoutMonsters, EveryWalkStaysWhereTheBotIs) {
 
 // The load runs' bots are new characters: in the shipped world they hunt the plains' wolves and bandits
 // and leave the canyon's skeletons alone.
-TEST(HuntingGroundsOfTheShippedWorld, ANewCharacterHuntsTheWolvesAndBanditsOfThePlains) {
+TEST(HuntingGroundsOfTheShippedWorld, ANewCharacterHuntsTheAnimalsAndBanditsOfThePlains) {
     RegisterAllKinds();
     test::ServerHarness h(Content::FromFolder(test::SourceDir() / "data"));
     const SceneDefinition* world = SceneDefinition::dict() ? SceneDefinition::dict()->FindByName("Drossmoor") : nullptr;
     ASSERT_NE(world, nullptr);
     const HuntingGrounds grounds = HuntingGrounds::Of(*world);
     const std::vector<const MonsterSpawnArea*> hunted = grounds.For(1);
-    ASSERT_EQ(hunted.size(), 2u);
-    for (const MonsterSpawnArea* a : hunted) EXPECT_EQ(a->surface, "RiverPlainsTerrain") << a->monsterTemplate;
-    EXPECT_EQ(grounds.areas().size(), 3u);
+    std::vector<std::string> kinds;
+    for (const MonsterSpawnArea* a : hunted) {
+        EXPECT_EQ(a->surface, "RiverPlainsTerrain") << a->monsterTemplate;
+        kinds.push_back(a->monsterTemplate);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"PlainsWolf", "Bandit", "RiverRat", "WildBoar"}));
+    EXPECT_EQ(grounds.areas().size(), 17u);  // every kind the plains, the canyon and the burning fields place
     Random random;
     for (int i = 0; i < 100; ++i) {
         const SceneSurface* surface = world->SurfaceAt(grounds.AnySpot({45, 0, 300}, 1, random));

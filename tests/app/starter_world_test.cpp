@@ -70,6 +70,31 @@ TEST_F(StarterWorldTest, ThePassJoinsTheTownToTheCanyon) {
     EXPECT_FALSE(h.world.navMesh()->Raycast({590, 0, 100}, {650, 0, 100}));
 }
 
+// The canyon's far gate is the only way into the burning fields: a path from the canyon camp to the fields'
+// camp crosses the line x = 1260 inside the gate (z between 292 and 308), and the straight line east of the
+// canyon elsewhere meets its edge.
+TEST_F(StarterWorldTest, TheFarGateJoinsTheCanyonToTheBurningFields) {
+    const SceneDefinition* scene = World();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(LoadScene(h.world, *scene), "");
+    const auto& mesh = *h.world.navMesh();
+    EXPECT_EQ(mesh.SurfaceNameAt({1500, 0, 450}), "BurningFieldsTerrain");
+    auto path = mesh.FindPath({690, 0, 300}, {1310, 0, 300});
+    ASSERT_TRUE(path.complete);
+    int crossings = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        Vector3 a = path.corners[i - 1], b = path.corners[i];
+        if ((a.x - 1260) * (b.x - 1260) > 0 || a.x == b.x) continue;
+        float z = a.z + (b.z - a.z) * (1260 - a.x) / (b.x - a.x);
+        EXPECT_GT(z, 291.9f);
+        EXPECT_LT(z, 308.1f);
+        ++crossings;
+    }
+    EXPECT_EQ(crossings, 1);
+    EXPECT_FALSE(mesh.Raycast({1220, 0, 80}, {1300, 0, 80}));
+    EXPECT_FALSE(mesh.Raycast({1220, 0, 520}, {1300, 0, 520}));
+}
+
 TEST_F(StarterWorldTest, EveryClassStartsInTheTownSafeZone) {
     const SceneDefinition* scene = World();
     ASSERT_NE(scene, nullptr);
@@ -90,7 +115,7 @@ TEST_F(StarterWorldTest, EveryClassStartsInTheTownSafeZone) {
 
 // The townsfolk: every service the game has is offered somewhere, each NPC stands on the mesh inside a
 // safe zone, the teleporters lead to walkable places in the other safe zone, and the respawn points are
-// the keepers, in both places.
+// the keepers, in the town and in both camps.
 TEST_F(StarterWorldTest, TheTownsfolkOfferEveryServiceFromSafeGround) {
     const SceneDefinition* scene = World();
     ASSERT_NE(scene, nullptr);
@@ -130,33 +155,36 @@ TEST_F(StarterWorldTest, TheTownsfolkOfferEveryServiceFromSafeGround) {
         EXPECT_NE(std::find(sold.begin(), sold.end(), item), sold.end()) << item;
 
     const TovRespawn& respawn = h.world.respawn();
-    ASSERT_EQ(respawn.respawnTargets.size(), 2u);
-    EXPECT_EQ(respawn.respawnTargetNames, (std::vector<std::string>{"Brother Aldric", "Sister Maren"}));
+    ASSERT_EQ(respawn.respawnTargets.size(), 3u);
+    EXPECT_EQ(respawn.respawnTargetNames, (std::vector<std::string>{"Brother Aldric", "Sister Maren", "Brother Kael"}));
     for (Vector3 p : respawn.respawnTargets) {
         EXPECT_TRUE(inSafeZone(p));
         EXPECT_TRUE(mesh.IsOnMesh(p, 2.5f));  // the scatter stays on the ground
     }
 }
 
-// What the shopping bots walk to: the town's merchant, which sells what they run out of.
+// What the shopping bots walk to: the first shop that sells what they run out of, the town's merchant; the
+// quartermasters of the two camps come after it.
 TEST_F(StarterWorldTest, TheBotsFindTheMerchantOfArrowsAndPotions) {
     const SceneDefinition* scene = World();
     ASSERT_NE(scene, nullptr);
     const std::vector<app::BotShop> shops = app::FindShops(*scene);
-    ASSERT_EQ(shops.size(), 1u);
+    ASSERT_EQ(shops.size(), 3u);
     EXPECT_EQ(shops[0].position, (Vector3{38, 0, 300}));
     for (const char* item : {"Arrow", "SmallHealthPotion"})
         EXPECT_NE(std::find(shops[0].items.begin(), shops[0].items.end(), item), shops[0].items.end()) << item;
 }
 
-// The plains are for new characters and the canyon for the strong: every placed monster stands on the mesh
-// of its region, the plains hold the easier kinds and the canyon the harder ones, none of them in a town.
+// The plains are for new characters, the canyon for the strong and the burning fields for the strongest:
+// every placed monster stands on the mesh of its region, each region holds harder kinds than the one before
+// it, none of them in a town or a camp.
 TEST_F(StarterWorldTest, ThePlainsHoldTheEasierMonstersAndTheCanyonTheHarderOnes) {
     const SceneDefinition* scene = World();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(LoadScene(h.world, *scene), "");
     const auto& mesh = *h.world.navMesh();
-    int plainsHardest = 0, canyonEasiest = 1 << 30, plains = 0, canyon = 0;
+    int plainsHardest = 0, canyonEasiest = 1 << 30, canyonHardest = 0, fieldsEasiest = 1 << 30;
+    int plains = 0, canyon = 0, fields = 0;
     for (const auto& placed : scene->objects) {
         const auto* monster = dynamic_cast<const MonsterTemplate*>(placed.objectTemplate.Get());
         if (!monster) continue;
@@ -169,7 +197,11 @@ TEST_F(StarterWorldTest, ThePlainsHoldTheEasierMonstersAndTheCanyonTheHarderOnes
             ++plains;
         } else if (surface == "ForsakenCanyonTerrain") {
             canyonEasiest = std::min(canyonEasiest, level);
+            canyonHardest = std::max(canyonHardest, level);
             ++canyon;
+        } else if (surface == "BurningFieldsTerrain") {
+            fieldsEasiest = std::min(fieldsEasiest, level);
+            ++fields;
         } else {
             ADD_FAILURE() << "a monster on " << surface;
         }
@@ -182,7 +214,9 @@ TEST_F(StarterWorldTest, ThePlainsHoldTheEasierMonstersAndTheCanyonTheHarderOnes
     }
     EXPECT_GT(plains, 0);
     EXPECT_GT(canyon, 0);
+    EXPECT_GT(fields, 0);
     EXPECT_LT(plainsHardest, canyonEasiest);
+    EXPECT_LE(canyonHardest, fieldsEasiest);
 }
 
 }  // namespace

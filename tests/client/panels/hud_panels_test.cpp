@@ -30,7 +30,7 @@ TEST_F(HudTest, HealthAndManaShowValueOverMaximumAndTheirFractions) {
 
 TEST_F(HudTest, ExperienceTextHasTheLevelAndThePercentWithTwoDecimals) {
     UIExperienceBar bar(ui.Root());
-    // The shipped classes need 100 at level 1 and 110 at level 2.
+    // The shipped classes need 100 at level 1 and 123 at level 2.
     struct Case {
         int32_t level;
         int64_t experience;
@@ -39,9 +39,9 @@ TEST_F(HudTest, ExperienceTextHasTheLevelAndThePercentWithTwoDecimals) {
     const Case cases[] = {
         {1, 0, "Lv.1 (0.00%)"},
         {1, 50, "Lv.1 (50.00%)"},
-        {2, 1, "Lv.2 (0.91%)"},     // 0.909...
-        {2, 12, "Lv.2 (10.91%)"},   // 10.909...
-        {2, 109, "Lv.2 (99.09%)"},  // never "100.00%" before the level is reached
+        {2, 1, "Lv.2 (0.81%)"},     // 0.813...
+        {2, 12, "Lv.2 (9.76%)"},    // 9.756...
+        {2, 122, "Lv.2 (99.19%)"},  // never "100.00%" before the level is reached
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
