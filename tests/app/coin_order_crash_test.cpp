@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "app/quick_start.h"
 #include "child_process.h"
 #include "support/temp_dir.h"
+#include "world/chat_message.h"
 #include "world/player/player.h"
 
 namespace dm::test {
@@ -67,7 +69,18 @@ TEST(CoinOrderCrashTest, OrdersCreditedToACharacterInTheWorldSurviveAKilledServe
            "INSERT INTO character_orders (character, coins, processed) VALUES ('Cleo', 100, 0);"
            "INSERT INTO character_orders (character, coins, processed) VALUES ('Nobody', 40, 0);"
            "INSERT INTO character_orders (character, coins, processed) VALUES ('Cleo', 250, 0);");
-    ASSERT_TRUE(runUntil([&] { return me.coins.get() == 350; }, kCreditSeconds)) << server.Output();
+    // The balance shows the coins at once; the player is told of each order only once its marking and
+    // the new balance are in the file. The kill comes right after the second line.
+    std::set<std::string> told;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const ChatMessage& line : session.world().chatInbox().Take())
+                if (line.sender.empty()) told.insert(line.message);
+            return told.count("Processed order for: 100") && told.count("Processed order for: 250");
+        },
+        kCreditSeconds))
+        << server.Output();
+    EXPECT_EQ(me.coins.get(), 350);
     server.Signal(SIGKILL);
     server.Wait(10);
 
