@@ -115,9 +115,10 @@ void Bot::Frame() {
         if (busy) return;
     }
     if (dungeon_ && !dungeon_->Done() && !wasDead_) {
-        dungeon_->Play(*me, now);
+        if (dungeon_->WantsParty()) parties_.Decide(*me, session_.replication(), now, random_);
+        const bool busy = dungeon_->Play(*me, session_.replication(), now);
         report_.dungeon = dungeon_->report();
-        return;
+        if (busy) return;
     }
     Play(*me, now);
 }
