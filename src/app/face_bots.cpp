@@ -169,6 +169,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         mall.coinsSpent += r.mall.coinsSpent;
         pets.summons += r.pets.summons;
         pets.petFights += r.pets.petFights;
+        pets.rides += r.pets.rides;
         questsAccepted += r.questsAccepted;
         questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
@@ -213,7 +214,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     if (withUpgrade)
         std::printf("upgrade attempts: %u, successful: %u, failed: %u\n", upgrade.attempts, upgrade.successes,
                     upgrade.failures);
-    std::printf("pets summoned: %u, pet fights: %u\n", pets.summons, pets.petFights);
+    std::printf("pets summoned: %u, pet fights: %u, mounts ridden: %u\n", pets.summons, pets.petFights, pets.rides);
     if (withDungeon)
         std::printf("dungeon copies entered: %u, left: %u, monsters fought there: %u\n", dungeon.entered, dungeon.left,
                     dungeon.fought);
@@ -282,7 +283,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.upgrade = o.upgrade;
         s.shop = o.shop;
         s.pets = o.pets;
-        if (o.shop) s.shops = FindShops(*scene);
+        if (o.shop || o.pets) s.shops = FindShops(*scene);
         s.quests = o.quests;
         if (o.dungeon) s.dungeon = dungeonPlan;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
@@ -381,7 +382,7 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--shop", o->shop,
                   "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");
     cmd->add_flag("--pets", o->pets,
-                  "a bot with a pet item in its bag (bought or looted) summons the pet whenever none is out");
+                  "a bot buys a pet item and a mount item at a merchant once its gold covers them, summons the pet whenever none is out and rides between fights");
     return {cmd, [o] { return RunBots(*o); }};
 }
 
