@@ -280,6 +280,20 @@ TEST_F(ClientInstanceTest, OnlyTheControllingClientBuildsScenery) {
     EXPECT_TRUE(log.Contains("Instance Crypt(9) destroyed for local player because he left the instance."));
 }
 
+// The server would put the party into the copy of its master's key; the client's scenery copy must lie
+// there too although the master is out of the client's view.
+TEST_F(ClientInstanceTest, AClientBuildsItsPartysCopyAtTheKeyOfAMasterOutOfView) {
+    Player& local = SpawnPlayer(NameWithKey(30), {0, 0, 0});
+    local.level.Assign(5);
+    local.party.Assign(Party{4, std::vector<std::string>{"a", local.name()}});
+    h.world.SetLocalPlayerId(local.id());
+    log::LogCapture log;
+    EnterInstancePortal(local, templ);
+    EXPECT_NE(CopyFor(9), nullptr);
+    EXPECT_EQ(CopyFor(kOfflineMasterInstanceKey), nullptr);
+    EXPECT_FALSE(log.Contains("No such player!"));
+}
+
 TEST_F(ClientInstanceTest, ClientShowsTheRequiredLevel) {
     Player& local = SpawnPlayer("a", {0, 0, 0});
     h.world.SetLocalPlayerId(local.id());
