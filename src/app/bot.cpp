@@ -115,9 +115,10 @@ void Bot::Frame() {
         if (busy) return;
     }
     if (dungeon_ && !dungeon_->Done() && !wasDead_) {
-        dungeon_->Play(*me, now);
+        if (dungeon_->WantsParty()) parties_.Decide(*me, session_.replication(), now, random_);
+        const bool busy = dungeon_->Play(*me, session_.replication(), now);
         report_.dungeon = dungeon_->report();
-        return;
+        if (busy) return;
     }
     Play(*me, now);
 }
@@ -151,7 +152,7 @@ void Bot::Play(Player& me, double now) {
     if (settings_.parties && parties_.Decide(me, net, now, random_)) return;
     if (guilds_ && guilds_->Play(me, session_.world(), net)) return;
     if (settings_.pets && pets_.Decide(me, net, now)) return;
-    if (settings_.shop && Shop(me, now)) return;
+    if ((settings_.shop || settings_.pets) && Shop(me, now)) return;
     // The errand waits while the bot fights a living monster.
     const Entity* current = me.target();
     const bool fighting = current && current->health() > 0 && dynamic_cast<const Monster*>(current);

@@ -1,5 +1,6 @@
 // The bot's shopping (BotSettings::shop): a bot that runs low on arrows (an Archer below 30) or holds
-// fewer than ten small health potions, and has gold for some, walks to a merchant that sells them, targets it, buys, and goes back to hunting. Arrows
+// fewer than ten small health potions, and has gold for some, walks to a merchant that sells them, targets it, buys, and goes back to hunting.
+// With BotSettings::pets it first buys a pet item and a mount item it lacks (BotPets::WantedPurchase). Arrows
 // bought go into the quiver. A purchase counts once the bag or the quiver shows the units.
 #include <algorithm>
 #include <string>
@@ -65,7 +66,12 @@ bool Bot::Shop(Player& me, double now) {
         if (now < nextShopping_) return false;
         const int32_t ammo = AmmoSlot(me);
         const bool archer = ammo >= 0 && me.className == "Archer";
-        if (archer && Held(me, kArrow) < kLowArrows)
+        const std::string creature = settings_.pets ? BotPets::WantedPurchase(me, settings_.shops) : "";
+        if (!creature.empty())
+            shopping_ = creature;
+        else if (!settings_.shop)
+            return false;
+        else if (archer && Held(me, kArrow) < kLowArrows)
             shopping_ = kArrow;
         else if (Held(me, kPotion) < kPotionStock)
             shopping_ = kPotion;
@@ -73,7 +79,8 @@ bool Bot::Shop(Player& me, double now) {
             return false;
         heldBefore_ = Held(me, shopping_);
         buySent_ = false;
-        nextShopping_ = now + kShoppingPause;
+        // A pet bought, the mount is next at once: the walk to the merchant is done already.
+        nextShopping_ = now + (creature.empty() ? kShoppingPause : 0);
     }
     if (buySent_) {
         if (Held(me, shopping_) > heldBefore_) {
@@ -92,7 +99,8 @@ bool Bot::Shop(Player& me, double now) {
     const Registry<ScriptableItem>* items = ScriptableItem::dict();
     const ScriptableItem* data = items ? items->FindByName(shopping_) : nullptr;
     // What is missing, as much of it as the gold pays for.
-    int64_t amount = (shopping_ == kArrow ? 100 : kPotionStock) - Held(me, shopping_);
+    const bool single = data && data->maxStack == 1;  // a pet or mount item: one is enough
+    int64_t amount = (single ? 1 : shopping_ == kArrow ? 100 : kPotionStock) - Held(me, shopping_);
     if (data && data->buyPrice > 0) amount = std::min(amount, me.gold() / data->buyPrice);
     if (!data || amount <= 0 || amount > data->maxStack) {
         shopping_.clear();  // poor: hunt on and try again later

@@ -24,6 +24,7 @@
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "world/guild_system.h"
+#include "world/npc/npc_template.h"
 
 namespace dm::app {
 
@@ -89,8 +90,15 @@ std::optional<BotDungeonPlan> DungeonPlanOf(const SceneDefinition& scene) {
     const ScenePlacement* dungeon = portalTemplate ? scene.PlacementNamed(portalTemplate->instanceTemplate) : nullptr;
     const auto* dungeonTemplate = dungeon ? dynamic_cast<const InstanceTemplate*>(dungeon->objectTemplate.Get()) : nullptr;
     if (!dungeonTemplate || !dungeonTemplate->collider) return std::nullopt;
-    return BotDungeonPlan{portal->position, dungeonTemplate->collider->center - dungeonTemplate->entry,
-                          dungeon->position.z - dungeonTemplate->boundsSize.z * 0.5f - 1};
+    BotDungeonPlan plan{portal->position, dungeonTemplate->collider->center - dungeonTemplate->entry,
+                        dungeon->position.z - dungeonTemplate->boundsSize.z * 0.5f - 1};
+    // An NPC far from the portal whose teleport lands near it (the town's teleporter to the canyon camp).
+    for (const auto& placed : scene.objects) {
+        const auto* npc = dynamic_cast<const NpcTemplate*>(placed.objectTemplate.Get());
+        if (!npc || !npc->values.teleportTo || Distance(placed.position, portal->position) < 100) continue;
+        if (Distance(npc->values.teleportTo->position, portal->position) < 100) plan.teleporter = placed.position;
+    }
+    return plan;
 }
 
 std::optional<Vector3> StorageKeeperOf(const SceneDefinition& scene) {
@@ -155,11 +163,13 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         upgrade.failures += r.upgrade.failures;
         dungeon.entered += r.dungeon.entered;
         dungeon.left += r.dungeon.left;
+        dungeon.fought += r.dungeon.fought;
         purchases += r.purchases;
         mall.purchases += r.mall.purchases;
         mall.coinsSpent += r.mall.coinsSpent;
         pets.summons += r.pets.summons;
         pets.petFights += r.pets.petFights;
+        pets.rides += r.pets.rides;
         questsAccepted += r.questsAccepted;
         questsCompleted += r.questsCompleted;
         for (const auto& e : r.errors) errorCounts[e]++;
@@ -204,8 +214,10 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     if (withUpgrade)
         std::printf("upgrade attempts: %u, successful: %u, failed: %u\n", upgrade.attempts, upgrade.successes,
                     upgrade.failures);
-    std::printf("pets summoned: %u, pet fights: %u\n", pets.summons, pets.petFights);
-    if (withDungeon) std::printf("dungeon copies entered: %u, left: %u\n", dungeon.entered, dungeon.left);
+    std::printf("pets summoned: %u, pet fights: %u, mounts ridden: %u\n", pets.summons, pets.petFights, pets.rides);
+    if (withDungeon)
+        std::printf("dungeon copies entered: %u, left: %u, monsters fought there: %u\n", dungeon.entered, dungeon.left,
+                    dungeon.fought);
     std::printf("purchases at merchants: %llu\n", static_cast<unsigned long long>(purchases));
     if (withMall)
         std::printf("item mall purchases: %u, coins spent: %lld\n", mall.purchases,
@@ -271,7 +283,7 @@ int RunBots(const BotsFaceOptions& o) {
         s.upgrade = o.upgrade;
         s.shop = o.shop;
         s.pets = o.pets;
-        if (o.shop) s.shops = FindShops(*scene);
+        if (o.shop || o.pets) s.shops = FindShops(*scene);
         s.quests = o.quests;
         if (o.dungeon) s.dungeon = dungeonPlan;
         bots.push_back(std::make_unique<Bot>(std::move(s)));
@@ -365,12 +377,12 @@ Face AddBotsFace(CLI::App& app) {
     cmd->add_flag("--parties", o->parties,
                   "bots form parties of up to four with bots near them and hunt together; the summary counts parties joined");
     cmd->add_flag("--dungeon", o->dungeon,
-                  "before hunting, each bot walks to the canyon's dungeon portal, through its copy (a party's shared) and out");
+                  "before hunting, each bot forms a party with the bots beside it, goes to the canyon's dungeon portal (by the town's teleporter), fights in its party's copy and walks out");
     cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
     cmd->add_flag("--shop", o->shop,
                   "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");
     cmd->add_flag("--pets", o->pets,
-                  "a bot with a pet item in its bag (bought or looted) summons the pet whenever none is out");
+                  "a bot buys a pet item and a mount item at a merchant once its gold covers them, summons the pet whenever none is out and rides between fights");
     return {cmd, [o] { return RunBots(*o); }};
 }
 

@@ -49,6 +49,15 @@ Instance* FindInstanceTemplate(GameWorld& world, const std::string& name) {
     return found && found->partyId == 0 ? found : nullptr;
 }
 
+namespace {
+// The living entities: those destroyed this frame are still listed until the destroy pass.
+size_t EntityCount(GameWorld& world) {
+    size_t n = 0;
+    world.ForEachEntity([&](Entity* e) { n += !e->IsDestroyed(); });
+    return n;
+}
+}  // namespace
+
 Instance* CreateInstance(GameWorld& world, Instance& templ, int32_t partyId) {
     const std::string& name = templ.name();
     if (templ.instances.count(partyId)) {
@@ -69,6 +78,7 @@ Instance* CreateInstance(GameWorld& world, Instance& templ, int32_t partyId) {
     copy->game = &world;
     templ.instances[partyId] = copy;
     if (!world.IsServer()) return copy;
+    copy->entitiesBefore = EntityCount(world);
     for (const InstanceSpawnPoint& point : templ.definition().spawnPoints) {
         const ObjectTemplate* spawn = point.spawnTemplate.Get();
         if (!spawn) {
@@ -76,9 +86,12 @@ Instance* CreateInstance(GameWorld& world, Instance& templ, int32_t partyId) {
             continue;
         }
         const Vector3 at = copy->transform().position() + rotation * point.offset;
-        if (WorldObject* made = world.Instantiate(*spawn, at, rotation * Quaternion::Euler(0, point.yaw, 0)))
+        if (WorldObject* made = world.Instantiate(*spawn, at, rotation * Quaternion::Euler(0, point.yaw, 0))) {
             made->SetName(spawn->Name());
+            ++copy->spawned;
+        }
     }
+    log::Info("Instance {} spawned {} networked objects", copy->name(), copy->spawned);
     return copy;
 }
 
@@ -106,16 +119,21 @@ void DestroyInstance(Instance& copy) {
     if (world->IsServer()) {
         const Bounds box = copy.bounds();
         std::set<ObjectId> seen;
+        size_t removed = 0;
         for (physics::ColliderId id : world->physics().OverlapBox(box.center, box.extents, copy.transform().rotation())) {
             const physics::ColliderDesc* collider = world->physics().Find(id);
             if (!collider || !seen.insert(collider->owner).second) continue;
             Entity* entity = world->FindEntity(collider->owner);
             if (!entity) continue;
-            if (Player* player = entity->AsPlayer())
+            if (Player* player = entity->AsPlayer()) {
                 player->Warp(copy.definition().exit);
-            else
+            } else {
                 world->objects().Destroy(entity->id());
+                ++removed;
+            }
         }
+        log::Info("Instance {} took {} networked objects with it; the world holds {} entities, {} before it was made",
+                  copy.name(), removed, EntityCount(*world), copy.entitiesBefore);
     }
     copy.templateInstance = nullptr;
     world->objects().Destroy(copy.id());

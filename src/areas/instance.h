@@ -67,6 +67,10 @@ public:
     Instance* templateInstance = nullptr;  // on a copy
     int32_t partyId = 0;                   // on a copy: its key; 0 on the template
     GameWorld* game = nullptr;             // on a copy: the world it was made in
+    // On a server's copy: the world's entities just before the copy was made, and those it spawned; its
+    // destruction logs what it took and how many entities are left, which should be as many as before.
+    size_t entitiesBefore = 0;
+    size_t spawned = 0;
 
 private:
     void CheckOccupancyOnServer();

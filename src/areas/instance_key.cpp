@@ -23,6 +23,10 @@ int32_t CalculateInstancePlayerID(const Player& player) {
     if (party.partyId <= 0) return InstanceKeyOfName(player.name());
     const auto& online = player.world().onlinePlayers();
     const auto master = online.find(party.master());
+    // A client holds only the players in its view. The server ends a party when its master leaves the
+    // world, so the master of the client's party record is online there: the copy lies at his key.
+    if (!party.master().empty() && master == online.end() && !player.world().IsServer())
+        return InstanceKeyOfName(party.master());
     if (party.master().empty() || master == online.end()) {
         log::Info("No such player!");
         return kOfflineMasterInstanceKey;

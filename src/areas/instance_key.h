@@ -19,7 +19,8 @@ inline constexpr int32_t kMaxInstanceKey = 82;
 int32_t InstanceKeyOfName(std::string_view name);
 
 // The player's key: the party master's when in a party (looked up among the world's online players; an
-// offline master logs "No such player!" and gives 10), else the player's own.
+// offline master logs "No such player!" and gives 10), else the player's own. A client, which sees only
+// the players near it, takes a master out of its view by his name.
 int32_t CalculateInstancePlayerID(const Player& player);
 
 }  // namespace dm

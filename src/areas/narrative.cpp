@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "areas/instance.h"
+#include "areas/instance_floor_check.h"
 #include "areas/portal.h"
 #include "content/content_families.h"
 #include "content/field_reader.h"
@@ -86,6 +87,7 @@ void RegisterAreaKinds() {
     kinds.Add<ObjectTemplate, InstanceTemplate>("Instance");
     kinds.Add<ObjectTemplate, PortalTemplate>("Portal");
     kinds.Add<ObjectTemplate, PortalToInstanceTemplate>("PortalToInstance");
+    RegisterInstanceFloorCheck();
     // The story moves on with the player's level: once per level reached, on the server.
     Hooks().Register<Player>(Player::kClassName, "OnLevelUp_", "OnLevelUp_Narrative", [](Player& player) {
         if (!player.IsServer() || !player.ownerWorld()) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/bot.h"
 #include "app/commands.h"
@@ -11,7 +12,10 @@
 #include "content/scene_definition.h"
 #include "support/server_harness.h"
 #include "support/temp_dir.h"
+#include "world/items/summonable_item.h"
 #include "world/monster/monster_template.h"
+#include "world/pet/mount.h"
+#include "world/pet/pet.h"
 #include "world/npc/npc_template.h"
 #include "world/scene_loader.h"
 
@@ -153,6 +157,27 @@ TEST_F(StarterWorldTest, TheTownsfolkOfferEveryServiceFromSafeGround) {
     EXPECT_EQ(teleports, 2);  // town to canyon and back
     for (const char* item : {"SmallHealthPotion", "Arrow", "TrainingSword", "ShortBow", "ApprenticeStaff"})
         EXPECT_NE(std::find(sold.begin(), sold.end(), item), sold.end()) << item;
+    // Two pets and two mounts, every summonable sold in town or the canyon, each calling its own kind.
+    std::set<std::string> pets, mounts;
+    for (const auto& item : ScriptableItem::dict()->All()) {
+        const auto* summonable = dynamic_cast<const SummonableItem*>(item.get());
+        if (!summonable) continue;
+        SCOPED_TRACE(item->Name());
+        EXPECT_NE(std::find(sold.begin(), sold.end(), item->Name()), sold.end());
+        const ObjectTemplate* creature = summonable->summonTemplate.Get();
+        ASSERT_NE(creature, nullptr);
+        const std::unique_ptr<WorldObject> made = creature->Create();
+        if (dynamic_cast<const PetItem*>(summonable)) {
+            EXPECT_NE(dynamic_cast<const Pet*>(made.get()), nullptr);
+            pets.insert(item->Name());
+        } else if (dynamic_cast<const MountItem*>(summonable)) {
+            EXPECT_NE(dynamic_cast<const Mount*>(made.get()), nullptr);
+            mounts.insert(item->Name());
+        }
+        EXPECT_GT(summonable->SummonedHealthMax().value_or(0), 0);
+    }
+    EXPECT_GE(pets.size(), 2u);
+    EXPECT_GE(mounts.size(), 2u);
 
     const TovRespawn& respawn = h.world.respawn();
     ASSERT_EQ(respawn.respawnTargets.size(), 3u);

@@ -11,9 +11,12 @@
 #include "areas/instance.h"
 #include "areas/instance_key.h"
 #include "areas/narrative.h"
+#include "content/content.h"
+#include "content/content_families.h"
 #include "content/name_hash.h"
 #include "engine/core/log.h"
 #include "player_fixture.h"
+#include "world/character_template.h"
 #include "world/monster/monster_template.h"
 
 namespace dm::test {
@@ -277,6 +280,20 @@ TEST_F(ClientInstanceTest, OnlyTheControllingClientBuildsScenery) {
     EXPECT_TRUE(log.Contains("Instance Crypt(9) destroyed for local player because he left the instance."));
 }
 
+// The server would put the party into the copy of its master's key; the client's scenery copy must lie
+// there too although the master is out of the client's view.
+TEST_F(ClientInstanceTest, AClientBuildsItsPartysCopyAtTheKeyOfAMasterOutOfView) {
+    Player& local = SpawnPlayer(NameWithKey(30), {0, 0, 0});
+    local.level.Assign(5);
+    local.party.Assign(Party{4, std::vector<std::string>{"a", local.name()}});
+    h.world.SetLocalPlayerId(local.id());
+    log::LogCapture log;
+    EnterInstancePortal(local, templ);
+    EXPECT_NE(CopyFor(9), nullptr);
+    EXPECT_EQ(CopyFor(kOfflineMasterInstanceKey), nullptr);
+    EXPECT_FALSE(log.Contains("No such player!"));
+}
+
 TEST_F(ClientInstanceTest, ClientShowsTheRequiredLevel) {
     Player& local = SpawnPlayer("a", {0, 0, 0});
     h.world.SetLocalPlayerId(local.id());
@@ -284,6 +301,45 @@ TEST_F(ClientInstanceTest, ClientShowsTheRequiredLevel) {
     EXPECT_TRUE(templ->instances.empty());
     ASSERT_FALSE(local.infoLines.empty());
     EXPECT_EQ(local.infoLines.back(), "Portal requires level 3");
+}
+
+// The content check of the floor under a placed 50-deep dungeon: its copies lie every 150 along z.
+TEST(InstanceFloorCheckTest, TheFloorMustRepeatWithTheCopiesStepForEveryKey) {
+    struct Case {
+        const char* what;
+        const char* repeat;  // the floor's "repeatAlongZ", empty for none
+        const char* error;   // a part of the one error expected, empty for none
+    };
+    const Case cases[] = {
+        {"the copies' step, every key", R"("repeatAlongZ": {"step": 150, "count": 82},)", ""},
+        {"a shorter step", R"("repeatAlongZ": {"step": 140, "count": 82},)", "repeats every 140: the copies would overlap"},
+        {"a longer step", R"("repeatAlongZ": {"step": 160, "count": 82},)", "repeats every 160: the copies would miss it"},
+        {"too few copies", R"("repeatAlongZ": {"step": 150, "count": 20},)", "needs 82 copies of Crypt"},
+        {"no repeat", "", "which is not repeated along z"},
+    };
+    RegisterContentFamilies();
+    RegisterPlayerKinds();
+    RegisterMonsterKinds();
+    RegisterAreaKinds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = std::make_shared<MemorySource>();
+        source->Add("templates/Crypt.json", R"({"kind": "Instance", "boundsSize": [20, 12, 50], "entry": [0, 0, -20]})");
+        source->Add("scenes/Land.json", std::string(R"({"kind": "Scene", "surfaces": [
+            {"name": "Ground", "min": [-50, -50], "max": [50, 50]},
+            {"name": "Crypt", )") + c.repeat + R"( "min": [190, 170], "max": [210, 230]}],
+            "objects": [{"template": "Crypt", "position": [200, 0, 200]}]})");
+        ContentErrors errors = std::make_shared<Content>(source)->CheckAll();
+        std::string all;
+        for (const ContentError& e : errors) all += e.Text() + "\n";
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(errors.empty()) << all;
+        } else {
+            ASSERT_EQ(errors.size(), 1u) << all;
+            EXPECT_NE(errors[0].message.find(c.error), std::string::npos) << all;
+            EXPECT_EQ(errors[0].file, "scenes/Land.json");
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "content/display_name.h"
+#include "world/pet/pet.h"
 #include "world/npc/npc.h"
 #include "world/quest_offer.h"
 
@@ -33,6 +34,12 @@ void PlayerOverlayStyle::AddTo(TextOverlay& overlay, const Entity& entity, const
         // Characters are named by their players; everything else by its template's identifier.
         const std::string name = player ? entity.name() : ReadableName(entity.name());
         overlay.Add(above, name, dead ? Color::Gray(0.8f) : color);
+    }
+    // A pet carries its owner's name under its own, coloured as the owner's would be; "?" without one.
+    if (const auto* pet = dynamic_cast<const Pet*>(&entity)) {
+        const Player* owner = pet->owner();
+        overlay.Add(above - Vector3{0, 0.35f, 0}, owner ? owner->name() : "?",
+                    owner ? NameColor(*owner, localPlayer) : nameOverlayDefaultColor);
     }
     if (const auto* npc = dynamic_cast<const Npc*>(&entity); npc && localPlayer) {
         const std::string marker = QuestMarker(npc->quests, *localPlayer);

@@ -1,7 +1,7 @@
 #pragma once
 // The texts above every player a client shows: the name, coloured for the local player by what the
-// other player did and whether they share a party, and the guild name in brackets; over NPCs the quest
-// marker.
+// other player did and whether they share a party, and the guild name in brackets; under a pet's name
+// its owner's; over NPCs the quest marker.
 #include <string>
 
 #include "engine/render/text_overlay.h"
@@ -26,8 +26,9 @@ struct PlayerOverlayStyle {
     std::string GuildText(const Player& player) const;
 
     // The texts over `entity` at `above`: a player's coloured name with its guild under it; any other
-    // entity's name in white (grey once dead); over an NPC, with a local player, its quest marker ("?"
-    // something to hand in here, else "!" something to accept here).
+    // entity's name in white (grey once dead); under a pet's name its owner's, coloured as the owner's
+    // name ("?" without an owner); over an NPC, with a local player, its quest marker ("?" something to
+    // hand in here, else "!" something to accept here).
     void AddTo(TextOverlay& overlay, const Entity& entity, const Player* localPlayer, Vector3 above) const;
 };
 

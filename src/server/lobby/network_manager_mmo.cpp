@@ -110,7 +110,10 @@ size_t NetworkManagerMMO::StopServer() {
     for (const auto& [connection, timer] : logoutTimers_) world_.timers().Cancel(timer);
     logoutTimers_.clear();
     std::vector<Player*> players;
-    for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
+    for (const auto& [name, player] : world_.onlinePlayers()) {
+        player->StoreAndDismissSummoned();
+        players.push_back(player);
+    }
     ReturnDatabaseToPath();
     size_t unsaved = SaveBeforeStop(players);
     // Saved, but not where the next start looks: every character counts as lost there.
@@ -238,6 +241,7 @@ void NetworkManagerMMO::FinishDisconnect(net::ConnectionId connection) {
         // (After StopServer everyone was saved as offline already, and the database may be closing.)
         // The save is recorded now and committed by the writer, which tries again until it is in the
         // file; the character can leave the world at once. The account's next load waits for it.
+        player->StoreAndDismissSummoned();
         const std::string name = player->name();
         const DbStatus queued = database_.QueueSave(*player, false, [name](const DbStatus& status) {
             if (status)

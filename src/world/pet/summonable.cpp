@@ -37,8 +37,14 @@ bool Summonable::EventDeathTimeElapsed() const { return state() == kDead && Now(
 
 void Summonable::DestroySelf() { world().objects().Destroy(id()); }
 
-void Summonable::OnDestroyed() {
+void Summonable::StoreAndDismiss() {
     SyncToOwnerItem();
+    storedOnDismiss_ = true;
+    DestroySelf();
+}
+
+void Summonable::OnDestroyed() {
+    if (!storedOnDismiss_) SyncToOwnerItem();
     Entity::OnDestroyed();
 }
 

@@ -28,6 +28,10 @@ public:
     // Writes the state into the first owner slot (amount of at least 1) that holds this creature; a slot
     // that moved away or was emptied is not found and the state is lost.
     void SyncToOwnerItem();
+    // Writes the state back now and removes the creature for all clients; the removal itself writes
+    // nothing more (a dead creature of a `removeItemIfDied` item pays its unit once). For an owner about
+    // to be saved and to leave the world, whose object may already be gone when the removal runs.
+    void StoreAndDismiss();
 
     // Summoned creatures run their state machine whether observed or not.
     bool IsWorthUpdating() const override { return true; }
@@ -42,6 +46,9 @@ protected:
     bool EventDeathTimeElapsed() const;
     // Removes the creature for all clients (the state is written back on the way out).
     void DestroySelf();
+
+private:
+    bool storedOnDismiss_ = false;
 };
 
 }  // namespace dm

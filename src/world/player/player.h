@@ -401,6 +401,9 @@ public:
     void CmdPetSetAutoAttack(bool value);
     void CmdPetSetDefendOwner(bool value);
     void CmdPetUnsummon();
+    // Before a save that takes the character out of the world (logout, disconnect, server stop): the
+    // pet's and the mount's state go into their items now, and the creatures leave with their owner.
+    void StoreAndDismissSummoned();
 
     // ---- experience (player_experience.cpp) ----
     int64_t experience() const { return _experience.get(); }

@@ -40,6 +40,12 @@ void Player::CmdPetSetDefendOwner(bool value) {
     if (Pet* pet = PetOf(*this)) pet->defendOwner = value;
 }
 
+void Player::StoreAndDismissSummoned() {
+    if (!IsServer()) return;
+    for (Entity* creature : {activePet(), activeMount()})
+        if (auto* summoned = dynamic_cast<Summonable*>(creature)) summoned->StoreAndDismiss();
+}
+
 void Player::CmdPetUnsummon() {
     if (CanUnsummonPet()) world().objects().Destroy(_activePet.get());
 }

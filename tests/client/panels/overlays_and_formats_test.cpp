@@ -5,6 +5,7 @@
 #include "client/panels/player_overlays.h"
 #include "client/panels/ui_equipment.h"
 #include "panel_fixture.h"
+#include "world/pet/pet.h"
 
 namespace dm {
 namespace {
@@ -44,6 +45,31 @@ TEST_F(OverlayTest, NameColourIsMurdererThenOffenderThenPartyThenDefault) {
     player->party = Party{0, std::vector<std::string>{"Hero", "Robin"}, false, false};
     other.buffs.Clear();
     EXPECT_EQ(style.NameColor(other, player), style.nameOverlayDefaultColor);
+}
+
+TEST_F(OverlayTest, APetShowsItsOwnersNameInTheOwnersColourOrAQuestionMark) {
+    const PlayerOverlayStyle style;
+    Player& robin = MakePlayer("Archer", "Robin", {0, 0, 3});
+    auto* pet = dynamic_cast<Pet*>(Make("WolfCub", {2, 0, 0}));
+    ASSERT_NE(pet, nullptr);  // (ownerless, it would remove itself in its first frame)
+    auto labelsOver = [&](const Entity& e) {
+        TextOverlay overlay;
+        style.AddTo(overlay, e, player, {0, 2, 0});
+        std::vector<std::pair<std::string, Color>> texts;
+        for (const WorldLabel& l : overlay.Labels()) texts.emplace_back(l.text, l.color);
+        return texts;
+    };
+    auto texts = labelsOver(*pet);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].first, "?") << "no owner";
+    pet->SetOwner(robin);
+    robin.StartOffender();
+    h.Step();
+    texts = labelsOver(*pet);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].first, "Wolf Cub");
+    EXPECT_EQ(texts[1], (std::pair<std::string, Color>{"Robin", style.nameOverlayOffenderColor}));
+    EXPECT_EQ(labelsOver(robin).size(), 1u) << "a player without guild shows its name alone";
 }
 
 TEST_F(OverlayTest, GuildOverlayIsTheNameInBracketsUnlessBlank) {

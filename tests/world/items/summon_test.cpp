@@ -2,7 +2,9 @@
 // its slot, the pet's place beside its owner, its fights and its level cap, and the mount under its rider.
 #include <gtest/gtest.h>
 
+#include "engine/core/hooks.h"
 #include "items_fixture.h"
+#include "world/npc/npc.h"
 #include "world/items/summonable_item.h"
 #include "world/pet/mount.h"
 #include "world/pet/pet.h"
@@ -108,6 +110,10 @@ TEST_F(SummonTest, UnsummonWritesHealthLevelAndExperienceBackButNotWhileThePetCa
     h.Step();
     ASSERT_EQ(PetOf(p), pet) << "a casting pet stays";
     pet->_state = states::kIdle;
+    p._state = states::kCasting;
+    p.CmdPetUnsummon();
+    ASSERT_EQ(PetOf(p), pet) << "an owner who casts keeps the pet";
+    p._state = states::kIdle;
     p.CmdPetUnsummon();
     h.Step();
     EXPECT_EQ(p.activePet(), nullptr);
@@ -277,6 +283,89 @@ TEST_F(SummonTest, AMountDiesWithItsRiderAndIsGoneTwoSecondsLater) {
     h.StepFor(2.1);
     EXPECT_EQ(p.activeMount(), nullptr);
     EXPECT_EQ(p.inventory[0].item.summonedHealth, 0);
+}
+
+TEST_F(SummonTest, APetRevivedAtTheNpcIsSummonedAgainWithItsLevel) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Whistle", 60, 4, 30));
+    p.CmdUseInventoryItem(0);
+    Pet* pet = PetOf(p);
+    ASSERT_NE(pet, nullptr);
+    pet->SetHealth(0);
+    h.StepFor(2.2);
+    ASSERT_EQ(p.activePet(), nullptr);
+    ASSERT_EQ(p.inventory[0].item.summonedHealth, 0);
+    p.CmdUseInventoryItem(0);
+    h.Step();
+    EXPECT_EQ(p.activePet(), nullptr) << "a dead pet is not summoned";
+
+    auto keeper = std::make_unique<Npc>();
+    keeper->SetName("Keeper");
+    keeper->_healthMax = {300, 0};
+    keeper->_health.Assign(1);
+    Npc& npc = static_cast<Npc&>(h.world.Spawn(std::move(keeper), {1.5f, 0, 0}));
+    h.Step();
+    p.SetTarget(&npc);
+    p.SetGold(50);
+    p.CmdNpcReviveSummonable(0);
+    EXPECT_EQ(p.inventory[0].item.summonedHealth, 100);
+    EXPECT_EQ(p.gold(), 40);
+    p.CmdUseInventoryItem(0);
+    h.Step();
+    pet = PetOf(p);
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(pet->health(), 100);
+    EXPECT_EQ(pet->level.get(), 4);
+    EXPECT_EQ(pet->experience(), 30);
+    EXPECT_EQ(pet->state(), states::kIdle);
+}
+
+int petBegins = 0, petRemovals = 0, mountBegins = 0, mountRemovals = 0;
+
+// Leaving the world: the state goes into the items before the owner's object is gone, a dead creature of a
+// `removeItemIfDied` item pays one unit for the removal and none more, and the creatures' begin and
+// removal hook lists run.
+TEST_F(SummonTest, StoreAndDismissWritesOnceBeforeTheOwnerLeavesAndRunsTheHooks) {
+    Hooks().Register<Pet>(Pet::kClassName, "OnBegin_", "OnBegin_TestCount", [](Pet&) { ++petBegins; });
+    Hooks().Register<Pet>(Pet::kClassName, "OnRemoved_", "OnRemoved_TestCount", [](Pet&) { ++petRemovals; });
+    Hooks().Register<Mount>(Mount::kClassName, "OnBegin_", "OnBegin_TestCount", [](Mount&) { ++mountBegins; });
+    Hooks().Register<Mount>(Mount::kClassName, "OnRemoved_", "OnRemoved_TestCount",
+                            [](Mount&) { ++mountRemovals; });
+    petBegins = petRemovals = mountBegins = mountRemovals = 0;
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Whistle", 60, 2, 5));
+    p.inventory.Set(1, Creature("Saddle", 150, 1));
+    p.inventory.Set(2, Creature("Charm", 60, 1, 0, 2));
+    p.CmdUseInventoryItem(0);
+    h.StepFor(1.1);
+    p.CmdUseInventoryItem(1);
+    h.Step();
+    EXPECT_EQ(petBegins, 1);
+    EXPECT_EQ(mountBegins, 1);
+    PetOf(p)->SetHealth(44);
+    PetOf(p)->SetExperience(19);
+    MountOf(p)->SetHealth(130);
+
+    p.StoreAndDismissSummoned();
+    h.world.objects().Destroy(p.id());  // the owner leaves in the same frame
+    EXPECT_EQ(p.inventory[0].item.summonedHealth, 44) << "written before the save that follows";
+    EXPECT_EQ(p.inventory[0].item.summonedExperience, 19);
+    EXPECT_EQ(p.inventory[1].item.summonedHealth, 130);
+    h.Step();
+    EXPECT_EQ(petRemovals, 1);
+    EXPECT_EQ(mountRemovals, 1);
+
+    Player& q = SpawnPlayer();
+    q.inventory.Set(0, Creature("Charm", 60, 1, 0, 3));
+    q.CmdUseInventoryItem(0);
+    PetOf(q)->SetHealth(0);
+    h.Step();
+    ASSERT_EQ(q.inventory[0].amount, 2) << "the death";
+    q.StoreAndDismissSummoned();
+    EXPECT_EQ(q.inventory[0].amount, 1) << "the removal";
+    h.Step();
+    EXPECT_EQ(q.activePet(), nullptr);
+    EXPECT_EQ(q.inventory[0].amount, 1) << "and nothing more";
 }
 
 }  // namespace
