@@ -56,7 +56,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         log::Error("{}", error);
         return nullptr;
     }
-    w->ui_.SetScreenSize(w->window_->Size());
+    w->ui_.SetScreenSize(ui::LogicalScreenFor(w->window_->Size()));
     return w;
 }
 

@@ -244,14 +244,19 @@ bool UiRenderer::SetIcon(const std::string& name, int width, int height, const u
 
 void UiRenderer::Draw(UiContext& ui, const InputState& input, const std::vector<ScreenLabel>& labels) {
     ImGui::SetCurrentContext(context_);
-    ui.SetScreenSize(window_.Size());
+    // The widgets live on the logical screen; ImGui draws it enlarged or shrunk to the window.
+    const Vector2 window = window_.Size();
+    scale_ = ui::UiScaleFor(window);
+    ui.SetScreenSize(ui::LogicalScreenFor(window));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The pointer comes from the frame's own events: the back end asks the window system, which events
     // made up by tests or by touch emulation never reach. A press within the frame counts as held, so
     // that a click shorter than a frame is still seen.
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = V(input.MousePosition());
+    io.DisplaySize = V(ui.ScreenSize());
+    io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * scale_, io.DisplayFramebufferScale.y * scale_);
+    io.MousePos = V(input.MousePosition() * (1 / scale_));
     for (int b = 0; b < kPointerButtonCount; ++b)
         io.MouseDown[b] = input.MouseButton(PointerButton(b)) || input.MouseButtonDown(PointerButton(b));
     ImGui::NewFrame();
@@ -693,7 +698,10 @@ void UiRenderer::DrawJoystick(Joystick& stick) {
 
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    for (const auto& label : labels) {
+    // Labels come in window pixels and keep their size there, whatever the interface's scale.
+    for (ScreenLabel label : labels) {
+        label.position = label.position * (1 / scale_);
+        label.scale /= scale_;
         const std::string text = LabelText(label.text);
         const LabelAtlas::Sprite* sprite = labelAtlas_ && labelPictures ? labelAtlas_->Find(text) : nullptr;
         if (!sprite) {

@@ -29,6 +29,7 @@
 #include "engine/render/window.h"
 #include "engine/ui/input_state.h"
 #include "engine/ui/ui_context.h"
+#include "engine/ui/ui_scale.h"
 
 struct ImGuiContext;
 
@@ -48,7 +49,7 @@ public:
     void ProcessEvent(const SDL_Event& event);
     // Builds and renders one frame of the interface over whatever was drawn before (the world), with the
     // world labels under the widgets; then applies the player's actions to `ui`. Sets the context's screen
-    // size to the window's. The pointer comes from `input`, which the SDL translation filled.
+    // size to the window's logical size (engine/ui/ui_scale.h). The pointer comes from `input`, which the SDL translation filled.
     void Draw(ui::UiContext& ui, const ui::InputState& input, const std::vector<ScreenLabel>& labels = {});
 
     // The picture an icon name shows (Image and Slot widgets); RGBA rows from the top. Icons without a
@@ -59,6 +60,8 @@ public:
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
     bool labelPictures = true;
+    // Window pixels per logical pixel of the interface, as of the last Draw.
+    float scale() const { return scale_; }
 
 private:
     explicit UiRenderer(Window& window);
@@ -98,6 +101,7 @@ private:
     ui::WidgetRef hoverCandidate_;
     ui::WidgetRef activeInput_, lastActiveInput_;
     bool slotDragActive_ = false;
+    float scale_ = 1;
 };
 
 }  // namespace dm
