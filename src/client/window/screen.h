@@ -36,6 +36,9 @@ public:
     // True while the screen builds what it shows at start (behind its loading screen); the screenshot
     // waits for the end of it.
     virtual bool Starting() const { return false; }
+    // The frames a second the player chose at most (0: no cap), which the loop keeps instead of its own
+    // option; nothing while they never chose.
+    virtual std::optional<double> FrameCap() const { return std::nullopt; }
     // What the program exits with when the screen finished by itself.
     virtual int ExitCode() const { return 0; }
 };

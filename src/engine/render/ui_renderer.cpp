@@ -245,9 +245,8 @@ bool UiRenderer::SetIcon(const std::string& name, int width, int height, const u
 void UiRenderer::Draw(UiContext& ui, const InputState& input, const std::vector<ScreenLabel>& labels) {
     ImGui::SetCurrentContext(context_);
     // The widgets live on the logical screen; ImGui draws it enlarged or shrunk to the window.
-    const Vector2 window = window_.Size();
-    scale_ = ui::UiScaleFor(window);
-    ui.SetScreenSize(ui::LogicalScreenFor(window));
+    scale_ = uiScale > 0 ? uiScale : 1;
+    ui.SetScreenSize(window_.Size() * (1 / scale_));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The pointer comes from the frame's own events: the back end asks the window system, which events

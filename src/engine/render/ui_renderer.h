@@ -29,7 +29,6 @@
 #include "engine/render/window.h"
 #include "engine/ui/input_state.h"
 #include "engine/ui/ui_context.h"
-#include "engine/ui/ui_scale.h"
 
 struct ImGuiContext;
 
@@ -49,7 +48,7 @@ public:
     void ProcessEvent(const SDL_Event& event);
     // Builds and renders one frame of the interface over whatever was drawn before (the world), with the
     // world labels under the widgets; then applies the player's actions to `ui`. Sets the context's screen
-    // size to the window's logical size (engine/ui/ui_scale.h). The pointer comes from `input`, which the SDL translation filled.
+    // size to the window's divided by `uiScale`. The pointer comes from `input`, which the SDL translation filled.
     void Draw(ui::UiContext& ui, const ui::InputState& input, const std::vector<ScreenLabel>& labels = {});
 
     // The picture an icon name shows (Image and Slot widgets); RGBA rows from the top. Icons without a
@@ -60,8 +59,9 @@ public:
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
     bool labelPictures = true;
-    // Window pixels per logical pixel of the interface, as of the last Draw.
-    float scale() const { return scale_; }
+    // Window pixels per logical pixel of the interface: the widgets are laid out on the window's size
+    // divided by it (the game picks it from the window's size, engine/ui/ui_scale.h).
+    float uiScale = 1;
 
 private:
     explicit UiRenderer(Window& window);
