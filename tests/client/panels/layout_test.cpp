@@ -96,6 +96,18 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
         if (screen.y >= 1080) {
             EXPECT_TRUE(panels.minimap.panel.VisibleInHierarchy()) << "room enough";
         }
+        // Every window is opaque: nothing behind it reads through.
+        for (const auto& child : ui.Root().Children())
+            if (child->Type() == ui::WidgetType::Panel) {
+                EXPECT_EQ(child->color.a, 1.0f) << child->Name();
+            }
+        // The upgrade window's six slots lie inside it, the last one included.
+        panels.upgrade.panel.Show();
+        ui.Layout();
+        const ui::Rect upgrade = panels.upgrade.panel.ContentRect();
+        const ui::Rect sixth = panels.upgrade.slots.At(panels.upgrade.slots.Count() - 1).ScreenRect();
+        EXPECT_LE(sixth.x + sixth.w, upgrade.x + upgrade.w - 4);
+        panels.upgrade.panel.Hide();
         // The bag's slots all lie inside its window, the last one included.
         const ui::Rect bag = panels.inventory.panel.ScreenRect();
         const ui::Rect last = panels.inventory.slots.At(panels.inventory.slots.Count() - 1).ScreenRect();
