@@ -51,6 +51,7 @@ GamePanels::GamePanels(Hud& hud)
       petStatus(hud.Add<UIPetStatus>(hud.layer())) {
     minimap.giveWayTo = &partyHud.panel;
     minimap.limit = &hud.attack().button();
+    minimap.questGivers = &map.questGivers;
     hud.AddControl("portrait", portrait.root());
     hud.AddControl("health and mana", healthMana.root());
     hud.AddControl("experience bar", experience.root());
