@@ -7,7 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "client/panels/ui_portrait.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/ui_scale.h"
+#include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display_fixture.h"
 #include "program_run.h"
@@ -57,6 +60,14 @@ TEST_F(WindowLayoutTest, EveryWindowIsDrawnInsideTheScreenAndClearOfTheHudContro
         ASSERT_EQ(run.status, 0) << run.output;
         const Pixels hud = LoadImage(Png("hud" + size));
         ASSERT_EQ(hud.width, width);
+        // The portrait is the offscreen picture of the player's figure: its backdrop with the figure in
+        // front of it, not the class's icon.
+        const float scale = ui::UiScaleFor({float(width), float(height)});
+        const ui::Rect portrait{8 * scale, 8 * scale, 60 * scale, 60 * scale};
+        const int area = int(portrait.w * portrait.h);
+        const int backdrop = test::PixelsLike(hud, portrait, UIPortrait::kBackdrop, 6);
+        EXPECT_GT(backdrop, area / 5) << "the portrait's backdrop";
+        EXPECT_LT(backdrop, area * 9 / 10) << "a figure in front of it";
         // A window is thousands of pixels (fewer on the small screen); the world moves a little between pictures.
         const size_t drawn = size_t(width) * size_t(height) / 46;
         for (const char* w : windows) {

@@ -79,6 +79,7 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
 
     PartTimer world(times.world);
     overlay_.Clear();
+    screen.DrawOffscreen(*renderer_, *uiRenderer_);
     const std::optional<Camera> camera = screen.WorldCamera();
     renderer_->Begin(camera.value_or(Camera()), window_->DrawableWidth(), window_->DrawableHeight());
     if (camera) screen.DrawWorld(*renderer_, overlay_);
@@ -103,6 +104,11 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
         return result;
     }
     screen.Open(gameWindow->ui());
+    // However the loop ends, the screen lets go of its OpenGL objects before the window closes.
+    struct CloseScreen {
+        Screen& screen;
+        ~CloseScreen() { screen.Close(); }
+    } closeScreen{screen};
 
     // With a fixed frame time the screenshot waits for a number of frames instead of wall-clock time.
     const std::optional<int> screenshotFrame =

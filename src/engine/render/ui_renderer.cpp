@@ -213,7 +213,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [name, icon] : icons_) gl::DeleteTextures(1, &icon.texture);
+    for (auto& [name, icon] : icons_)
+        if (!icon.borrowed) gl::DeleteTextures(1, &icon.texture);
     if (context_) ImGui::SetCurrentContext(context_);
     if (glBackend_) ImGui_ImplOpenGL3_Shutdown();
     if (sdlBackend_) ImGui_ImplSDL2_Shutdown();
@@ -228,6 +229,7 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 bool UiRenderer::SetIcon(const std::string& name, int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return false;
     Icon& icon = icons_[name];
+    if (icon.borrowed) icon = Icon();
     if (!icon.texture) gl::GenTextures(1, &icon.texture);
     icon.width = width;
     icon.height = height;
@@ -240,6 +242,16 @@ bool UiRenderer::SetIcon(const std::string& name, int width, int height, const u
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     gl::BindTexture(GL_TEXTURE_2D, 0);
     return true;
+}
+
+void UiRenderer::SetIconTexture(const std::string& name, unsigned texture) {
+    auto it = icons_.find(name);
+    if (it != icons_.end() && !it->second.borrowed) gl::DeleteTextures(1, &it->second.texture);
+    if (!texture) {
+        if (it != icons_.end()) icons_.erase(it);
+        return;
+    }
+    icons_[name] = Icon{texture, 0, 0, true};
 }
 
 void UiRenderer::Draw(UiContext& ui, const InputState& input, const std::vector<ScreenLabel>& labels) {
@@ -476,6 +488,10 @@ void UiRenderer::DrawIcon(const std::string& icon, const Rect& r, Color tint, fl
     const ImVec2 a(part.x, part.y), b(part.x + part.w, part.y + part.h);
     auto it = icons_.find(icon);
     if (it != icons_.end()) {
+        if (it->second.borrowed) {  // rows from the bottom
+            uv0.y = 1 - uv0.y;
+            uv1.y = 1 - uv1.y;
+        }
         list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), a, b, uv0, uv1, C(tint));
         return;
     }
@@ -749,8 +765,9 @@ void UiRenderer::DrawDragged(const UiContext& ui) {
     auto it = icons_.find(dragged->icon);
     const Color tint = dragged->tint.WithAlpha(dragged->tint.a * 0.85f);
     if (it != icons_.end()) {
+        const float top = it->second.borrowed ? 1.0f : 0.0f;
         list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), ImVec2(at.x, at.y),
-                       ImVec2(at.x + at.w, at.y + at.h), ImVec2(0, 0), ImVec2(1, 1), C(tint));
+                       ImVec2(at.x + at.w, at.y + at.h), ImVec2(0, top), ImVec2(1, 1 - top), C(tint));
     } else {
         const Color face = NameColor(dragged->icon);
         list->AddRectFilled(ImVec2(at.x, at.y), ImVec2(at.x + at.w, at.y + at.h),

@@ -55,6 +55,9 @@ public:
     // picture show as a tinted square with the name's first letters.
     bool SetIcon(const std::string& name, int width, int height, const uint8_t* rgba);
     bool HasIcon(const std::string& name) const { return icons_.count(name) != 0; }
+    // The picture of an icon name is a texture someone else keeps (an offscreen picture, render_target.h),
+    // rows from the bottom as OpenGL draws them; the renderer never deletes it. 0 forgets the name.
+    void SetIconTexture(const std::string& name, unsigned texture);
 
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
@@ -89,6 +92,7 @@ private:
     struct Icon {
         unsigned texture = 0;
         int width = 0, height = 0;
+        bool borrowed = false;  // someone else's texture, rows from the bottom
     };
 
     Window& window_;
