@@ -72,9 +72,6 @@ public:
     void DrawOffscreen(Renderer3D& renderer, UiRenderer& interface) override {
         if (world_) world_->DrawOffscreen(renderer, interface);
     }
-    void Close() override {
-        if (world_) world_->Close();
-    }
     std::optional<double> FrameCap() const override { return world_ ? world_->FrameCap() : std::nullopt; }
     // The quit buttons, or the town failed to load.
     bool Finished() const override { return quit_ || !failure_.empty(); }

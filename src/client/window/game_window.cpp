@@ -104,11 +104,6 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
         return result;
     }
     screen.Open(gameWindow->ui());
-    // However the loop ends, the screen lets go of its OpenGL objects before the window closes.
-    struct CloseScreen {
-        Screen& screen;
-        ~CloseScreen() { screen.Close(); }
-    } closeScreen{screen};
 
     // With a fixed frame time the screenshot waits for a number of frames instead of wall-clock time.
     const std::optional<int> screenshotFrame =

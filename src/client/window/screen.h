@@ -33,10 +33,9 @@ public:
     virtual std::optional<Camera> WorldCamera() const = 0;
     // Adds the world's shapes (between the renderer's Begin and End) and its labels.
     virtual void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) = 0;
-    // Before the world: pictures drawn offscreen (render_target.h) that the interface shows as icons.
+    // Before the world: pictures drawn offscreen that the interface shows as icons
+    // (UiRenderer::IconTarget, which keeps them).
     virtual void DrawOffscreen(Renderer3D&, UiRenderer&) {}
-    // The window is about to close: what the screen keeps of OpenGL goes now, while its context exists.
-    virtual void Close() {}
     // The loop ends once this is true.
     virtual bool Finished() const = 0;
     // True while the screen builds what it shows at start (behind its loading screen); the screenshot

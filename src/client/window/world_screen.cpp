@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "client/player_input.h"
+#include "engine/render/render_target.h"
 #include "engine/render/ui_renderer.h"
 #include "world/game_world.h"
 #include "world/player/player.h"
@@ -14,29 +15,19 @@ WorldScreen::WorldScreen(GameSession& session, Preferences& prefs, Audio& audio)
     : session_(session), prefs_(prefs), audio_(audio), sounds_(audio), keyBindings_(prefs) {}
 
 WorldScreen::~WorldScreen() {
-    Close();
     if (local_) local_->End();
     hud_.reset();
 }
 
-void WorldScreen::Close() {
-    if (portraitShownBy_) portraitShownBy_->SetIconTexture(UIPortrait::kRenderedIcon, 0);
-    portraitShownBy_ = nullptr;
-    portrait_.reset();
-}
-
 void WorldScreen::DrawOffscreen(Renderer3D& renderer, UiRenderer& interface) {
-    if (panels_) panels_->portrait.rendered = portrait_ != nullptr && localObject_ && view_;
-    if (!view_ || !localObject_ || !panels_ || portraitRefused_) return;
-    if (!portrait_) {
-        portrait_ = RenderTarget::Create(UIPortrait::kPictureSide, UIPortrait::kPictureSide);
-        portraitRefused_ = portrait_ == nullptr;
-        if (!portrait_) return;
-        interface.SetIconTexture(UIPortrait::kRenderedIcon, portrait_->texture());
-        portraitShownBy_ = &interface;
-    }
-    portrait_->Bind();
-    renderer.Begin(UIPortrait::CameraFor(*localObject_), portrait_->width(), portrait_->height(), UIPortrait::kBackdrop);
+    if (!panels_) return;
+    panels_->portrait.rendered = false;
+    if (!view_ || !localObject_) return;
+    RenderTarget* picture =
+        interface.IconTarget(UIPortrait::kRenderedIcon, UIPortrait::kPictureSide, UIPortrait::kPictureSide);
+    if (!picture) return;
+    picture->Bind();
+    renderer.Begin(UIPortrait::CameraFor(*localObject_), picture->width(), picture->height(), UIPortrait::kBackdrop);
     view_->DrawFigure(renderer, *localObject_);
     renderer.End();
     RenderTarget::Unbind();

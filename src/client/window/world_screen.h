@@ -17,7 +17,6 @@
 #include "client/window/game_sounds.h"
 #include "client/window/screen.h"
 #include "client/world_view.h"
-#include "engine/render/render_target.h"
 
 namespace dm {
 
@@ -35,7 +34,6 @@ public:
     void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) override;
     // The portrait: the local player's figure as the world draws it, seen from the front.
     void DrawOffscreen(Renderer3D& renderer, UiRenderer& interface) override;
-    void Close() override;
     bool Finished() const override { return session_.Finished(); }
     std::optional<double> FrameCap() const override { return settings_ ? settings_->FrameCap() : std::nullopt; }
     int ExitCode() const override { return session_.error().empty() ? 0 : 1; }
@@ -90,9 +88,6 @@ private:
     std::optional<Vector3> idleFocus_;
     GraphicsQuality graphics_;
     double lastHudSeconds_ = 0;
-    std::unique_ptr<RenderTarget> portrait_;
-    UiRenderer* portraitShownBy_ = nullptr;
-    bool portraitRefused_ = false;
 };
 
 }  // namespace dm

@@ -1,7 +1,7 @@
 #pragma once
 // RenderTarget: an offscreen picture of a fixed size (a framebuffer with a colour texture and a depth
 // buffer). Between Bind and Unbind, Renderer3D draws into it instead of the window; its texture can then
-// be shown as an interface icon (UiRenderer::SetIconTexture). Needs the window's OpenGL context current.
+// be shown as an interface icon (UiRenderer::IconTarget). Needs the window's OpenGL context current.
 #include <memory>
 
 namespace dm {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/render_target.h"
 #include "engine/render/gl_api.h"
 #include "engine/core/text_markup.h"
 #include "engine/render/label_atlas.h"
@@ -214,7 +215,8 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
 
 UiRenderer::~UiRenderer() {
     for (auto& [name, icon] : icons_)
-        if (!icon.borrowed) gl::DeleteTextures(1, &icon.texture);
+        if (!icon.offscreen) gl::DeleteTextures(1, &icon.texture);
+    targets_.clear();
     if (context_) ImGui::SetCurrentContext(context_);
     if (glBackend_) ImGui_ImplOpenGL3_Shutdown();
     if (sdlBackend_) ImGui_ImplSDL2_Shutdown();
@@ -229,7 +231,7 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 bool UiRenderer::SetIcon(const std::string& name, int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return false;
     Icon& icon = icons_[name];
-    if (icon.borrowed) icon = Icon();
+    if (icon.offscreen) icon = Icon();
     if (!icon.texture) gl::GenTextures(1, &icon.texture);
     icon.width = width;
     icon.height = height;
@@ -244,14 +246,16 @@ bool UiRenderer::SetIcon(const std::string& name, int width, int height, const u
     return true;
 }
 
-void UiRenderer::SetIconTexture(const std::string& name, unsigned texture) {
-    auto it = icons_.find(name);
-    if (it != icons_.end() && !it->second.borrowed) gl::DeleteTextures(1, &it->second.texture);
-    if (!texture) {
-        if (it != icons_.end()) icons_.erase(it);
-        return;
+RenderTarget* UiRenderer::IconTarget(const std::string& name, int width, int height) {
+    auto found = targets_.find(name);
+    if (found != targets_.end()) return found->second.get();
+    std::unique_ptr<RenderTarget> target = RenderTarget::Create(width, height);
+    if (target) {
+        auto icon = icons_.find(name);
+        if (icon != icons_.end() && !icon->second.offscreen) gl::DeleteTextures(1, &icon->second.texture);
+        icons_[name] = Icon{target->texture(), width, height, true};
     }
-    icons_[name] = Icon{texture, 0, 0, true};
+    return targets_.emplace(name, std::move(target)).first->second.get();
 }
 
 void UiRenderer::Draw(UiContext& ui, const InputState& input, const std::vector<ScreenLabel>& labels) {
@@ -488,7 +492,7 @@ void UiRenderer::DrawIcon(const std::string& icon, const Rect& r, Color tint, fl
     const ImVec2 a(part.x, part.y), b(part.x + part.w, part.y + part.h);
     auto it = icons_.find(icon);
     if (it != icons_.end()) {
-        if (it->second.borrowed) {  // rows from the bottom
+        if (it->second.offscreen) {  // rows from the bottom
             uv0.y = 1 - uv0.y;
             uv1.y = 1 - uv1.y;
         }
@@ -765,7 +769,7 @@ void UiRenderer::DrawDragged(const UiContext& ui) {
     auto it = icons_.find(dragged->icon);
     const Color tint = dragged->tint.WithAlpha(dragged->tint.a * 0.85f);
     if (it != icons_.end()) {
-        const float top = it->second.borrowed ? 1.0f : 0.0f;
+        const float top = it->second.offscreen ? 1.0f : 0.0f;
         list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), ImVec2(at.x, at.y),
                        ImVec2(at.x + at.w, at.y + at.h), ImVec2(0, top), ImVec2(1, 1 - top), C(tint));
     } else {

@@ -35,6 +35,7 @@ struct ImGuiContext;
 namespace dm {
 
 class LabelAtlas;
+class RenderTarget;
 
 class UiRenderer {
 public:
@@ -55,9 +56,9 @@ public:
     // picture show as a tinted square with the name's first letters.
     bool SetIcon(const std::string& name, int width, int height, const uint8_t* rgba);
     bool HasIcon(const std::string& name) const { return icons_.count(name) != 0; }
-    // The picture of an icon name is a texture someone else keeps (an offscreen picture, render_target.h),
-    // rows from the bottom as OpenGL draws them; the renderer never deletes it. 0 forgets the name.
-    void SetIconTexture(const std::string& name, unsigned texture);
+    // The offscreen picture (render_target.h) that the icon `name` shows, made at the first call with
+    // that size and kept while the renderer lives; null when the driver refuses one (asked once).
+    RenderTarget* IconTarget(const std::string& name, int width, int height);
 
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
@@ -92,7 +93,7 @@ private:
     struct Icon {
         unsigned texture = 0;
         int width = 0, height = 0;
-        bool borrowed = false;  // someone else's texture, rows from the bottom
+        bool offscreen = false;  // an offscreen picture's texture (targets_ has it), rows from the bottom
     };
 
     Window& window_;
@@ -101,6 +102,7 @@ private:
     InterfaceFaces faces_;  // the interface font's regular, bold and italic faces
     std::unique_ptr<LabelAtlas> labelAtlas_;  // none: the world labels are drawn glyph by glyph
     std::map<std::string, Icon, std::less<>> icons_;
+    std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> targets_;
     std::vector<std::function<void(ui::UiContext&)>> reports_;
     ui::WidgetRef hoverCandidate_;
     ui::WidgetRef activeInput_, lastActiveInput_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "client/ui/hud.h"
 #include "client/ui/window_placement.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_scale.h"
@@ -93,6 +94,20 @@ TEST(WindowPlacementTest, UiScaleFollowsTheWindowWithinItsBounds) {
     const Vector2 logical = ui::LogicalScreenFor({800, 450});
     EXPECT_NEAR(logical.x, 1066.67f, 0.01f);
     EXPECT_NEAR(logical.y, 600.0f, 0.01f);
+}
+
+// On the smallest supported window, a phone's 800 x 450, the attack button and the joystick are still
+// the size of a thumb's press (about 10 mm, 64 pixels at such a phone's density) in window pixels.
+TEST(WindowPlacementTest, TouchControlsAreThumbSizedOnAPhone) {
+    const Vector2 phone{800, 450};
+    ui::UiContext ui(ui::LogicalScreenFor(phone));
+    Hud hud(ui);
+    const float scale = ui::UiScaleFor(phone);
+    for (const ui::Widget* control : {static_cast<const ui::Widget*>(&hud.attack().button()),
+                                      static_cast<const ui::Widget*>(&hud.attack().joystick())}) {
+        EXPECT_GE(control->size.x * scale, 64) << control->Name();
+        EXPECT_GE(control->size.y * scale, 64) << control->Name();
+    }
 }
 
 }  // namespace
