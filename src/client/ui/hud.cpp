@@ -29,7 +29,14 @@ void Hud::Update(const HudFrame& frame) {
     for (HudPanel* panel : own) panel->Update(frame);
     for (auto& panel : panels_) panel->Update(frame);
     ui_.Layout();
-    PlaceWindows(ui_.Root(), layer_, controls_, ui_.ScreenSize());
+    PlaceWindows(ui_.Root(), layer_, controls_, ui_.ScreenSize(), [this](const ui::Widget& window) {
+        for (const ui::WidgetRef& shown : shownWindows_)
+            if (shown == &window) return false;
+        return true;
+    });
+    shownWindows_.clear();
+    for (const auto& child : ui_.Root().Children())
+        if (child->visible && child.get() != &layer_) shownWindows_.emplace_back(child.get());
 }
 
 void RegisterClientHooks() {

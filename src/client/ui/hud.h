@@ -81,6 +81,7 @@ private:
     UIConfirmation confirmation_;
     std::vector<std::unique_ptr<HudPanel>> panels_;
     std::vector<HudControl> controls_;
+    std::vector<ui::WidgetRef> shownWindows_;  // the windows shown after the last Update
 };
 
 // Registers the hook members of the game's interface and local player (shortcut bar, local start).

@@ -40,19 +40,35 @@ std::optional<Vector2> NearestClearPlace(const ui::Rect& window, const std::vect
 }
 
 void PlaceWindows(ui::Widget& root, const ui::Widget& hudLayer, const std::vector<HudControl>& controls,
-                  Vector2 screen) {
+                  Vector2 screen, const std::function<bool(const ui::Widget&)>& justOpened) {
     std::vector<ui::Rect> keepClear;
     for (const HudControl& c : controls)
         if (c.widget->VisibleInHierarchy() && c.widget->ScreenRect().w > 0) keepClear.push_back(c.widget->ScreenRect());
+    std::vector<ui::Widget*> windows;
+    std::vector<ui::Rect> rects;  // where each window stands, kept up to date as they move
     for (const auto& child : root.Children()) {
         ui::Widget& window = *child;
         if (&window == &hudLayer || !window.visible || !window.blocksPointer || window.PendingDestroy()) continue;
-        const ui::Rect r = window.ScreenRect();
-        if (r.w <= 0 || r.h <= 0) continue;
-        const std::optional<Vector2> place = NearestClearPlace(r, keepClear, screen);
+        if (window.ScreenRect().w <= 0 || window.ScreenRect().h <= 0) continue;
+        windows.push_back(&window);
+        rects.push_back(window.ScreenRect());
+    }
+    for (size_t i = 0; i < windows.size(); ++i) {
+        ui::Widget& window = *windows[i];
+        const ui::Rect r = rects[i];
+        std::optional<Vector2> place;
+        if (justOpened && justOpened(window)) {
+            std::vector<ui::Rect> alsoWindows = keepClear;
+            for (size_t k = 0; k < windows.size(); ++k)
+                if (k != i) alsoWindows.push_back(rects[k]);
+            place = NearestClearPlace(r, alsoWindows, screen);
+        }
+        if (!place) place = NearestClearPlace(r, keepClear, screen);
         if (!place) continue;
         window.position.x += place->x - r.x;
         window.position.y += place->y - r.y;
+        rects[i].x = place->x;
+        rects[i].y = place->y;
     }
 }
 

@@ -112,3 +112,43 @@ TEST(WindowPlacementTest, TouchControlsAreThumbSizedOnAPhone) {
 
 }  // namespace
 }  // namespace dm
+
+namespace dm {
+namespace {
+
+// Windows opened one after the other stand side by side where there is room; one already shown stays
+// where the player left it, over another window or not.
+TEST(WindowPlacementTest, AJustOpenedWindowKeepsClearOfTheShownOnes) {
+    ui::UiContext ui({1000, 450});
+    ui::Widget& layer = ui.Root().Add<ui::Widget>("Hud");
+    layer.fillParent = true;
+    ui::Panel& first = ui.Root().Add<ui::Panel>("First", "First");
+    ui::Panel& second = ui.Root().Add<ui::Panel>("Second", "Second");
+    for (ui::Panel* p : {&first, &second}) {
+        p->SetAnchor(ui::Anchor::Center);
+        p->size = {300, 200};
+    }
+    ui.Layout();
+    const auto opened = [&](const ui::Widget& w) { return &w == &second; };
+    PlaceWindows(ui.Root(), layer, {}, ui.ScreenSize(), opened);
+    ui.Layout();
+    EXPECT_EQ(first.ScreenRect(), (ui::Rect{350, 125, 300, 200})) << "the shown one stays";
+    EXPECT_FALSE(Overlaps(first.ScreenRect(), second.ScreenRect()));
+    EXPECT_FLOAT_EQ(second.ScreenRect().y, 125) << "moved sideways, the nearest way";
+
+    // Neither just opened: overlapping windows stay as they are.
+    second.position = {};
+    ui.Layout();
+    PlaceWindows(ui.Root(), layer, {}, ui.ScreenSize(), [](const ui::Widget&) { return false; });
+    ui.Layout();
+    EXPECT_EQ(second.ScreenRect(), first.ScreenRect());
+    // No room beside the others: the new window stands where it is.
+    second.size = {700, 400};
+    ui.Layout();
+    PlaceWindows(ui.Root(), layer, {}, ui.ScreenSize(), opened);
+    ui.Layout();
+    EXPECT_EQ(second.ScreenRect(), (ui::Rect{150, 25, 700, 400}));
+}
+
+}  // namespace
+}  // namespace dm
