@@ -69,6 +69,10 @@ public:
     void Update(const ScreenFrame& frame) override;
     std::optional<Camera> WorldCamera() const override;
     void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) override;
+    void DrawOffscreen(Renderer3D& renderer, UiRenderer& interface) override {
+        if (world_) world_->DrawOffscreen(renderer, interface);
+    }
+    std::optional<double> FrameCap() const override { return world_ ? world_->FrameCap() : std::nullopt; }
     // The quit buttons, or the town failed to load.
     bool Finished() const override { return quit_ || !failure_.empty(); }
     int ExitCode() const override { return failure_.empty() ? 0 : 1; }

@@ -46,10 +46,6 @@ std::string SetOpen(WorldScreen& screen, const std::string& name, bool open) {
 constexpr const char* kWindowNames[] = {"inventory", "equipment", "skills", "character", "quests", "crafting",
                                         "party", "guild", "daily", "upgrade", "mall", "storage", "settings"};
 
-bool Overlap(const ui::Rect& a, const ui::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 std::string Describe(const ui::Rect& r) {
     return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
            std::to_string(int(r.h));
@@ -63,23 +59,16 @@ std::string CheckLayout(WorldScreen& screen) {
     std::vector<std::pair<std::string, const ui::Widget*>> windows;
     for (const char* name : kWindowNames) windows.emplace_back(name, WindowNamed(screen, name));
     windows.emplace_back("map", &p->map.panel);
-    const std::pair<const char*, const ui::Widget*> controls[] = {
-        {"joystick", &hud->attack().joystick()},  {"attack button", &hud->attack().button()},
-        {"skillbar", &hud->skillbar().panel()},   {"skillbar", &hud->skillbar().panel2()},
-        {"menu button", &hud->shortcuts().shortcutsButton()}, {"portrait", &p->portrait.root()},
-        {"health and mana", &p->healthMana.root()}, {"experience bar", &p->experience.root()},
-        {"minimap", &p->minimap.root()},          {"map button", &p->mapButton.root()},
-    };
     const Vector2 size = hud->context().ScreenSize();
     for (const auto& [name, window] : windows) {
         if (!window || !window->VisibleInHierarchy()) continue;
         const ui::Rect& r = window->ScreenRect();
         if (r.x < 0 || r.y < 0 || r.x + r.w > size.x || r.y + r.h > size.y)
             return "the " + name + " window (" + Describe(r) + ") leaves the screen";
-        for (const auto& [control, widget] : controls)
-            if (widget->VisibleInHierarchy() && Overlap(r, widget->ScreenRect()))
-                return "the " + name + " window (" + Describe(r) + ") covers the " + control + " (" +
-                       Describe(widget->ScreenRect()) + ")";
+        for (const HudControl& control : hud->controls())
+            if (control.widget->VisibleInHierarchy() && Overlaps(r, control.widget->ScreenRect()))
+                return "the " + name + " window (" + Describe(r) + ") covers the " + control.name + " (" +
+                       Describe(control.widget->ScreenRect()) + ")";
     }
     return {};
 }

@@ -60,6 +60,8 @@ public:
     // Adds the frame's shapes to `renderer` (between its Begin and End) and the frame's texts to
     // `overlay` (names and popups), as seen at the world's current time.
     void Draw(Renderer3D& renderer, TextOverlay& overlay);
+    // Only the shape of `entity`, as Draw draws it (the portrait's picture).
+    void DrawFigure(Renderer3D& renderer, const Entity& entity) const { DrawShape(renderer, entity); }
 
     // The entities the view draws this frame, in a stable order (oldest object first).
     std::vector<const Entity*> VisibleEntities() const;

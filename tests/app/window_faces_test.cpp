@@ -10,6 +10,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/virtual_display.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/ui_scale.h"
 #include "support/virtual_display_fixture.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
@@ -61,9 +62,10 @@ TEST_F(WindowFacesTest, TheBareProgramShowsTheLoginScreenOverTheWorldAndWritesTh
     const ColourSpread spread = Spread(picture);
     EXPECT_GE(spread.colours, 8u) << "a blank or flat picture";
     EXPECT_LT(spread.commonest, 0.95) << "more than one colour fills the view";
-    // The login form (320 x 390, in the middle) covers most of the window's middle, which the town's
-    // ground would fill without it.
-    const ui::Rect middle{260, 120, 280, 360};
+    // The login form (320 x 390, in the middle, drawn at the window's interface scale) covers most of the
+    // window's middle, which the town's ground would fill without it.
+    const float s = ui::UiScaleFor({800, 600});
+    const ui::Rect middle{400 - 140 * s, 300 - 180 * s, 280 * s, 360 * s};
     EXPECT_GT(test::PixelsLike(picture, middle, ui::Panel().color, 20), int(middle.w * middle.h / 2));
 }
 

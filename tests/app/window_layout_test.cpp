@@ -5,8 +5,12 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
+#include "client/panels/ui_portrait.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/ui_scale.h"
+#include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display_fixture.h"
 #include "program_run.h"
@@ -40,30 +44,46 @@ size_t DifferingPixels(const Pixels& a, const Pixels& b) {
 }
 
 TEST_F(WindowLayoutTest, EveryWindowIsDrawnInsideTheScreenAndClearOfTheHudControls) {
-    const char* windows[] = {"inventory", "equipment", "skills", "character", "quests", "crafting",
-                             "party",     "guild",     "daily",  "settings",  "map"};
-    // The world holds still for the pictures: no one walks, and each picture is taken at once.
-    std::string script = "wait 3\ndismiss\nwait 0.3\nscreenshot " + Png("hud").string() + "\n";
-    for (const char* w : windows)
-        script += std::string("open ") + w + "\nwait 0.2\ncheck-layout\nscreenshot " + Png(w).string() + "\nclose " + w + "\n";
-    const test::ProgramRun run = Run(script, 1280, 720);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const Pixels hud = LoadImage(Png("hud"));
-    ASSERT_EQ(hud.width, 1280);
-    for (const char* w : windows) {
-        const Pixels shot = LoadImage(Png(w));
-        ASSERT_EQ(shot.width, 1280) << w;
-        // A window is thousands of pixels; the rest of the world moves a little between pictures.
-        EXPECT_GT(DifferingPixels(shot, hud), 20000u) << w << " does not show";
+    const char* windows[] = {"inventory", "equipment", "skills",  "character", "quests", "crafting", "party",
+                             "guild",     "daily",     "upgrade", "mall",      "storage", "settings", "map"};
+    // From the smallest supported window up: the interface is scaled down there and the windows are
+    // placed off the controls.
+    for (const auto [width, height] : {std::pair{800, 450}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        // The world holds still for the pictures: no one walks, and each picture is taken at once.
+        std::string script = "wait 3\ndismiss\nwait 0.3\nscreenshot " + Png("hud" + size).string() + "\n";
+        for (const char* w : windows)
+            script += std::string("open ") + w + "\nwait 0.2\ncheck-layout\nscreenshot " + Png(w + size).string() +
+                      "\nclose " + w + "\n";
+        const test::ProgramRun run = Run(script, width, height);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Pixels hud = LoadImage(Png("hud" + size));
+        ASSERT_EQ(hud.width, width);
+        // The portrait is the offscreen picture of the player's figure: its backdrop with the figure in
+        // front of it, not the class's icon.
+        const float scale = ui::UiScaleFor({float(width), float(height)});
+        const ui::Rect portrait{8 * scale, 8 * scale, 60 * scale, 60 * scale};
+        const int area = int(portrait.w * portrait.h);
+        const int backdrop = test::PixelsLike(hud, portrait, UIPortrait::kBackdrop, 6);
+        EXPECT_GT(backdrop, area / 5) << "the portrait's backdrop";
+        EXPECT_LT(backdrop, area * 9 / 10) << "a figure in front of it";
+        // A window is thousands of pixels (fewer on the small screen); the world moves a little between pictures.
+        const size_t drawn = size_t(width) * size_t(height) / 46;
+        for (const char* w : windows) {
+            const Pixels shot = LoadImage(Png(w + size));
+            ASSERT_EQ(shot.width, width) << w;
+            EXPECT_GT(DifferingPixels(shot, hud), drawn) << w << " does not show";
+        }
     }
 }
 
 TEST_F(WindowLayoutTest, TheCheckNamesAWindowThatCoversAControl) {
-    // On a small screen the skills window, under the bars on the left, reaches down over the joystick.
-    const test::ProgramRun run = Run("wait 3\ndismiss\nopen skills\nwait 0.2\ncheck-layout", 640, 400);
+    // Below the smallest supported size the skills window finds no place clear of the controls.
+    const test::ProgramRun run = Run("wait 3\ndismiss\nopen skills\nwait 0.2\ncheck-layout", 480, 320);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("script line 5 (check-layout): the skills window"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("covers the joystick"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(") covers the "), std::string::npos) << run.output;
 }
 
 }  // namespace

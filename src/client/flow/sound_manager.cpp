@@ -22,13 +22,16 @@ SoundManager::SoundManager(ui::Widget& parent, Audio& audio, std::vector<MusicCo
       masterSlider(masterToggle.Parent()->Add<ui::Slider>("MasterSlider", 0, 1, audio.MasterVolume())),
       musicToggle(Row(settings, "MusicRow").Add<ui::Toggle>("MusicToggle", "Music", true)),
       musicSlider(musicToggle.Parent()->Add<ui::Slider>("MusicSlider", 0, 1, audio.MusicVolume())),
+      effectsLabel(Row(settings, "EffectsRow").Add<ui::Text>("EffectsLabel", "Effects")),
+      effectsSlider(effectsLabel.Parent()->Add<ui::Slider>("EffectsSlider", 0, 1, audio.EffectsVolume())),
       audio_(audio) {
     settings.layout = ui::Layout::Vertical;
     settings.spacing = 6;
     settings.fitContent = true;
     settings.size = {260, 0};
-    masterToggle.size = musicToggle.size = {90, 24};
-    masterSlider.size = musicSlider.size = {150, 20};
+    masterToggle.size = musicToggle.size = effectsLabel.size = {90, 24};
+    masterSlider.size = musicSlider.size = effectsSlider.size = {150, 20};
+    effectsSlider.onChange = [this](float) { EffectsVolumeChanged(); };
     masterToggle.onChange = [this](bool) { MasterToggled(); };
     masterSlider.onChange = [this](float) { MasterVolumeChanged(); };
     musicToggle.onChange = [this](bool) { MusicToggled(); };
@@ -76,6 +79,8 @@ void SoundManager::MasterVolumeChanged() {
     audio_.SetMasterVolume(masterSlider.value);
     masterToggle.SetOn(masterSlider.value != 0, true);
 }
+
+void SoundManager::EffectsVolumeChanged() { audio_.SetEffectsVolume(effectsSlider.value); }
 
 void SoundManager::MasterToggled() {
     if (masterToggle.on) {

@@ -1,7 +1,7 @@
 #pragma once
 // SoundManager: the world's music and the volume settings. The music starts once a local player is in
-// the world while the music toggle is on; the sliders set the master and music volumes, and each
-// toggle follows its slider (off at 0, on above), so a slider pulled to 0 also silences.
+// the world while the music toggle is on; the sliders set the master, music and effects volumes, and
+// each toggle follows its slider (off at 0, on above), so a slider pulled to 0 also silences.
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ public:
         bool hasHandle = false;  // it has been started once: later starts resume or replay it
     };
 
-    // Adds the master and music rows (toggle and slider each) under `parent`.
+    // Adds the master, music and effects rows (toggle and slider each) under `parent`.
     SoundManager(ui::Widget& parent, Audio& audio, std::vector<MusicControl> music = {{"music", false}});
 
     // Every frame: starts the music when a local player exists, the music toggle is on and it does not play.
@@ -28,6 +28,7 @@ public:
     void MusicVolumeChanged();
     void MasterToggled();
     void MasterVolumeChanged();
+    void EffectsVolumeChanged();
 
     // Whether the first control's music sounds now (started and not paused).
     bool MusicPlaying() const;
@@ -38,6 +39,8 @@ public:
     ui::Slider& masterSlider;
     ui::Toggle& musicToggle;
     ui::Slider& musicSlider;
+    ui::Text& effectsLabel;
+    ui::Slider& effectsSlider;
 
 private:
     void StartMusic();

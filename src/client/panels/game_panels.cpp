@@ -51,6 +51,12 @@ GamePanels::GamePanels(Hud& hud)
       petStatus(hud.Add<UIPetStatus>(hud.layer())) {
     minimap.giveWayTo = &partyHud.panel;
     minimap.limit = &hud.attack().button();
+    minimap.questGivers = &map.questGivers;
+    hud.AddControl("portrait", portrait.root());
+    hud.AddControl("health and mana", healthMana.root());
+    hud.AddControl("experience bar", experience.root());
+    hud.AddControl("minimap", minimap.root());
+    hud.AddControl("map button", mapButton.root());
     itemPopup.panel.MoveToFront();
     itemDragAndDrop.Register(hud.dragAndDrop());
     tradeCraftDragAndDrop.Register(hud.dragAndDrop());

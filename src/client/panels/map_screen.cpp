@@ -33,7 +33,7 @@ MapScreen::MapScreen(ui::Widget& parent)
       dots_(view),
       markers_(view) {
     panel.SetAnchor(ui::Anchor::Center);
-    panel.size = {kViewSide + 16, kViewSide + 56};
+    panel.size = {kViewSide + 16, kViewSide + 72};
     panel.visible = false;
     view.SetAnchor(ui::Anchor::Top);
     view.position = {0, 8};
@@ -41,10 +41,11 @@ MapScreen::MapScreen(ui::Widget& parent)
     view.clipsChildren = true;
     legend.SetAnchor(ui::Anchor::Bottom);
     legend.position = {0, -6};
-    legend.size = {kViewSide, 20};
+    legend.size = {kViewSide, 36};
+    legend.wrap = true;
     legend.align = ui::TextAlign::Center;
     legend.scale = 0.8f;
-    legend.text = "You: white, people: yellow, monsters: red, quests: gold, hand in: green";
+    legend.text = "You: white, people: yellow, monsters: red, quests: gold, new quest: blue, hand in: green";
     // The close box closes the map as the button does, markers and all.
     panel.closeAction = ui::CloseAction::DoNothing;
 }
@@ -92,6 +93,7 @@ void MapScreen::PlaceMarkers(const SceneDefinition& scene) {
     }
     if (!scene.startPositions.empty())
         for (auto& m : questCompleteLocationMarkers) m.position = scene.startPositions.front().position;
+    questGivers.Place(scene);
 }
 
 void MapScreen::Refresh(const HudFrame& frame) {
@@ -113,6 +115,7 @@ void MapScreen::Refresh(const HudFrame& frame) {
     mark(questCompleteLocationMarkers, Color::Hex(0x40E070FF));
     mark(dungeonQuestLocationMarkers, Color::Hex(0xFFB020FF));
     mark(dungeonQuestCompleteLocationMarkers, Color::Hex(0x40E070FF));
+    questGivers.AddTo(markers_, region.ground, view.size, player, 12);
     markers_.End();
     dots_.Begin();
     AddEntityDots(dots_, region.ground, view.size, player, 4);

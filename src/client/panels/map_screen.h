@@ -3,11 +3,13 @@
 // region views, the river plains or the canyon, chosen when it opens by the surface the player stands
 // on, with the player and what is near as dots and a marker pair for every quest the player has not
 // completed: where the quest is done and where it is handed in, one pair per quest level (the dungeon's
-// quests share one pair). Closing it hides every level's markers.
+// quests share one pair). Closing it hides every level's markers. The NPCs with a quest for the player
+// to take or hand in are marked where they stand (QuestGivers).
 #include <string>
 #include <vector>
 
 #include "client/panels/map_dots.h"
+#include "client/panels/quest_givers.h"
 #include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
@@ -35,7 +37,7 @@ public:
     // Opens or closes the map, lighting the markers of the player's open quests; nothing without a player.
     void ToggleMapScreen(const Player* player);
     // Quest markers from the scene: the marker of level L at the spawn area of the monsters nearest that
-    // level, the hand-in markers at the first start position (the town).
+    // level, the hand-in markers at the first start position (the town); and the quest givers.
     void PlaceMarkers(const SceneDefinition& scene);
 
     // Index into regions of the camera that is on; -1 for none.
@@ -46,6 +48,7 @@ public:
     std::vector<std::string> dungeonQuestNames;
     std::vector<MapMarker> dungeonQuestLocationMarkers;          // the first is used
     std::vector<MapMarker> dungeonQuestCompleteLocationMarkers;  // the first is used
+    QuestGivers questGivers;
 
     ui::Panel& panel;
     ui::Image& view;

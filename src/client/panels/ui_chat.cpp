@@ -75,7 +75,7 @@ UIChat::UIChat(ui::Widget& parent, ui::UiContext& context)
     panel.titleHeight = 0;
     panel.closable = false;
     panel.draggable = false;
-    panel.color = Color::Black().WithAlpha(0.45f);
+    panel.color = Color::Gray(0.08f);  // opaque, as every window: the world's names would read through
     scrollRect.SetAnchor(ui::Anchor::TopLeft);
     scrollRect.position = {4, 4};
     scrollRect.size = {kWidth - 8, kHeight - 36};

@@ -57,6 +57,7 @@ void UIMinimap::Refresh(const HudFrame& frame) {
     static_cast<ui::Image&>(view).color = WorldPalette::Surface(surface).WithAlpha(0.9f);
     const GroundView ground{player.position(), orthographicSize};
     dots_.Begin();
+    if (questGivers) questGivers->AddTo(dots_, ground, view.size, player, 9);
     AddEntityDots(dots_, ground, view.size, player, 5);
     dots_.End();
 }

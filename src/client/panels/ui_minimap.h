@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/panels/map_dots.h"
+#include "client/panels/quest_givers.h"
 #include "client/ui/hud_panel.h"
 #include "engine/ui/ui.h"
 
@@ -35,6 +36,8 @@ public:
     // bring it down onto `limit` (the attack button) on a short screen.
     const ui::Widget* giveWayTo = nullptr;
     const ui::Widget* limit = nullptr;
+    // The NPCs with a quest for the player, marked under their dots; none: no marks.
+    const QuestGivers* questGivers = nullptr;
 
     ui::Widget& panel;
     ui::Widget& view;  // the ground, clipped to the square

@@ -85,7 +85,9 @@ void UINpcDialogue::Refresh(const HudFrame& frame) {
     int shown = 0;
     for (size_t i = 0; i < buttons.ChildCount(); ++i)
         if (buttons.Child(i).visible) ++shown;
-    panel.size.y = buttons.position.y + float(shown) * (kButtonHeight + kSpacing) + 12;
+    // The buttons sit below the title bar, which the window's height holds too: a last button reaching
+    // past the window's bottom would let its lower edge's clicks through to the world.
+    panel.size.y = panel.titleHeight + buttons.position.y + float(shown) * (kButtonHeight + kSpacing) + 12;
 }
 
 void UINpcDialogue::Update_RespawnSave() {

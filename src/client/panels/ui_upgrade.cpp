@@ -21,7 +21,7 @@ const char* kSoundOff = "SoundOff";
 UIUpgrade::UIUpgrade(ui::Widget& parent)
     : HudPanel(parent.Add<ui::Panel>("Upgrade", "Upgrade"), Shown::WhenOpened),
       panel(Root<ui::Panel>()),
-      slots(panel.Add<ui::SlotList>("UpgradeSlots", slot_kinds::kUpgrade, Vector2{44, 44}, 6, 6)),
+      slots(panel.Add<ui::SlotList>("UpgradeSlots", slot_kinds::kUpgrade, Vector2{44, 44}, 6, 4)),
       sockets(panel.Add<ui::SlotList>("Sockets", "", Vector2{28, 28}, 7, 4)),
       currentEffect(panel.Add<ui::Text>("CurrentEffect")),
       nextEffect(panel.Add<ui::Text>("NextEffect")),

@@ -3,7 +3,8 @@
 // container "Hud" (layer()) for the pieces that sit on the screen's edges: the attack button and
 // joystick, the skillbar, the shortcut bar and those of the game panels added later. Then the windows as
 // children of the root (windows()): the narrative, the dialogs and the game's windows added later, so
-// each is one window of the renderer that the player drags and raises. Only the container's widgets
+// each is one window of the renderer that the player drags and raises. Windows keep clear of the
+// controls (controls()): after every Update each shown window stands where it covers none. Only the container's widgets
 // take the pointer, the world gets it everywhere else; and since a container drawn in front of a window
 // takes the pointer over its whole box (see ui_renderer.h), it is the only one and comes first.
 //
@@ -11,6 +12,7 @@
 // context's slot drags go to its drag-and-drop handlers with the frame of the last Update (the
 // skillbar's handlers registered; each feature registers its own).
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "client/ui/ui_normal_attack.h"
 #include "client/ui/ui_shortcuts.h"
 #include "client/ui/ui_skillbar.h"
+#include "client/ui/window_placement.h"
 
 namespace dm {
 
@@ -48,8 +51,13 @@ public:
 
     // Before the local player's input: the joystick's axes go into `input`.
     void FeedAxes(ui::InputState& input) const { attack_.FeedAxes(input); }
+    // Refreshes every panel, then moves the shown windows off the controls (window_placement.h).
     void Update(const HudFrame& frame);
     const HudFrame& lastFrame() const { return last_; }
+
+    // The controls that windows keep clear of: the HUD's own and those the game panels add.
+    void AddControl(std::string name, const ui::Widget& widget) { controls_.push_back({std::move(name), &widget}); }
+    const std::vector<HudControl>& controls() const { return controls_; }
 
     DragAndDropHandlers& dragAndDrop() { return dragAndDrop_; }
     UISkillbar& skillbar() { return skillbar_; }
@@ -72,6 +80,8 @@ private:
     UIPopup popup_;
     UIConfirmation confirmation_;
     std::vector<std::unique_ptr<HudPanel>> panels_;
+    std::vector<HudControl> controls_;
+    std::vector<ui::WidgetRef> shownWindows_;  // the windows shown after the last Update
 };
 
 // Registers the hook members of the game's interface and local player (shortcut bar, local start).

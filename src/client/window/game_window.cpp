@@ -10,6 +10,7 @@
 #include "client/window/window_script.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_input.h"
+#include "engine/ui/ui_scale.h"
 
 namespace dm {
 
@@ -56,7 +57,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         log::Error("{}", error);
         return nullptr;
     }
-    w->ui_.SetScreenSize(w->window_->Size());
+    w->uiRenderer_->uiScale = ui::UiScaleFor(w->window_->Size());
+    w->ui_.SetScreenSize(ui::LogicalScreenFor(w->window_->Size()));
     return w;
 }
 
@@ -77,6 +79,7 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
 
     PartTimer world(times.world);
     overlay_.Clear();
+    screen.DrawOffscreen(*renderer_, *uiRenderer_);
     const std::optional<Camera> camera = screen.WorldCamera();
     renderer_->Begin(camera.value_or(Camera()), window_->DrawableWidth(), window_->DrawableHeight());
     if (camera) screen.DrawWorld(*renderer_, overlay_);
@@ -86,6 +89,7 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
 
     PartTimer interface(times.interface);
     ui_.Update(dt);
+    uiRenderer_->uiScale = ui::UiScaleFor(window_->Size());
     uiRenderer_->Draw(ui_, input_, camera ? overlay_.Project(*camera, window_->Size()) : std::vector<ScreenLabel>());
     if (finish) window_->Finish();
     interface.Stop();
@@ -139,9 +143,10 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
             return result;
         }
         gameWindow->window().Swap();
-        if (!screenshotFrame && options.maxFramesPerSecond > 0)
+        const double cap = screen.FrameCap().value_or(options.maxFramesPerSecond);
+        if (!screenshotFrame && cap > 0)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<WallClock::duration>(
-                                                    std::chrono::duration<double>(1.0 / options.maxFramesPerSecond)));
+                                                    std::chrono::duration<double>(1.0 / cap)));
     }
     result.exitCode = screen.Finished() ? screen.ExitCode() : 0;
     return result;

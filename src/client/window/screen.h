@@ -13,6 +13,8 @@
 
 namespace dm {
 
+class UiRenderer;
+
 struct ScreenFrame {
     ui::UiContext& ui;
     ui::InputState& input;  // the frame's input; a screen may add virtual axes (the joystick)
@@ -31,11 +33,17 @@ public:
     virtual std::optional<Camera> WorldCamera() const = 0;
     // Adds the world's shapes (between the renderer's Begin and End) and its labels.
     virtual void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) = 0;
+    // Before the world: pictures drawn offscreen that the interface shows as icons
+    // (UiRenderer::IconTarget, which keeps them).
+    virtual void DrawOffscreen(Renderer3D&, UiRenderer&) {}
     // The loop ends once this is true.
     virtual bool Finished() const = 0;
     // True while the screen builds what it shows at start (behind its loading screen); the screenshot
     // waits for the end of it.
     virtual bool Starting() const { return false; }
+    // The frames a second the player chose at most (0: no cap), which the loop keeps instead of its own
+    // option; nothing while they never chose.
+    virtual std::optional<double> FrameCap() const { return std::nullopt; }
     // What the program exits with when the screen finished by itself.
     virtual int ExitCode() const { return 0; }
 };

@@ -4,17 +4,34 @@
 #include <limits>
 
 #include "client/player_input.h"
+#include "engine/render/render_target.h"
+#include "engine/render/ui_renderer.h"
 #include "world/game_world.h"
 #include "world/player/player.h"
 
 namespace dm {
 
 WorldScreen::WorldScreen(GameSession& session, Preferences& prefs, Audio& audio)
-    : session_(session), prefs_(prefs), audio_(audio), sounds_(audio) {}
+    : session_(session), prefs_(prefs), audio_(audio), sounds_(audio), keyBindings_(prefs) {}
 
 WorldScreen::~WorldScreen() {
     if (local_) local_->End();
     hud_.reset();
+}
+
+void WorldScreen::DrawOffscreen(Renderer3D& renderer, UiRenderer& interface) {
+    if (!panels_) return;
+    panels_->portrait.rendered = false;
+    if (!view_ || !localObject_) return;
+    RenderTarget* picture =
+        interface.IconTarget(UIPortrait::kRenderedIcon, UIPortrait::kPictureSide, UIPortrait::kPictureSide);
+    if (!picture) return;
+    picture->Bind();
+    renderer.Begin(UIPortrait::CameraFor(*localObject_), picture->width(), picture->height(), UIPortrait::kBackdrop);
+    view_->DrawFigure(renderer, *localObject_);
+    renderer.End();
+    RenderTarget::Unbind();
+    panels_->portrait.rendered = true;
 }
 
 void WorldScreen::Open(ui::UiContext& ui) {
@@ -31,7 +48,23 @@ void WorldScreen::Open(ui::UiContext& ui) {
     shortcuts.SetPanel("Guild", &panels_->guild.panel);
     shortcuts.panelDailyRewards = &panels_->dailyRewards.panel;
     shortcuts.SetPanel("Quests", &panels_->quests.panel);
-    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_,
+    struct Bound {
+        const char* action;
+        const char* label;
+        ui::KeyCode& key;
+    };
+    const Bound bound[] = {{"inventory", "Inventory", panels_->inventory.hotKey},
+                           {"equipment", "Equipment", panels_->equipment.hotKey},
+                           {"skills", "Skills", panels_->skills.hotKey},
+                           {"character", "Character", panels_->characterInfo.hotKey},
+                           {"quests", "Quests", panels_->quests.hotKey},
+                           {"crafting", "Crafting", panels_->crafting.hotKey},
+                           {"party", "Party", panels_->party.hotKey},
+                           {"guild", "Guild", panels_->guild.hotKey},
+                           {"mall", "Item Mall", panels_->itemMall.hotKey},
+                           {"map", "Map", panels_->mapButton.key}};
+    for (const Bound& b : bound) keyBindings_.Add(b.action, b.label, b.key);
+    settings_ = std::make_unique<UISettings>(ui.Root(), audio_, prefs_, keyBindings_,
                                              [this](int level, bool) { graphics_ = GraphicsQuality::ForLevel(level); });
     // Before the first frame is drawn.
     settings_->quality.Start();
@@ -77,7 +110,12 @@ void WorldScreen::Update(const ScreenFrame& frame) {
 
     const auto hudStart = std::chrono::steady_clock::now();
     hud_->FeedAxes(frame.input);
-    hud_->Update(HudFrame{local_.get(), &frame.input, frame.ui.AnyInputActive(), now, frame.dt, session_.latency()});
+    // A key binding that waits for its key has the keys this frame, as a text field would.
+    const bool bindingKeys = settings_->keys.Waiting();
+    settings_->keys.Update(frame.input);
+    panels_->latency.readout = settings_->ReadoutShown();
+    hud_->Update(HudFrame{local_.get(), &frame.input, frame.ui.AnyInputActive() || bindingKeys, now, frame.dt,
+                          session_.latency()});
     lastHudSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
     if (local_) {
         FrameInput input{frame.input, camera_.camera(), frame.viewport, frame.ui.IsPointerOverUi(),
@@ -91,7 +129,7 @@ void WorldScreen::Update(const ScreenFrame& frame) {
     if (localObject_) target = localObject_->position();
     camera_.Update(target, frame.input, frame.ui.IsPointerOverUi(), blocked);
     hasCameraPose_ = hasCameraPose_ || target.has_value();
-    settings_->quality.Update();
+    settings_->Update();
     // The settings' music toggle; GameSounds starts and stops the music with the local player.
     sounds_.musicOn = settings_->sound.musicToggle.on;
     sounds_.Update(SoundingEntities(), local_ != nullptr);

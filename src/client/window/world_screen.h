@@ -32,7 +32,10 @@ public:
     void Update(const ScreenFrame& frame) override;
     std::optional<Camera> WorldCamera() const override;
     void DrawWorld(Renderer3D& renderer, TextOverlay& overlay) override;
+    // The portrait: the local player's figure as the world draws it, seen from the front.
+    void DrawOffscreen(Renderer3D& renderer, UiRenderer& interface) override;
     bool Finished() const override { return session_.Finished(); }
+    std::optional<double> FrameCap() const override { return settings_ ? settings_->FrameCap() : std::nullopt; }
     int ExitCode() const override { return session_.error().empty() ? 0 : 1; }
 
     // Where the camera looks while there is no local player (the login screen's view of the town), and
@@ -44,8 +47,11 @@ public:
 
     Hud* hud() { return hud_.get(); }
     GamePanels* panels() { return panels_.get(); }
-    // The settings window (sound and graphics quality) the shortcut bar opens; null before Open.
+    // The settings window (sound, graphics quality, frame cap, readout, keys) the shortcut bar opens;
+    // null before Open.
     UISettings* settings() { return settings_.get(); }
+    // The windows' hot keys as the player bound them; empty before Open.
+    KeyBindings& keyBindings() { return keyBindings_; }
     LocalPlayer* local() { return local_.get(); }
     const WorldView* view() const { return view_.get(); }
     const CameraMMO& camera() const { return camera_; }
@@ -71,6 +77,7 @@ private:
     GameSounds sounds_;
     std::unique_ptr<Hud> hud_;
     std::unique_ptr<GamePanels> panels_;
+    KeyBindings keyBindings_;
     std::unique_ptr<UISettings> settings_;
     std::unique_ptr<LocalPlayer> local_;
     Player* localObject_ = nullptr;  // the object local_ was made for

@@ -53,6 +53,16 @@
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                        \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                        \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                      \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                    \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                    \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)          \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)      \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)              \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                  \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                  \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)            \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)    \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)            \
     /* and the rest of what Dear ImGui's OpenGL 3 back end calls */ \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                        \
     X(PFNGLBINDSAMPLERPROC, BindSampler)                            \

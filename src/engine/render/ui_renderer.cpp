@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/render_target.h"
 #include "engine/render/gl_api.h"
 #include "engine/core/text_markup.h"
 #include "engine/render/label_atlas.h"
@@ -213,7 +214,9 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
 }
 
 UiRenderer::~UiRenderer() {
-    for (auto& [name, icon] : icons_) gl::DeleteTextures(1, &icon.texture);
+    for (auto& [name, icon] : icons_)
+        if (!icon.offscreen) gl::DeleteTextures(1, &icon.texture);
+    targets_.clear();
     if (context_) ImGui::SetCurrentContext(context_);
     if (glBackend_) ImGui_ImplOpenGL3_Shutdown();
     if (sdlBackend_) ImGui_ImplSDL2_Shutdown();
@@ -228,6 +231,7 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 bool UiRenderer::SetIcon(const std::string& name, int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return false;
     Icon& icon = icons_[name];
+    if (icon.offscreen) icon = Icon();
     if (!icon.texture) gl::GenTextures(1, &icon.texture);
     icon.width = width;
     icon.height = height;
@@ -242,16 +246,32 @@ bool UiRenderer::SetIcon(const std::string& name, int width, int height, const u
     return true;
 }
 
+RenderTarget* UiRenderer::IconTarget(const std::string& name, int width, int height) {
+    auto found = targets_.find(name);
+    if (found != targets_.end()) return found->second.get();
+    std::unique_ptr<RenderTarget> target = RenderTarget::Create(width, height);
+    if (target) {
+        auto icon = icons_.find(name);
+        if (icon != icons_.end() && !icon->second.offscreen) gl::DeleteTextures(1, &icon->second.texture);
+        icons_[name] = Icon{target->texture(), width, height, true};
+    }
+    return targets_.emplace(name, std::move(target)).first->second.get();
+}
+
 void UiRenderer::Draw(UiContext& ui, const InputState& input, const std::vector<ScreenLabel>& labels) {
     ImGui::SetCurrentContext(context_);
-    ui.SetScreenSize(window_.Size());
+    // The widgets live on the logical screen; ImGui draws it enlarged or shrunk to the window.
+    scale_ = uiScale > 0 ? uiScale : 1;
+    ui.SetScreenSize(window_.Size() * (1 / scale_));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // The pointer comes from the frame's own events: the back end asks the window system, which events
     // made up by tests or by touch emulation never reach. A press within the frame counts as held, so
     // that a click shorter than a frame is still seen.
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = V(input.MousePosition());
+    io.DisplaySize = V(ui.ScreenSize());
+    io.DisplayFramebufferScale = ImVec2(io.DisplayFramebufferScale.x * scale_, io.DisplayFramebufferScale.y * scale_);
+    io.MousePos = V(input.MousePosition() * (1 / scale_));
     for (int b = 0; b < kPointerButtonCount; ++b)
         io.MouseDown[b] = input.MouseButton(PointerButton(b)) || input.MouseButtonDown(PointerButton(b));
     ImGui::NewFrame();
@@ -472,6 +492,10 @@ void UiRenderer::DrawIcon(const std::string& icon, const Rect& r, Color tint, fl
     const ImVec2 a(part.x, part.y), b(part.x + part.w, part.y + part.h);
     auto it = icons_.find(icon);
     if (it != icons_.end()) {
+        if (it->second.offscreen) {  // rows from the bottom
+            uv0.y = 1 - uv0.y;
+            uv1.y = 1 - uv1.y;
+        }
         list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), a, b, uv0, uv1, C(tint));
         return;
     }
@@ -693,7 +717,10 @@ void UiRenderer::DrawJoystick(Joystick& stick) {
 
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels) {
     ImDrawList* list = ImGui::GetBackgroundDrawList();
-    for (const auto& label : labels) {
+    // Labels come in window pixels and keep their size there, whatever the interface's scale.
+    for (ScreenLabel label : labels) {
+        label.position = label.position * (1 / scale_);
+        label.scale /= scale_;
         const std::string text = LabelText(label.text);
         const LabelAtlas::Sprite* sprite = labelAtlas_ && labelPictures ? labelAtlas_->Find(text) : nullptr;
         if (!sprite) {
@@ -742,8 +769,9 @@ void UiRenderer::DrawDragged(const UiContext& ui) {
     auto it = icons_.find(dragged->icon);
     const Color tint = dragged->tint.WithAlpha(dragged->tint.a * 0.85f);
     if (it != icons_.end()) {
+        const float top = it->second.offscreen ? 1.0f : 0.0f;
         list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), ImVec2(at.x, at.y),
-                       ImVec2(at.x + at.w, at.y + at.h), ImVec2(0, 0), ImVec2(1, 1), C(tint));
+                       ImVec2(at.x + at.w, at.y + at.h), ImVec2(0, top), ImVec2(1, 1 - top), C(tint));
     } else {
         const Color face = NameColor(dragged->icon);
         list->AddRectFilled(ImVec2(at.x, at.y), ImVec2(at.x + at.w, at.y + at.h),

@@ -35,6 +35,7 @@ struct ImGuiContext;
 namespace dm {
 
 class LabelAtlas;
+class RenderTarget;
 
 class UiRenderer {
 public:
@@ -48,17 +49,23 @@ public:
     void ProcessEvent(const SDL_Event& event);
     // Builds and renders one frame of the interface over whatever was drawn before (the world), with the
     // world labels under the widgets; then applies the player's actions to `ui`. Sets the context's screen
-    // size to the window's. The pointer comes from `input`, which the SDL translation filled.
+    // size to the window's divided by `uiScale`. The pointer comes from `input`, which the SDL translation filled.
     void Draw(ui::UiContext& ui, const ui::InputState& input, const std::vector<ScreenLabel>& labels = {});
 
     // The picture an icon name shows (Image and Slot widgets); RGBA rows from the top. Icons without a
     // picture show as a tinted square with the name's first letters.
     bool SetIcon(const std::string& name, int width, int height, const uint8_t* rgba);
     bool HasIcon(const std::string& name) const { return icons_.count(name) != 0; }
+    // The offscreen picture (render_target.h) that the icon `name` shows, made at the first call with
+    // that size and kept while the renderer lives; null when the driver refuses one (asked once).
+    RenderTarget* IconTarget(const std::string& name, int width, int height);
 
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
     bool labelPictures = true;
+    // Window pixels per logical pixel of the interface: the widgets are laid out on the window's size
+    // divided by it (the game picks it from the window's size, engine/ui/ui_scale.h).
+    float uiScale = 1;
 
 private:
     explicit UiRenderer(Window& window);
@@ -86,6 +93,7 @@ private:
     struct Icon {
         unsigned texture = 0;
         int width = 0, height = 0;
+        bool offscreen = false;  // an offscreen picture's texture (targets_ has it), rows from the bottom
     };
 
     Window& window_;
@@ -94,10 +102,12 @@ private:
     InterfaceFaces faces_;  // the interface font's regular, bold and italic faces
     std::unique_ptr<LabelAtlas> labelAtlas_;  // none: the world labels are drawn glyph by glyph
     std::map<std::string, Icon, std::less<>> icons_;
+    std::map<std::string, std::unique_ptr<RenderTarget>, std::less<>> targets_;
     std::vector<std::function<void(ui::UiContext&)>> reports_;
     ui::WidgetRef hoverCandidate_;
     ui::WidgetRef activeInput_, lastActiveInput_;
     bool slotDragActive_ = false;
+    float scale_ = 1;
 };
 
 }  // namespace dm

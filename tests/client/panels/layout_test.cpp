@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/panels/game_panels.h"
+#include "engine/ui/ui_scale.h"
 #include "panel_fixture.h"
 
 namespace dm {
@@ -36,7 +37,11 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
     player->party = full;
     player->partyInviteFrom = std::string("Stranger");
 
-    for (Vector2 screen : {Vector2{800, 450}, Vector2{1920, 1080}}) {
+    // A window of 800 x 450 pixels lays the interface out on a larger logical screen (ui_scale.h), the
+    // smallest a window gives; windows stay off the controls from there up. On a bare 800 x 450 they
+    // still stay inside the screen.
+    const Vector2 smallest = ui::LogicalScreenFor({800, 450});
+    for (Vector2 screen : {Vector2{800, 450}, smallest, Vector2{1280, 720}, Vector2{1920, 1080}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         ui.SetScreenSize(screen);
         for (ui::Panel* p : {&panels.inventory.panel, &panels.equipment.panel, &panels.skills.panel,
@@ -44,16 +49,23 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
             p->Show();
         panels.loot.Show();
         hud.Update(Frame());
-        // Those that only open on an event, opened by hand.
+        // Those that only open on an event, opened by hand and placed as the HUD's update places them.
         for (ui::Widget* w : std::initializer_list<ui::Widget*>{&panels.respawn.panel, &panels.itemPopup.panel,
                                                                   &panels.castBar.panel})
             w->visible = true;
+        ui.Layout();
+        PlaceWindows(ui.Root(), hud.layer(), hud.controls(), screen);
         ui.Update(0.02);
         for (const ui::Widget* w : std::initializer_list<const ui::Widget*>{
                  &panels.inventory.panel, &panels.equipment.panel, &panels.skills.panel,
                  &panels.characterInfo.panel, &panels.loot.panel, &panels.respawn.panel, &panels.itemPopup.panel,
-                 &panels.party.panel, &panels.partyInvitation.panel})
+                 &panels.party.panel, &panels.partyInvitation.panel}) {
             EXPECT_TRUE(Inside(w->ScreenRect(), screen)) << w->Name();
+            for (const HudControl& control : hud.controls())
+                if (screen.y >= smallest.y && control.widget->VisibleInHierarchy()) {
+                    EXPECT_FALSE(Overlap(w->ScreenRect(), control.widget->ScreenRect())) << w->Name() << " " << control.name;
+                }
+        }
 
         const ui::Widget* pieces[] = {&panels.portrait.panel,     &panels.healthMana.panel,  &panels.buffs.panel,
                                       &panels.target.panel,       &panels.experience.panel,  &panels.castBar.panel,
@@ -84,6 +96,18 @@ TEST_F(LayoutTest, WindowsAndHudFitPhoneAndDesktopScreens) {
         if (screen.y >= 1080) {
             EXPECT_TRUE(panels.minimap.panel.VisibleInHierarchy()) << "room enough";
         }
+        // Every window is opaque: nothing behind it reads through.
+        for (const auto& child : ui.Root().Children())
+            if (child->Type() == ui::WidgetType::Panel) {
+                EXPECT_EQ(child->color.a, 1.0f) << child->Name();
+            }
+        // The upgrade window's six slots lie inside it, the last one included.
+        panels.upgrade.panel.Show();
+        ui.Layout();
+        const ui::Rect upgrade = panels.upgrade.panel.ContentRect();
+        const ui::Rect sixth = panels.upgrade.slots.At(panels.upgrade.slots.Count() - 1).ScreenRect();
+        EXPECT_LE(sixth.x + sixth.w, upgrade.x + upgrade.w - 4);
+        panels.upgrade.panel.Hide();
         // The bag's slots all lie inside its window, the last one included.
         const ui::Rect bag = panels.inventory.panel.ScreenRect();
         const ui::Rect last = panels.inventory.slots.At(panels.inventory.slots.Count() - 1).ScreenRect();

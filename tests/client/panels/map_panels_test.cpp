@@ -4,6 +4,7 @@
 
 #include "client/panels/map_screen.h"
 #include "client/panels/ui_minimap.h"
+#include "content/scene_definition.h"
 #include "panel_fixture.h"
 
 namespace dm {
@@ -28,6 +29,12 @@ protected:
     size_t ShownDots(Color color) const {
         size_t n = 0;
         for (const auto& c : minimap.view.Children())
+            if (c->visible && c->color == color) ++n;
+        return n;
+    }
+    size_t ShownMapMarks(Color color) const {
+        size_t n = 0;
+        for (const auto& c : map.view.Children())
             if (c->visible && c->color == color) ++n;
         return n;
     }
@@ -114,6 +121,57 @@ TEST_F(MapPanelsTest, TheMapLightsTheOpenQuestsMarkersAndHidesThemWhenClosed) {
     map.panel.Close();
     EXPECT_FALSE(map.panel.visible);
     EXPECT_FALSE(map.questLocationMarkers[1].shown);
+}
+
+// The NPCs of the scene that offer quests are marked on the map and the minimap while the player can
+// take one there (blue) or hand one in there (green), and not otherwise.
+TEST_F(MapPanelsTest, QuestGiversAreMarkedWhileTheyHaveAQuestToTakeOrHandIn) {
+    SceneDefinition scene;
+    scene.objects.push_back({DefinitionRef<ObjectTemplate>("ElderMaren"), {0, 0, 10}});
+    scene.objects.push_back({DefinitionRef<ObjectTemplate>("TownMerchant"), {5, 0, 0}});  // no quests
+    map.PlaceMarkers(scene);
+    ASSERT_EQ(map.questGivers.givers.size(), 1u);
+    minimap.questGivers = &map.questGivers;
+    minimap.orthographicSize = 20;
+    map.activeRegion = 0;
+    map.ToggleMapScreen(player);
+
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        QuestGiverMark mark;
+    };
+    const Case cases[] = {
+        {"a new player can take the first quests", [] {}, QuestGiverMark::Take},
+        {"the wolves killed: hand in before taking more",
+         [&] {
+             Quest quest(*ScriptableQuest::dict()->FindByName("WolfCulling"));
+             quest.progress = 5;
+             player->quests.Add(quest);
+         },
+         QuestGiverMark::HandIn},
+        {"nothing to take at level 1 with every level-1 quest done",
+         [&] {
+             player->quests.Clear();
+             for (const ScriptableQuestOffer& offer : map.questGivers.givers[0].offers) {
+                 Quest quest(*offer.quest.Get());
+                 quest.completed = true;
+                 player->quests.Add(quest);
+             }
+         },
+         QuestGiverMark::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        Frame();
+        EXPECT_EQ(QuestGivers::MarkFor(map.questGivers.givers[0], *player), c.mark);
+        const size_t take = c.mark == QuestGiverMark::Take, handIn = c.mark == QuestGiverMark::HandIn;
+        EXPECT_EQ(ShownDots(QuestGivers::kTakeColor), take);
+        EXPECT_EQ(ShownDots(QuestGivers::kHandInColor), handIn);
+        EXPECT_EQ(ShownMapMarks(QuestGivers::kTakeColor), take);
+        EXPECT_EQ(ShownMapMarks(QuestGivers::kHandInColor), handIn);
+    }
 }
 
 }  // namespace

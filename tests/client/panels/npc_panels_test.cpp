@@ -79,6 +79,16 @@ TEST_F(NpcPanelsTest, AddedServicesShowWhenTheirConditionHoldsAndPressingRunsThe
     Frame();
     ASSERT_TRUE(Visible("Chat"));
     EXPECT_EQ(panels.npcDialogue.ServiceButton("Chat")->text, "Chat with " + merchant.name());
+    // Every shown button lies inside the window, the last one too: a click on its lower edge is the
+    // window's, never the world's (the player would walk off).
+    const ui::Rect window = panels.npcDialogue.panel.ScreenRect();
+    for (size_t i = 0; i < panels.npcDialogue.buttons.ChildCount(); ++i) {
+        const ui::Widget& button = panels.npcDialogue.buttons.Child(i);
+        if (!button.visible) continue;
+        EXPECT_LE(button.ScreenRect().y + button.ScreenRect().h, window.y + window.h) << button.Name();
+    }
+    const ui::Rect last = panels.npcDialogue.ServiceButton("Chat")->ScreenRect();
+    EXPECT_TRUE(ui.IsOverUi({last.x + 4, last.y + last.h - 2}));
     ASSERT_TRUE(ui.Click("NpcDialogue/Services/Chat"));
     EXPECT_EQ(pressedAt, &merchant);
     EXPECT_FALSE(panels.npcDialogue.panel.visible);  // the service closes the dialogue

@@ -41,7 +41,7 @@ TEST(NpcScreenshot, TheTradingWindowIsDrawn) {
     const Pixels picture = LoadImage(shot.options.output);
     EXPECT_GE(test::DistinctColours(picture), 16u);
     // The cost of the chosen item is written in gold where the window put it.
-    EXPECT_GT(test::PixelsLike(picture, costRect, Color::Hex(0xF1C40FFF), 40), 10);
+    EXPECT_GT(test::PixelsLike(picture, shot.InPicture(costRect), Color::Hex(0xF1C40FFF), 40), 10);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "client/ui/hud.h"
 #include "client/window/world_view_screenshot.h"
 #include "engine/prefs/preferences.h"
+#include "engine/ui/ui_scale.h"
 #include "support/screenshot_check.h"
 #include "support/temp_dir.h"
 
@@ -42,6 +43,7 @@ struct PanelsScreenshot {
             HudFrame frame;
             frame.local = local.get();
             frame.now = player.Now();
+            frame.latency = latency;
             hud->Update(frame);
             ui.Layout();
             look(player);
@@ -49,6 +51,13 @@ struct PanelsScreenshot {
         return RunWorldScreenshot(options);
     }
 
+    // A rectangle of the interface in the picture's pixels: the window draws the interface scaled.
+    ui::Rect InPicture(const ui::Rect& r) const {
+        const float s = ui::UiScaleFor({float(options.width), float(options.height)});
+        return {r.x * s, r.y * s, r.w * s, r.h * s};
+    }
+
+    double latency = 0;  // what the HUD's frames say of the round trip
     TempDir dir;
     Preferences prefs{dir.Path() / "prefs.json"};
     std::unique_ptr<Hud> hud;

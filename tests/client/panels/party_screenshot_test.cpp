@@ -59,7 +59,7 @@ TEST(PartyScreenshot, TheHudShowsTheMembersInViewWithTheirBars) {
     ASSERT_EQ(picture.width, 800);
     EXPECT_GE(test::DistinctColours(picture), 16u);
     // The first other member stands next to the player and is at full health: its bar is drawn full.
-    EXPECT_GT(test::PixelsLike(picture, healthRect, healthColor), 100);
+    EXPECT_GT(test::PixelsLike(picture, shot.InPicture(healthRect), healthColor), 100);
 }
 
 }  // namespace

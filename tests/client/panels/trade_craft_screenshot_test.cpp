@@ -51,8 +51,9 @@ TEST(TradeCraftScreenshot, TheCraftingWindowDrawsItsProgress) {
     ASSERT_GT(progress, 0.3f);
     ASSERT_LT(progress, 0.9f);
     // The filled part of the bar, and only about that much of it, shows the fill colour.
-    const int filled = test::PixelsLike(picture, progressRect, progressColor);
-    const int all = int(progressRect.w * progressRect.h);
+    const int filled = test::PixelsLike(picture, shot.InPicture(progressRect), progressColor);
+    const ui::Rect bar = shot.InPicture(progressRect);
+    const int all = int(bar.w * bar.h);
     EXPECT_GT(filled, all * progress * 0.6f);
     EXPECT_LT(filled, all * progress * 1.4f);
 }
@@ -105,7 +106,7 @@ TEST(TradeCraftScreenshot, TheTradingWindowDrawsBothSides) {
 
     const Pixels picture = LoadImage(shot.options.output);
     // The partner's gold is written in the gold colour where the window puts it.
-    EXPECT_GT(test::PixelsLike(picture, goldRect, goldColor, 40), 10);
+    EXPECT_GT(test::PixelsLike(picture, shot.InPicture(goldRect), goldColor, 40), 10);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/input/shipped_content.h"
 #include "client/window/world_view_screenshot.h"
 #include "engine/render/render.h"
+#include "engine/ui/ui_scale.h"
 #include "screens_fixture.h"
 #include "support/screenshot_check.h"
 
@@ -88,11 +89,14 @@ TEST_P(ScreensScreenshotTest, TheScreenIsADrawnFrame) {
     ASSERT_EQ(picture.height, 450);
     EXPECT_GE(test::DistinctColours(picture), 16u);
     // Inside the screen, on a phone: the panel's background shows over a good part of its rectangle.
-    EXPECT_GE(panelRect.x, 0);
-    EXPECT_GE(panelRect.y, 0);
-    EXPECT_LE(panelRect.x + panelRect.w, 800);
-    EXPECT_LE(panelRect.y + panelRect.h, 450);
-    EXPECT_GT(test::PixelsLike(picture, panelRect, panelColor, 20), int(panelRect.w * panelRect.h / 4));
+    // The window draws the interface scaled (engine/ui/ui_scale.h): the panel's rectangle in its pixels.
+    const float s = ui::UiScaleFor({800, 450});
+    const ui::Rect shown{panelRect.x * s, panelRect.y * s, panelRect.w * s, panelRect.h * s};
+    EXPECT_GE(shown.x, 0);
+    EXPECT_GE(shown.y, 0);
+    EXPECT_LE(shown.x + shown.w, 800);
+    EXPECT_LE(shown.y + shown.h, 450);
+    EXPECT_GT(test::PixelsLike(picture, shown, panelColor, 20), int(shown.w * shown.h / 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreensScreenshotTest,

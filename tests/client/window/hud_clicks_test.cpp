@@ -15,6 +15,7 @@
 #include "client/client_targeting.h"
 #include "client/ui/hud.h"
 #include "client/window/game_window.h"
+#include "engine/ui/ui_scale.h"
 #include "client/window/scene_session.h"
 #include "client/window/world_screen.h"
 #include "content/object_template.h"
@@ -90,14 +91,16 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+    // `p` is a point of the interface, which the window shows scaled (engine/ui/ui_scale.h).
     void MouseTo(Vector2 p) {
+        const Vector2 at = p * ui::UiScaleFor(window_->window().Size());
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = window_->window().Id();
-        e.motion.x = int(p.x);
-        e.motion.y = int(p.y);
+        e.motion.x = int(at.x);
+        e.motion.y = int(at.y);
         Push(e);
-        mouse_ = p;
+        mouse_ = at;
         Frame();
     }
     void Button(bool down) {

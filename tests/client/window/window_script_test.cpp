@@ -35,6 +35,8 @@ public:
     std::optional<Camera> WorldCamera() const override { return std::nullopt; }
     void DrawWorld(Renderer3D&, TextOverlay&) override {}
     bool Finished() const override { return false; }
+    std::optional<double> FrameCap() const override { return playerCap; }
+    std::optional<double> playerCap;  // what the player chose in the settings; none: the options decide
 
     std::vector<std::string> events;
 
@@ -111,6 +113,15 @@ TEST_F(WindowScriptTest, TheFrameCapHoldsWhereTheDisplayDoesNotWait) {
     const GameWindowResult result = RunGameWindow(screen, options);
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_LE(result.frames, int(result.seconds * 20 * 1.1) + 2) << result.frames << " frames in " << result.seconds << " s";
+
+    // The cap the player chose in the settings holds instead of the option's.
+    WindowScript again = Parsed("wait 0.5");
+    options.script = &again;
+    options.maxFramesPerSecond = 1000;
+    screen.playerCap = 10;
+    const GameWindowResult capped = RunGameWindow(screen, options);
+    ASSERT_EQ(capped.exitCode, 0) << capped.error;
+    EXPECT_LE(capped.frames, int(capped.seconds * 10 * 1.1) + 2) << capped.frames << " frames in " << capped.seconds << " s";
 }
 
 TEST(WindowScriptParse, MalformedScriptsAreRefusedWithTheirLine) {

@@ -214,3 +214,63 @@ TEST_F(WorldWindowTest, TheWindowShowsTheWorldWithTheHudAndWritesTheScreenshot) 
 
 }  // namespace
 }  // namespace dm
+
+namespace dm {
+namespace {
+
+// A window's key as the player bound it, in an earlier run or in the settings now, is the one that opens
+// it; and the frame cap and readout the settings keep reach the loop and the HUD.
+TEST_F(WorldScreenTest, TheSettingsKeysFrameCapAndReadoutAreTheOnesInUse) {
+    prefs.SetString("key.inventory", "F2");
+    prefs.SetInt("maxFps", 30);
+    prefs.SetBool("showReadout", false);
+    SceneSession session("Drossmoor");
+    ASSERT_NE(session.AddLocalPlayer("Warrior", "Hero"), nullptr);
+    WorldScreen screen(session, prefs, audio);
+    ui::UiContext ui;
+    ui::InputState input;
+    screen.Open(ui);
+    Frame(screen, ui, input);
+    ASSERT_NE(screen.local(), nullptr);
+    EXPECT_EQ(screen.FrameCap(), 30.0);
+    EXPECT_FALSE(screen.panels()->latency.panel.VisibleInHierarchy());
+    EXPECT_FALSE(screen.panels()->latency.frameTime.VisibleInHierarchy());
+
+    auto press = [&](ui::KeyCode key) {
+        input.BeginFrame();
+        input.SetKey(key, true);
+        screen.Update(ScreenFrame{ui, input, 1.0 / 30, ui.ScreenSize()});
+        ui.Update(1.0 / 30);
+        input.BeginFrame();
+        input.SetKey(key, false);
+        screen.Update(ScreenFrame{ui, input, 1.0 / 30, ui.ScreenSize()});
+        ui.Update(1.0 / 30);
+    };
+    ui::Panel& inventory = screen.panels()->inventory.panel;
+    press(ui::KeyCode::I);
+    EXPECT_FALSE(inventory.visible) << "I no longer opens the inventory";
+    press(ui::KeyCode::F2);
+    EXPECT_TRUE(inventory.visible);
+
+    // Rebound in the settings: the key pressed for the binding does not also toggle a window.
+    screen.hud()->narrative().panel().Hide();  // the welcome stands in the middle
+    screen.settings()->panel.Show();
+    Frame(screen, ui, input);
+    ASSERT_TRUE(ui.Click("KeyBindings/skills/Key"));
+    press(ui::KeyCode::I);
+    EXPECT_EQ(screen.panels()->skills.hotKey, ui::KeyCode::I);
+    EXPECT_TRUE(inventory.visible);
+    EXPECT_FALSE(screen.panels()->skills.panel.visible);
+    press(ui::KeyCode::I);
+    EXPECT_TRUE(screen.panels()->skills.panel.visible);
+
+    ui.SetToggle(screen.settings()->readoutToggle, true);
+    Frame(screen, ui, input);
+    EXPECT_TRUE(screen.panels()->latency.panel.VisibleInHierarchy());
+    EXPECT_TRUE(screen.panels()->latency.frameTime.VisibleInHierarchy());
+    EXPECT_NE(screen.panels()->latency.frameTime.text.find("33.3 ms"), std::string::npos)
+        << screen.panels()->latency.frameTime.text;
+}
+
+}  // namespace
+}  // namespace dm
