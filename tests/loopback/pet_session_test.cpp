@@ -1,7 +1,8 @@
 // A real client summons its pet over ENet on 127.0.0.1: the pet reaches the client as a Pet owned by
 // the client's player, the client switches its auto attack off and dismisses it, and after the server
 // has stopped the SQLite file holds the pet's health and experience in the item's row. Owners who leave
-// with their creatures out, by disconnecting or at the server's stop, keep what the creatures gained.
+// with their creatures out, by disconnecting or at the server's stop, keep what the creatures gained, and
+// so does the periodic save of an owner who stays, should the server die after it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -162,6 +163,44 @@ TEST(PetSessionTest, OwnersWhoLeaveWithCreaturesOutKeepTheirStateInTheFile) {
         EXPECT_EQ(pet->item.summonedLevel, 1);
         EXPECT_EQ(mount->item.summonedHealth, 171);
     }
+}
+
+TEST(PetSessionTest, APeriodicSaveCarriesTheStateOfCreaturesThatStayOut) {
+    MonotonicClock netClock;
+    Server server;
+    SetCurrentContent(PetContent());
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(server.net.Start({"127.0.0.1", 0}));
+    Client client(netClock, "alice", "secret12");
+    ASSERT_TRUE(EnterWithNewCharacter(server, client, "Hero", {&client}));
+    Player* mine = client.manager.localPlayer();
+    ASSERT_NE(mine, nullptr);
+    Player* theirs = server.world.onlinePlayers().at("Hero");
+    theirs->inventory.Set(0, ItemSlot(Item(*ScriptableItem::dict()->FindByName("Whistle")), 1));
+    ASSERT_TRUE(Pump(server, {&client}, [&] { return mine->inventory.Count() > 0 && mine->inventory[0].amount == 1; }));
+    ASSERT_TRUE(SendCommand<&Player::CmdUseInventoryItem>(&client.replication, *mine, 0));
+    ASSERT_TRUE(Pump(server, {&client}, [&] { return theirs->activePet() != nullptr; }));
+    auto* pet = dynamic_cast<Pet*>(theirs->activePet());
+    ASSERT_NE(pet, nullptr);
+    pet->SetHealth(64);
+    pet->SetExperience(9);
+
+    // The save every few minutes, written out as far as the file; then the file is let go with no stop
+    // and no logout save, as a process that died would.
+    server.manager->SavePlayers();
+    ASSERT_TRUE(server.database.Flush(std::chrono::seconds(30)).empty());
+    EXPECT_EQ(theirs->activePet(), pet) << "the pet stays out";
+    server.database.Close();
+
+    Database reader(server.world, server.database.databaseFile());
+    ASSERT_TRUE(reader.Connect().ok());
+    std::unique_ptr<Player> stored = reader.CharacterLoad("Hero", server.manager->GetPlayerClasses(), true);
+    ASSERT_NE(stored, nullptr);
+    const ItemSlot* kept = StoredSlot(*stored, "Whistle");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->amount, 1);
+    EXPECT_EQ(kept->item.summonedHealth, 64);
+    EXPECT_EQ(kept->item.summonedExperience, 9);
 }
 
 }  // namespace

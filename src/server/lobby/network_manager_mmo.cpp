@@ -198,7 +198,10 @@ void NetworkManagerMMO::SavePlayers() {
     WatchDatabaseFile();
     std::vector<Player*> players;
     players.reserve(world_.onlinePlayers().size());
-    for (const auto& [name, player] : world_.onlinePlayers()) players.push_back(player);
+    for (const auto& [name, player] : world_.onlinePlayers()) {
+        player->StoreSummonedState();
+        players.push_back(player);
+    }
     if (players.empty()) return;
     // Recorded now and written by the database's writer thread; one that fails there is tried again
     // until it is in the file.

@@ -404,6 +404,9 @@ public:
     // Before a save that takes the character out of the world (logout, disconnect, server stop): the
     // pet's and the mount's state go into their items now, and the creatures leave with their owner.
     void StoreAndDismissSummoned();
+    // Before a periodic save: the living creatures' state goes into their items and they stay out, so
+    // that a crash loses no more of what they gained than of what their owner did.
+    void StoreSummonedState();
 
     // ---- experience (player_experience.cpp) ----
     int64_t experience() const { return _experience.get(); }

@@ -46,6 +46,14 @@ void Player::StoreAndDismissSummoned() {
         if (auto* summoned = dynamic_cast<Summonable*>(creature)) summoned->StoreAndDismiss();
 }
 
+void Player::StoreSummonedState() {
+    if (!IsServer()) return;
+    // A dead creature wrote itself back when it died, and its removal settles a `removeItemIfDied` unit.
+    for (Entity* creature : {activePet(), activeMount()})
+        if (auto* summoned = dynamic_cast<Summonable*>(creature); summoned && summoned->health() > 0)
+            summoned->SyncToOwnerItem();
+}
+
 void Player::CmdPetUnsummon() {
     if (CanUnsummonPet()) world().objects().Destroy(_activePet.get());
 }
