@@ -121,11 +121,11 @@ void WorldView::DrawGround(Renderer3D& renderer) const {
         renderer.Ground(surface.outline, WorldPalette::Surface(surface.name));
 }
 
-void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const {
+void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) {
     const Vector3 at = entity.position();
     const float height = entity.colliderHeight;
-    // The shape, its nose and its sparkle lie within this sphere; the name is left to the overlay, which
-    // keeps a label whose entity is just out of view.
+    // The figure and its sparkle lie within this sphere; the name is left to the overlay, which keeps a
+    // label whose entity is just out of view.
     if (renderer.InView(at + Vector3{0, height * 0.5f, 0}, std::max(entity.colliderRadius * 1.6f, height) + 1))
         DrawShape(renderer, entity);
     const Vector3 above = at + Vector3{0, height + 0.5f, 0};
@@ -135,45 +135,39 @@ void WorldView::DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Ent
         overlay.Add(above, entity.name(), entity.health() <= 0 ? Color::Gray(0.8f) : Color::White());
 }
 
-void WorldView::DrawShape(Renderer3D& renderer, const Entity& entity) const {
-    const Vector3 at = entity.position();
-    const float radius = entity.colliderRadius;
-    const float height = entity.colliderHeight;
-    const bool dead = entity.health() <= 0;
-    Color color = EntityColor(entity);
+figures::CharacterFigure& WorldView::FigureOf(const Entity& entity) {
+    auto it = figures_.find(entity.id());
+    if (it == figures_.end()) it = figures_.emplace(entity.id(), Drawn{figures::CharacterFigure::For(entity), 0}).first;
+    it->second.frame = frame_;
+    return it->second.figure;
+}
+
+const figures::CharacterFigure* WorldView::FigureFor(ObjectId entity) const {
+    const auto it = figures_.find(entity);
+    return it == figures_.end() || it->second.frame != frame_ ? nullptr : &it->second.figure;
+}
+
+void WorldView::DrawShape(Renderer3D& renderer, const Entity& entity) {
+    Vector3 at = entity.position();
     Vector3 forward = entity.transform().forward();
     forward = Vector3{forward.x, 0, forward.z}.Normalized();
     if (forward.SqrMagnitude() == 0) forward = Vector3::Forward();
 
-    if (dead) {
-        // A corpse lies flat and grey-toned.
-        renderer.Box(at + Vector3{0, radius * 0.4f, 0}, {radius * 2, radius * 0.8f, height}, Darker(color, 0.5f),
-                     YawOf(forward));
-        if (auto* monster = dynamic_cast<const Monster*>(&entity); monster && monster->HasLoot())
-            DrawSparkle(renderer, entity);
-        return;
-    }
-    if (const auto* player = dynamic_cast<const Player*>(&entity)) {
+    figures::CharacterFigure& figure = FigureOf(entity);
+    figure.Follow(std::vector<ItemSlot>(entity.equipment.begin(), entity.equipment.end()));
+    figure.Update(entity, world_.Now());
+    bool seated = false;
+    if (const auto* player = entity.AsPlayer(); player && entity.health() > 0) {
         // A rider sits on its mount's back.
-        const Entity* mount = player->IsMounted() ? player->activeMount() : nullptr;
-        const Vector3 seat = mount ? at + Vector3{0, mount->colliderHeight * 0.6f, 0} : at;
-        renderer.Capsule(seat, radius, height, color);
-    } else if (dynamic_cast<const Mount*>(&entity)) {
-        // A long, low body under the rider, stretched along the way it faces.
-        renderer.Box(at + Vector3{0, height * 0.3f, 0}, {radius * 1.4f, height * 0.6f, radius * 3.2f}, color,
-                     YawOf(forward));
-        return;
-    } else if (dynamic_cast<const Monster*>(&entity) || dynamic_cast<const Pet*>(&entity)) {
-        renderer.Box(at + Vector3{0, height * 0.35f, 0}, {radius * 1.8f, height * 0.7f, radius * 2.4f}, color,
-                     YawOf(forward));
-    } else {
-        renderer.Cylinder(at, radius, height, color);
+        if (const Entity* mount = player->IsMounted() ? player->activeMount() : nullptr) {
+            at = at + Vector3{0, mount->colliderHeight * 0.5f, 0};
+            seated = true;
+        }
     }
-    // The nose: a small block at head height on the side the entity faces.
-    const bool beast = dynamic_cast<const Monster*>(&entity) || dynamic_cast<const Pet*>(&entity);
-    const float noseHeight = beast ? height * 0.5f : height * 0.75f;
-    renderer.Box(at + forward * (radius * 1.05f) + Vector3{0, noseHeight, 0}, Vector3{1, 1, 1} * (radius * 0.45f),
-                 Darker(color, 0.6f), YawOf(forward));
+    figure.SetSeated(seated);
+    figure.Draw(renderer, at, Quaternion::Euler(0, YawOf(forward), 0), entity.colliderRadius, entity.colliderHeight);
+    if (entity.health() <= 0)
+        if (auto* monster = entity.AsMonster(); monster && monster->HasLoot()) DrawSparkle(renderer, entity);
 }
 
 void WorldView::DrawSparkle(Renderer3D& renderer, const Entity& corpse) const {
@@ -219,6 +213,7 @@ void WorldView::TakeDamagePopups() {
 }
 
 void WorldView::Draw(Renderer3D& renderer, TextOverlay& overlay) {
+    ++frame_;
     CollectObstacles();
     DrawGround(renderer);
     // Most of a scene's obstacles lie outside the view, where the renderer would still transform and clip
@@ -227,6 +222,7 @@ void WorldView::Draw(Renderer3D& renderer, TextOverlay& overlay) {
         if (renderer.InView(box.center, box.size.Magnitude() * 0.5f))
             renderer.Box(box.center, box.size, box.color, box.yaw);
     for (const Entity* entity : VisibleEntities()) DrawEntity(renderer, overlay, *entity);
+    std::erase_if(figures_, [this](const auto& entry) { return entry.second.frame != frame_; });
     DrawTargetMarker(renderer);
     TakeDamagePopups();
     popups_.Update(world_.Now());

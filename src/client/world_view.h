@@ -1,16 +1,18 @@
 #pragma once
 // WorldView: draws a GameWorld each frame as the player sees it from the follow camera. Walkable surfaces
 // are flat ground polygons, each surface its own colour; the scene's obstacles are darker boxes; every
-// entity is a simple shape coloured by kind (players by class, monsters red-toned by level, everything
-// else calm) with a nose showing where it faces, and its name above it. Damage popups rise and fade, a
+// entity is a figure built from parts (client/figures: players by class with their equipment on them,
+// creatures by body), animated from its state, with its name above it. Damage popups rise and fade, a
 // ring marks the local player's target, and corpses that still hold loot sparkle.
 //
 // The view only reads the world. It consumes GameWorld::damagePopups(): each popup becomes a floating
 // text the moment it is first seen.
 #include <functional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
+#include "client/figures/character_figure.h"
 #include "content/scene_definition.h"
 #include "engine/render/renderer3d.h"
 #include "engine/render/text_overlay.h"
@@ -66,6 +68,8 @@ public:
     // The colour an entity is drawn in.
     static Color EntityColor(const Entity& entity);
     const FloatingTexts& popups() const { return popups_; }
+    // The figure drawn for an entity in the last frame; nullptr for one not drawn.
+    const figures::CharacterFigure* FigureFor(ObjectId entity) const;
 
 private:
     struct ObstacleBox {
@@ -76,8 +80,9 @@ private:
     };
     void CollectObstacles();
     void DrawGround(Renderer3D& renderer) const;
-    void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const;
-    void DrawShape(Renderer3D& renderer, const Entity& entity) const;
+    void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity);
+    void DrawShape(Renderer3D& renderer, const Entity& entity);
+    figures::CharacterFigure& FigureOf(const Entity& entity);
     void DrawTargetMarker(Renderer3D& renderer) const;
     void DrawSparkle(Renderer3D& renderer, const Entity& corpse) const;
     void TakeDamagePopups();
@@ -91,6 +96,13 @@ private:
     std::vector<ObstacleBox> obstacles_;
     size_t obstacleObjects_ = size_t(-1);
     FloatingTexts popups_;
+    // One figure per entity drawn; those not drawn in a frame are let go after it.
+    struct Drawn {
+        figures::CharacterFigure figure;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<ObjectId, Drawn> figures_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace dm

@@ -61,6 +61,9 @@ public:
     // The category equipment slots compare with their required category; none for items that are not
     // worn.
     virtual std::optional<std::string> EquipmentCategory() const { return std::nullopt; }
+    // The model shown on a character wearing it (a name of docs/content.md's equipment models); empty:
+    // the client picks one from the category and the name.
+    virtual std::string ModelTemplate() const { return {}; }
 
     // ---- item upgrading ----
     // Equipment's upgrade data: whether runes can be inserted, the runes it accepts, its level.

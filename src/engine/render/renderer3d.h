@@ -31,6 +31,7 @@ public:
     // Clears the viewport (pixels) and starts collecting shapes seen by `camera`.
     void Begin(const Camera& camera, int viewportWidth, int viewportHeight, Color clear = Color::Hex(0x8FB8DEFF));
     void Box(Vector3 center, Vector3 size, Color color, float yawDegrees = 0);
+    void Box(Vector3 center, Vector3 size, Quaternion rotation, Color color) { batch_.Box(center, size, rotation, color); }
     void Cylinder(Vector3 base, float radius, float height, Color color) {
         batch_.Cylinder(base, radius, height, color);
     }
