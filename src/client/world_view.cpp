@@ -99,7 +99,11 @@ void WorldView::CollectObstacles() {
     if (objects.size() == obstacleObjects_) return;
     obstacleObjects_ = objects.size();
     obstacles_.clear();
+    std::unordered_map<std::string, const SceneObstacle*> authored;
+    if (scene_)
+        for (const SceneObstacle& o : scene_->obstacles) authored.emplace(o.name, &o);
     physics::PhysicsWorld& physics = world_.physics();
+    std::vector<scenery::PlacedBox> water;
     for (const WorldObject* o : objects) {
         const Vector3 at = o->transform().position();
         // The box collider the scene loader gave the object, found by its owner at the object's centre.
@@ -107,11 +111,26 @@ void WorldView::CollectObstacles() {
             const physics::ColliderDesc* desc = physics.Find(id);
             if (!desc || desc->owner != o->id() || desc->kind != physics::ShapeKind::Box) continue;
             const SceneSurface* under = scene_ ? scene_->SurfaceAt(at) : nullptr;
-            obstacles_.push_back({at + o->transform().rotation() * desc->center, desc->halfExtents * 2.0f,
-                                  YawOf(o->transform().forward()),
-                                  WorldPalette::Obstacle(under ? std::string_view(under->name) : "")});
+            const auto found = authored.find(o->name());
+            const std::string model =
+                scenery::ModelFor(o->name(), found == authored.end() ? std::string_view() : found->second->model);
+            scenery::PlacedBox box{at + o->transform().rotation() * desc->center, desc->halfExtents * 2.0f,
+                                   YawOf(o->transform().forward()),
+                                   WorldPalette::Obstacle(under ? std::string_view(under->name) : ""),
+                                   uint32_t(std::hash<std::string>()(o->name()))};
+            if (model == "Water") water.push_back(box);
+            obstacles_.push_back({model, box});
             break;
         }
+    }
+    // The fords between pieces of the river get water under a bridge.
+    for (const scenery::PlacedBox& bridge : scenery::BridgesBetween(water)) {
+        scenery::PlacedBox under = bridge;
+        under.size.x -= 4;
+        under.center.y = bridge.center.y - bridge.size.y / 2 + 0.05f;
+        under.size.y = 0.1f;
+        obstacles_.push_back({"Water", under});
+        obstacles_.push_back({"Bridge", bridge});
     }
 }
 
@@ -218,9 +237,9 @@ void WorldView::Draw(Renderer3D& renderer, TextOverlay& overlay) {
     DrawGround(renderer);
     // Most of a scene's obstacles lie outside the view, where the renderer would still transform and clip
     // every corner of them.
-    for (const ObstacleBox& box : obstacles_)
-        if (renderer.InView(box.center, box.size.Magnitude() * 0.5f))
-            renderer.Box(box.center, box.size, box.color, box.yaw);
+    for (const ObstacleBox& o : obstacles_)
+        if (renderer.InView(o.box.center, o.box.size.Magnitude() * 0.5f))
+            scenery::AddModel(renderer.batch(), o.model, o.box, world_.Now());
     for (const Entity* entity : VisibleEntities()) DrawEntity(renderer, overlay, *entity);
     std::erase_if(figures_, [this](const auto& entry) { return entry.second.frame != frame_; });
     DrawTargetMarker(renderer);

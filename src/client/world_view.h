@@ -1,6 +1,7 @@
 #pragma once
 // WorldView: draws a GameWorld each frame as the player sees it from the follow camera. Walkable surfaces
-// are flat ground polygons, each surface its own colour; the scene's obstacles are darker boxes; every
+// are flat ground polygons, each surface its own colour; the scene's obstacles are drawn as the models
+// they name (client/scenery: houses, trees, rocks, the river with bridges over its fords, ...); every
 // entity is a figure built from parts (client/figures: players by class with their equipment on them,
 // creatures by body), animated from its state, with its name above it. Damage popups rise and fade, a
 // ring marks the local player's target, and corpses that still hold loot sparkle.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "client/figures/character_figure.h"
+#include "client/scenery/scenery_models.h"
 #include "content/scene_definition.h"
 #include "engine/render/renderer3d.h"
 #include "engine/render/text_overlay.h"
@@ -73,10 +75,8 @@ public:
 
 private:
     struct ObstacleBox {
-        Vector3 center;
-        Vector3 size;
-        float yaw = 0;
-        Color color;
+        std::string model;  // one of scenery::ModelNames()
+        scenery::PlacedBox box;
     };
     void CollectObstacles();
     void DrawGround(Renderer3D& renderer) const;
