@@ -33,6 +33,7 @@ public:
     bool destroyable = false;
     std::string toolTip;
     std::string image;
+    std::string iconColor;  // "#RRGGBB" the icon is painted in; empty: the kind's default
 
     virtual void Read(FieldReader& reader);
     // The template with {NAME}, {DESTROYABLE}, {SELLABLE}, {TRADABLE}, {BUYPRICE}, {SELLPRICE} filled;

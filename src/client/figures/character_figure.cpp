@@ -61,10 +61,11 @@ FigureLook LookOf(const Entity& entity) {
     const std::string& templateName = entity.prototypeName().empty() ? entity.name() : entity.prototypeName();
     if (const Player* player = entity.AsPlayer()) {
         const std::string& cls = player->className;
-        look.colors = {WorldPalette::PlayerClass(cls), Color::Hex(0x4A3A2AFF), kSkin, Color::Hex(0x4A2E1AFF)};
+        // The class colour on the sleeves and, darker, on the trousers: it shows under any armour.
+        const Color own = WorldPalette::PlayerClass(cls);
+        look.colors = {own, Shade(own, 0.55f), kSkin, Color::Hex(0x4A2E1AFF)};
         if (cls == character_classes::kArcher) {
             look.garb = Garb::Hood;
-            look.colors.second = Color::Hex(0x5A4A30FF);
         } else if (cls == character_classes::kMage) {
             look.garb = Garb::Robe;
             look.colors.accent = Color::Hex(0xD8D8E0FF);

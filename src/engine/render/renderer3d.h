@@ -54,6 +54,10 @@ public:
     const FrameStats& LastFrame() const { return stats_; }
     // Where the light comes from towards the scene; need not be of unit length.
     Vector3 lightDirection{-0.4f, -1.0f, 0.3f};
+    // Distance fog: from `fogStart` to `fogEnd` metres from the camera shapes fade into `fogColor` (the
+    // sky). Off while `fogEnd` is not beyond `fogStart`.
+    float fogStart = 0, fogEnd = 0;
+    Color fogColor = Color::Hex(0x8FB8DEFF);
 
 private:
     Renderer3D() = default;
@@ -66,7 +70,8 @@ private:
 
     unsigned program_ = 0;
     Stream opaque_, lines_, translucent_;
-    int viewProjLocation_ = -1, lightLocation_ = -1;
+    int viewProjLocation_ = -1, lightLocation_ = -1, cameraLocation_ = -1, fogLocation_ = -1, fogColorLocation_ = -1;
+    Vector3 cameraPosition_;
     Mat4 viewProj_;
     ViewFrustum frustum_;
     MeshBatch batch_;

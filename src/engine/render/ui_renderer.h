@@ -55,6 +55,14 @@ public:
     // picture show as a tinted square with the name's first letters.
     bool SetIcon(const std::string& name, int width, int height, const uint8_t* rgba);
     bool HasIcon(const std::string& name) const { return icons_.count(name) != 0; }
+    // Many icons in one picture (an atlas), each a rectangle of it in pixels: one texture for all, so
+    // the interface never changes texture between them. Replaces the atlas set before, and every icon of
+    // these names; false when the picture is empty.
+    struct AtlasIcon {
+        std::string name;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    bool SetIconAtlas(int width, int height, const uint8_t* rgba, const std::vector<AtlasIcon>& icons);
 
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
@@ -86,7 +94,10 @@ private:
     struct Icon {
         unsigned texture = 0;
         int width = 0, height = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the part of the texture that is this icon
+        bool shared = false;                   // the texture is the atlas's, not its own
     };
+    unsigned atlasTexture_ = 0;
 
     Window& window_;
     ImGuiContext* context_ = nullptr;
