@@ -226,7 +226,10 @@ void WorldView::DrawShape(Renderer3D& renderer, const Entity& entity) {
         }
     }
     figure.SetSeated(seated);
-    figure.Draw(renderer, at, Quaternion::Euler(0, YawOf(forward), 0), entity.colliderRadius, entity.colliderHeight);
+    // Beyond a stone's throw of the player the smallest pieces are too small to see.
+    const bool near = !localPlayer_ || (localPlayer_->position() - at).SqrMagnitude() < kDetailDistance * kDetailDistance;
+    figure.Draw(renderer, at, Quaternion::Euler(0, YawOf(forward), 0), entity.colliderRadius, entity.colliderHeight,
+                near);
     if (!seated) scenery::AddBlobShadow(renderer.batch(), entity.position(), entity.colliderRadius);
     ShowHeal(entity, entity.health());
     DrawCastBar(renderer, entity);

@@ -90,6 +90,7 @@ private:
     void DrawGround(Renderer3D& renderer) const;
     void DrawGroundDetail(Renderer3D& renderer, Vector3 around) const;
     static constexpr float kFogStart = 90, kFogEnd = 230;
+    static constexpr float kDetailDistance = 12;
     void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity);
     void DrawShape(Renderer3D& renderer, const Entity& entity);
     figures::CharacterFigure& FigureOf(const Entity& entity);

@@ -204,11 +204,13 @@ std::vector<Skeleton::Frame> CharacterFigure::PoseNow(Vector3 feet, Quaternion f
     return plan_.skeleton.Pose(origin, facing * RootTurn(look_.body, clock_), scale);
 }
 
-void CharacterFigure::Draw(Renderer3D& renderer, Vector3 feet, Quaternion facing, float radius, float height) {
+void CharacterFigure::Draw(Renderer3D& renderer, Vector3 feet, Quaternion facing, float radius, float height,
+                           bool detailed) {
     const float scale = ScaleFor(radius, height);
     const auto frames = PoseNow(feet, facing, scale);
-    DrawParts(renderer, frames, plan_.skeleton.parts(), scale);
-    for (const Shown& shown : shown_) DrawParts(renderer, frames, shown.parts, scale);
+    const float smallest = detailed ? 0 : 0.1f;
+    DrawParts(renderer, frames, plan_.skeleton.parts(), scale, smallest);
+    for (const Shown& shown : shown_) DrawParts(renderer, frames, shown.parts, scale, smallest);
 }
 
 Bounds CharacterFigure::DrawnBounds(Vector3 feet, Quaternion facing, float radius, float height) {

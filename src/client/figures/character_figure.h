@@ -57,8 +57,9 @@ public:
     void SetSeated(bool seated) { seated_ = seated; }
 
     // Poses the figure standing at `feet` facing `facing` and adds its boxes, scaled to fit a body of
-    // that radius and height.
-    void Draw(Renderer3D& renderer, Vector3 feet, Quaternion facing, float radius, float height);
+    // that radius and height; without `detailed`, its smallest pieces (eyes, ears, buckles) stay out,
+    // for figures too far away to show them.
+    void Draw(Renderer3D& renderer, Vector3 feet, Quaternion facing, float radius, float height, bool detailed = true);
     // The box around what Draw would add there now.
     Bounds DrawnBounds(Vector3 feet, Quaternion facing, float radius, float height);
     // The scale Draw uses for a body of that radius and height.

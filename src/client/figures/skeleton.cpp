@@ -71,9 +71,10 @@ Bounds PartsBounds(const std::vector<Skeleton::Frame>& frames, const std::vector
 }
 
 void DrawParts(Renderer3D& renderer, const std::vector<Skeleton::Frame>& frames, const std::vector<Part>& parts,
-               float scale) {
+               float scale, float smallest) {
     for (const Part& part : parts) {
         if (part.bone < 0 || size_t(part.bone) >= frames.size()) continue;
+        if (smallest > 0 && std::max({part.size.x, part.size.y, part.size.z}) < smallest) continue;
         const Skeleton::Frame& f = frames[size_t(part.bone)];
         renderer.Box(f.position + f.rotation * (part.center * scale), part.size * scale, f.rotation, part.color);
     }

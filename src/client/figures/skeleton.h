@@ -73,9 +73,10 @@ private:
 
 // The box around every corner of the parts at those frames.
 Bounds PartsBounds(const std::vector<Skeleton::Frame>& frames, const std::vector<Part>& parts, float scale);
-// Adds the parts as boxes at the frames Pose() gave.
+// Adds the parts as boxes at the frames Pose() gave, leaving out those whose longest side is below
+// `smallest` (the details of a far figure).
 void DrawParts(Renderer3D& renderer, const std::vector<Skeleton::Frame>& frames, const std::vector<Part>& parts,
-               float scale);
+               float scale, float smallest = 0);
 
 }  // namespace figures
 }  // namespace dm
