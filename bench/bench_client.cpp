@@ -1,11 +1,12 @@
 // The game client's frame as the player runs it: the starter world with a Warrior as the local player
 // and wolves around it in view, the real HUD (attack button and joystick, skillbar, shortcut bar), the
 // world step, the follow camera and the drawing of world and interface in a 1280 x 720 window under Xvfb
-// with Mesa's software renderer, at the High graphics quality (every entity and every name drawn). Each
-// frame waits for the drawing to finish, so the time is the work itself. Two cases:
+// with Mesa's software renderer. Each frame waits for the drawing to finish, so the time is the work
+// itself. The cases:
 // - 200 visible: what a client connected to a server holds (the entities in the hero's interest cells,
-//   as the server's proximity grid sends them), topped up with wolves to 200 entities in all.
-// - crowd: every entity of the starter world and 200 wolves around the hero, the heaviest frame.
+//   as the server's proximity grid sends them), topped up with wolves to 200 entities in all; at the
+//   Medium graphics quality (the default), and at High (every entity and every name drawn).
+// - crowd: every entity of the starter world and 200 wolves around the hero at High, the heaviest frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -59,7 +60,7 @@ private:
     NetworkProximityGridChecker grid_;
 };
 
-void BM_GameClientFrame(benchmark::State& state, Case shown) {
+void BM_GameClientFrame(benchmark::State& state, Case shown, int quality) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     log::SetLevel(spdlog::level::warn);
     app::RegisterAllKinds();
@@ -94,8 +95,7 @@ void BM_GameClientFrame(benchmark::State& state, Case shown) {
         ~RemovedAtEnd() { std::filesystem::remove(file); }
     } prefsFile{std::filesystem::temp_directory_path() / ("drossmoor-bench-prefs-" + std::to_string(getpid()) + ".json")};
     Preferences prefs(prefsFile.file);
-    // High quality: every entity and every name the camera sees is drawn, the heaviest frame.
-    prefs.SetInt(QualityButtons::kPreference, QualityButtons::kHigh);
+    prefs.SetInt(QualityButtons::kPreference, quality);
     Audio audio;
     WorldScreen screen(session, prefs, audio);
     std::string error;
@@ -137,9 +137,17 @@ void BM_GameClientFrame(benchmark::State& state, Case shown) {
 }
 // Targets: the whole frame within 16.7 ms (60 frames a second); the interface's share (ui_ms: HUD refresh,
 // UiContext update and drawing the widgets and labels) under 2 ms.
-BENCHMARK_CAPTURE(BM_GameClientFrame, visible200, Case::Visible200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GameClientFrame, visible200, Case::Visible200, QualityButtons::kMedium)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The same at High, for comparison.
+BENCHMARK_CAPTURE(BM_GameClientFrame, visible200_high, Case::Visible200, QualityButtons::kHigh)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // The heaviest frame, for comparison; target: the whole frame within 16.7 ms.
-BENCHMARK_CAPTURE(BM_GameClientFrame, crowd, Case::Crowd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_GameClientFrame, crowd, Case::Crowd, QualityButtons::kHigh)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,16 +1,23 @@
 #pragma once
 // WorldView: draws a GameWorld each frame as the player sees it from the follow camera. Walkable surfaces
-// are flat ground polygons, each surface its own colour; the scene's obstacles are darker boxes; every
-// entity is a simple shape coloured by kind (players by class, monsters red-toned by level, everything
-// else calm) with a nose showing where it faces, and its name above it. Damage popups rise and fade, a
-// ring marks the local player's target, and corpses that still hold loot sparkle.
+// are flat ground polygons, each surface its own colour; the scene's obstacles are drawn as the models
+// they name (client/scenery: houses, trees, rocks, the river with bridges over its fords, ...), skill
+// effects as projectiles with trails, sparks, rings and glows, and casters get a bar over the head; every
+// entity is a figure built from parts (client/figures: players by class with their equipment on them,
+// creatures by body), animated from its state, with its name above it. Damage and heal numbers rise and
+// fade (crits larger), a ring marks the local player's target, a blob of shadow lies under every body,
+// and corpses that still hold loot sparkle.
 //
 // The view only reads the world. It consumes GameWorld::damagePopups(): each popup becomes a floating
 // text the moment it is first seen.
+#include <deque>
 #include <functional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
+#include "client/figures/character_figure.h"
+#include "client/scenery/scenery_models.h"
 #include "content/scene_definition.h"
 #include "engine/render/renderer3d.h"
 #include "engine/render/text_overlay.h"
@@ -24,8 +31,13 @@ class Player;
 
 // The look of the world, one place for every colour.
 struct WorldPalette {
-    // By surface name; a surface the palette does not know gets a muted colour made from its name.
+    // By surface name; a surface the palette does not know is plain earth.
     static Color Surface(std::string_view surfaceName);
+    // The patches of a surface's material drawn over it (grass tufts, rock slabs, embers), by a number
+    // from 0 to 1 that picks one of its kinds.
+    static Color GroundDetail(std::string_view surfaceName, float pick);
+    // The sky, which far shapes fade into.
+    static Color Sky();
     // Surfaces darkened for what stands on them.
     static Color Obstacle(std::string_view surfaceUnder);
     // Warrior, Archer and Mage apart at a glance; other classes a neutral blue.
@@ -61,28 +73,35 @@ public:
     // `overlay` (names and popups), as seen at the world's current time.
     void Draw(Renderer3D& renderer, TextOverlay& overlay);
     // Only the shape of `entity`, as Draw draws it (the portrait's picture).
-    void DrawFigure(Renderer3D& renderer, const Entity& entity) const { DrawShape(renderer, entity); }
+    void DrawFigure(Renderer3D& renderer, const Entity& entity) { DrawShape(renderer, entity); }
 
     // The entities the view draws this frame, in a stable order (oldest object first).
     std::vector<const Entity*> VisibleEntities() const;
     // The colour an entity is drawn in.
     static Color EntityColor(const Entity& entity);
     const FloatingTexts& popups() const { return popups_; }
+    // The figure drawn for an entity in the last frame; nullptr for one not drawn.
+    const figures::CharacterFigure* FigureFor(ObjectId entity) const;
 
 private:
     struct ObstacleBox {
-        Vector3 center;
-        Vector3 size;
-        float yaw = 0;
-        Color color;
+        std::string model;  // one of scenery::ModelNames()
+        scenery::PlacedBox box;
     };
     void CollectObstacles();
     void DrawGround(Renderer3D& renderer) const;
-    void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity) const;
-    void DrawShape(Renderer3D& renderer, const Entity& entity) const;
+    void DrawGroundDetail(Renderer3D& renderer, Vector3 around) const;
+    static constexpr float kFogStart = 90, kFogEnd = 230;
+    static constexpr float kDetailDistance = 12;
+    void DrawEntity(Renderer3D& renderer, TextOverlay& overlay, const Entity& entity);
+    void DrawShape(Renderer3D& renderer, const Entity& entity);
+    figures::CharacterFigure& FigureOf(const Entity& entity);
     void DrawTargetMarker(Renderer3D& renderer) const;
     void DrawSparkle(Renderer3D& renderer, const Entity& corpse) const;
     void TakeDamagePopups();
+    void ShowHeal(const Entity& entity, int32_t health);
+    void DrawEffects(Renderer3D& renderer);
+    void DrawCastBar(Renderer3D& renderer, const Entity& entity) const;
 
     GameWorld& world_;
     const SceneDefinition* scene_;
@@ -93,6 +112,16 @@ private:
     std::vector<ObstacleBox> obstacles_;
     size_t obstacleObjects_ = size_t(-1);
     FloatingTexts popups_;
+    // One figure per entity drawn; those not drawn in a frame are let go after it.
+    struct Drawn {
+        figures::CharacterFigure figure;
+        uint64_t frame = 0;
+        int32_t health = -1;  // as last drawn, for the heal numbers
+    };
+    std::unordered_map<ObjectId, Drawn> figures_;
+    uint64_t frame_ = 0;
+    // The last positions of each projectile's head, newest first.
+    std::unordered_map<ObjectId, std::deque<Vector3>> trails_;
 };
 
 }  // namespace dm

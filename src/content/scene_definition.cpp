@@ -110,6 +110,7 @@ void SceneDefinition::Read(FieldReader& r) {
     r.ReadList<SceneObstacle>("obstacles", obstacles, [&](FieldReader& o, SceneObstacle& obstacle) {
         o.Read("name", obstacle.name);
         o.Read("yaw", obstacle.yaw);
+        o.Read("model", obstacle.model);
         if (ReadVector3(o, "size", obstacle.size) && !Positive(obstacle.size))
             o.Fail("size", Called("obstacle", obstacle.name) + " has no volume: every side must be above 0");
         if (!o.Has("size")) FailMissing(o, "size", "the obstacle's full size [x, y, z]");

@@ -33,6 +33,7 @@ struct SceneObstacle {
     Vector3 center;
     Vector3 size;   // full size
     float yaw = 0;  // degrees about the vertical axis, clockwise seen from above
+    std::string model;  // what clients draw in its box ("House", "Tree", ...); empty: chosen from the name
 };
 
 // A template placed in the scene.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/field_reader.h"
+#include "content/icon_color.h"
 #include "content/text_format.h"
 #include "content/value_limits.h"
 
@@ -22,6 +23,7 @@ void ScriptableItem::Read(FieldReader& r) {
     r.Read("destroyable", destroyable);
     r.Read("toolTip", toolTip);
     r.Read("image", image);
+    ReadIconColor(r, iconColor);
     // A stack of none could never be held; a negative price pays the buyer.
     RequireAtLeast(r, "maxStack", maxStack, 1);
     RequireAtLeast(r, "buyPrice", buyPrice, 0);

@@ -33,6 +33,7 @@ public:
     bool destroyable = false;
     std::string toolTip;
     std::string image;
+    std::string iconColor;  // "#RRGGBB" the icon is painted in; empty: the kind's default
 
     virtual void Read(FieldReader& reader);
     // The template with {NAME}, {DESTROYABLE}, {SELLABLE}, {TRADABLE}, {BUYPRICE}, {SELLPRICE} filled;
@@ -61,6 +62,9 @@ public:
     // The category equipment slots compare with their required category; none for items that are not
     // worn.
     virtual std::optional<std::string> EquipmentCategory() const { return std::nullopt; }
+    // The model shown on a character wearing it (a name of docs/content.md's equipment models); empty:
+    // the client picks one from the category and the name.
+    virtual std::string ModelTemplate() const { return {}; }
 
     // ---- item upgrading ----
     // Equipment's upgrade data: whether runes can be inserted, the runes it accepts, its level.

@@ -1,6 +1,7 @@
 #include "content/scriptable_skill.h"
 
 #include "content/field_reader.h"
+#include "content/icon_color.h"
 #include "content/text_format.h"
 #include "content/value_limits.h"
 
@@ -12,6 +13,7 @@ void ScriptableSkill::Read(FieldReader& r) {
     r.Read("followupDefaultAttack", followupDefaultAttack);
     r.Read("toolTip", toolTip);
     r.Read("image", image);
+    ReadIconColor(r, iconColor);
     r.Read("learnDefault", learnDefault);
     r.Read("showCastBar", showCastBar);
     r.Read("cancelCastIfTargetDied", cancelCastIfTargetDied);

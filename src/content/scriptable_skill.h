@@ -25,6 +25,7 @@ public:
     bool followupDefaultAttack = false;
     std::string toolTip;
     std::string image;
+    std::string iconColor;  // "#RRGGBB" the icon is painted in; empty: the kind's default
     bool learnDefault = false;
     bool showCastBar = false;
     bool cancelCastIfTargetDied = false;

@@ -46,6 +46,7 @@ void Entity::ApplyTemplate(const EntityTemplateValues& v) {
     _gold.Assign(std::max<int64_t>(v.gold, 0));
     colliderRadius = v.colliderRadius;
     colliderHeight = v.colliderHeight;
+    body = v.body;
 }
 
 // ---- vitals ----
@@ -376,6 +377,7 @@ std::string Entity::DamagePopupText(int32_t amount, DamageType type) {
 }
 
 void Entity::OnDamageReceivedClient(int32_t amount, DamageType type) {
+    damageReceivedAt = Now();
     if (!damagePopupTemplate.empty()) {
         Bounds b = ColliderBounds();
         world_->ShowDamagePopup(damagePopupTemplate, {b.center.x, b.Max().y, b.center.z},

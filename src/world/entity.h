@@ -61,6 +61,8 @@ struct EntityTemplateValues {
     // Hit volume: a vertical capsule around the entity's position.
     float colliderRadius = 0.5f;
     float colliderHeight = 2.0f;
+    // The body clients draw it with (docs/content.md names them); empty: chosen from the template's name.
+    std::string body;
 };
 
 class Entity : public WorldObject {
@@ -113,6 +115,8 @@ public:
     bool inSafeZone = false;
     float colliderRadius = 0.5f;
     float colliderHeight = 2.0f;
+    std::string body;                // the drawn body's name; empty: chosen from the template's name
+    double damageReceivedAt = 0;     // clients: when the last hit was shown (the figure flinches)
     physics::ColliderId collider = physics::kNoCollider;
 
     // ---- world ----

@@ -2,6 +2,7 @@
 
 #include "content/field_reader.h"
 #include "content/value_limits.h"
+#include "world/body_names.h"
 
 namespace dm {
 
@@ -26,6 +27,9 @@ void ReadEntityTemplateValues(FieldReader& r, EntityTemplateValues& v) {
     r.Read("gold", v.gold);
     r.Read("colliderRadius", v.colliderRadius);
     r.Read("colliderHeight", v.colliderHeight);
+    r.Read("body", v.body);
+    if (!v.body.empty() && !bodies::Known(v.body))
+        r.Fail("body", "\"" + v.body + "\" is no body; one of humanoid, beast, skeleton, floating, brute, spider");
 }
 
 void CheckEntityTemplateValues(FieldReader& r, const EntityTemplateValues& v, int32_t firstLevel, int32_t lastLevel) {

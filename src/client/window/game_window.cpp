@@ -6,8 +6,10 @@
 #include <ctime>
 #include <thread>
 
+#include "client/icons/icon_painter.h"
 #include "client/window/screen.h"
 #include "client/window/window_script.h"
+#include "content/content.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_input.h"
 #include "engine/ui/ui_scale.h"
@@ -62,6 +64,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     return w;
 }
 
+void GameWindow::RefreshIcons() {
+    if (ContentGeneration() == iconsOfContent_) return;
+    const icons::Atlas atlas = icons::BuildAtlas();
+    // Painting reads the registries, which may load them and so move the generation: take it after.
+    iconsOfContent_ = ContentGeneration();
+    std::vector<UiRenderer::AtlasIcon> placed;
+    placed.reserve(atlas.icons.size());
+    for (const icons::AtlasEntry& e : atlas.icons) placed.push_back({e.name, e.x, e.y, e.size, e.size});
+    uiRenderer_->SetIconAtlas(atlas.width, atlas.height, atlas.rgba.data(), placed);
+}
+
 FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
     FrameTimes times;
     input_.BeginFrame();
@@ -88,6 +101,7 @@ FrameTimes GameWindow::Frame(Screen& screen, double dt, bool finish) {
     world.Stop();
 
     PartTimer interface(times.interface);
+    RefreshIcons();
     ui_.Update(dt);
     uiRenderer_->uiScale = ui::UiScaleFor(window_->Size());
     uiRenderer_->Draw(ui_, input_, camera ? overlay_.Project(*camera, window_->Size()) : std::vector<ScreenLabel>());

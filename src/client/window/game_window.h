@@ -57,6 +57,9 @@ private:
     ui::UiContext ui_;
     ui::InputState input_;
     TextOverlay overlay_;
+    // The content the icon atlas was painted from; painted again when the content changes.
+    uint64_t iconsOfContent_ = ~uint64_t(0);
+    void RefreshIcons();
 };
 
 struct GameWindowOptions {

@@ -36,6 +36,7 @@
     X(PFNGLUSEPROGRAMPROC, UseProgram)                              \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)              \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                  \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                    \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                    \

@@ -150,6 +150,12 @@ void MeshBatch::Ring(Vector3 center, float innerRadius, float outerRadius, Color
     }
 }
 
+void MeshBatch::Face(Vector3 a, Vector3 b, Vector3 c, Color color) {
+    const Vector3 n = Cross(b - a, c - a);
+    if (n.SqrMagnitude() < 1e-12f) return;
+    Triangle(a, b, c, n.Normalized(), color.ToAbgr8());
+}
+
 void MeshBatch::Line(Vector3 a, Vector3 b, Color color) {
     const uint32_t c = color.ToAbgr8();
     lines_.push_back(MakeVertex(a, {}, c));

@@ -39,6 +39,8 @@ public:
     // A flat ring lying on the ground around `center`: the target and destination marker.
     void Ring(Vector3 center, float innerRadius, float outerRadius, Color color, int segments = 24);
     void Line(Vector3 a, Vector3 b, Color color);
+    // One flat face, shown on the side (b - a) x (c - a) points to; nothing for a face without area.
+    void Face(Vector3 a, Vector3 b, Vector3 c, Color color);
 
     // Triangles of fully opaque colours.
     const std::vector<Vertex>& Triangles() const { return triangles_; }

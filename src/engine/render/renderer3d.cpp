@@ -17,8 +17,10 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uLight;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vWorld = aPosition;
     float shade = 1.0;
     if (dot(aNormal, aNormal) > 0.0)
         shade = 0.45 + 0.55 * max(dot(normalize(aNormal), -normalize(uLight)), 0.0);
@@ -26,10 +28,22 @@ void main() {
 }
 )";
 
+// The fog is per pixel: the ground's polygons are far larger than the distances it fades over.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCamera;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() {
+    vec3 lit = vColor.rgb;
+    if (uFog.y > uFog.x) {
+        float fog = clamp((distance(vWorld, uCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        lit = mix(lit, uFogColor, fog);
+    }
+    fragColor = vec4(lit, vColor.a);
+}
 )";
 
 unsigned Compile(GLenum kind, const char* source) {
@@ -90,6 +104,9 @@ std::unique_ptr<Renderer3D> Renderer3D::Create() {
     }
     r->viewProjLocation_ = gl::GetUniformLocation(r->program_, "uViewProj");
     r->lightLocation_ = gl::GetUniformLocation(r->program_, "uLight");
+    r->cameraLocation_ = gl::GetUniformLocation(r->program_, "uCamera");
+    r->fogLocation_ = gl::GetUniformLocation(r->program_, "uFog");
+    r->fogColorLocation_ = gl::GetUniformLocation(r->program_, "uFogColor");
     for (Stream* stream : {&r->opaque_, &r->lines_, &r->translucent_}) {
         gl::GenVertexArrays(1, &stream->vao);
         gl::GenBuffers(1, &stream->vbo);
@@ -109,6 +126,7 @@ Renderer3D::~Renderer3D() {
 void Renderer3D::Begin(const Camera& camera, int viewportWidth, int viewportHeight, Color clear) {
     batch_.Clear();
     viewProj_ = camera.ViewProjection({float(viewportWidth), float(viewportHeight)});
+    cameraPosition_ = camera.position;
     frustum_ = ViewFrustum(viewProj_);
     gl::Viewport(0, 0, viewportWidth, viewportHeight);
     gl::ClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -149,6 +167,9 @@ void Renderer3D::End() {
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(viewProjLocation_, 1, GL_FALSE, viewProj_.m);
     gl::Uniform3f(lightLocation_, lightDirection.x, lightDirection.y, lightDirection.z);
+    gl::Uniform3f(cameraLocation_, cameraPosition_.x, cameraPosition_.y, cameraPosition_.z);
+    gl::Uniform2f(fogLocation_, fogStart, fogEnd);
+    gl::Uniform3f(fogColorLocation_, fogColor.r, fogColor.g, fogColor.b);
 
     gl::Disable(GL_BLEND);
     Draw(opaque_, batch_.Triangles(), GL_TRIANGLES);

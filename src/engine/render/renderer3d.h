@@ -31,12 +31,19 @@ public:
     // Clears the viewport (pixels) and starts collecting shapes seen by `camera`.
     void Begin(const Camera& camera, int viewportWidth, int viewportHeight, Color clear = Color::Hex(0x8FB8DEFF));
     void Box(Vector3 center, Vector3 size, Color color, float yawDegrees = 0);
-    void Cylinder(Vector3 base, float radius, float height, Color color) {
-        batch_.Cylinder(base, radius, height, color);
+    void Box(Vector3 center, Vector3 size, Quaternion rotation, Color color) { batch_.Box(center, size, rotation, color); }
+    void Cylinder(Vector3 base, float radius, float height, Color color, int sides = 12) {
+        batch_.Cylinder(base, radius, height, color, sides);
     }
     void Capsule(Vector3 base, float radius, float height, Color color) { batch_.Capsule(base, radius, height, color); }
     bool Ground(std::span<const Vector3> polygon, Color color) { return batch_.Ground(polygon, color); }
     void Line(Vector3 a, Vector3 b, Color color) { batch_.Line(a, b, color); }
+    void Face(Vector3 a, Vector3 b, Vector3 c, Color color) { batch_.Face(a, b, c, color); }
+    void Ring(Vector3 center, float innerRadius, float outerRadius, Color color, int segments = 24) {
+        batch_.Ring(center, innerRadius, outerRadius, color, segments);
+    }
+    // This frame's shapes so far, for code that builds its own.
+    MeshBatch& batch() { return batch_; }
     // Whether any of a sphere can show under this frame's camera: shapes that cannot need not be added.
     bool InView(Vector3 center, float radius) const { return frustum_.SeesSphere(center, radius); }
     // A ring on the ground with a short post in its middle.
@@ -47,6 +54,10 @@ public:
     const FrameStats& LastFrame() const { return stats_; }
     // Where the light comes from towards the scene; need not be of unit length.
     Vector3 lightDirection{-0.4f, -1.0f, 0.3f};
+    // Distance fog: from `fogStart` to `fogEnd` metres from the camera shapes fade into `fogColor` (the
+    // sky). Off while `fogEnd` is not beyond `fogStart`.
+    float fogStart = 0, fogEnd = 0;
+    Color fogColor = Color::Hex(0x8FB8DEFF);
 
 private:
     Renderer3D() = default;
@@ -59,7 +70,8 @@ private:
 
     unsigned program_ = 0;
     Stream opaque_, lines_, translucent_;
-    int viewProjLocation_ = -1, lightLocation_ = -1;
+    int viewProjLocation_ = -1, lightLocation_ = -1, cameraLocation_ = -1, fogLocation_ = -1, fogColorLocation_ = -1;
+    Vector3 cameraPosition_;
     Mat4 viewProj_;
     ViewFrustum frustum_;
     MeshBatch batch_;

@@ -215,8 +215,9 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(Window& window) {
 
 UiRenderer::~UiRenderer() {
     for (auto& [name, icon] : icons_)
-        if (!icon.offscreen) gl::DeleteTextures(1, &icon.texture);
+        if (!icon.shared) gl::DeleteTextures(1, &icon.texture);
     targets_.clear();
+    if (atlasTexture_) gl::DeleteTextures(1, &atlasTexture_);
     if (context_) ImGui::SetCurrentContext(context_);
     if (glBackend_) ImGui_ImplOpenGL3_Shutdown();
     if (sdlBackend_) ImGui_ImplSDL2_Shutdown();
@@ -228,10 +229,31 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
+bool UiRenderer::SetIconAtlas(int width, int height, const uint8_t* rgba, const std::vector<AtlasIcon>& icons) {
+    if (width <= 0 || height <= 0 || !rgba) return false;
+    if (!atlasTexture_) gl::GenTextures(1, &atlasTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    for (const AtlasIcon& a : icons) {
+        Icon& icon = icons_[a.name];
+        if (icon.texture && !icon.shared) gl::DeleteTextures(1, &icon.texture);
+        // Half a texel in from each edge, so smooth sampling never reads the neighbour.
+        icon = {atlasTexture_, a.width, a.height, (float(a.x) + 0.5f) / float(width), (float(a.y) + 0.5f) / float(height),
+                (float(a.x + a.width) - 0.5f) / float(width), (float(a.y + a.height) - 0.5f) / float(height), true};
+    }
+    return true;
+}
+
 bool UiRenderer::SetIcon(const std::string& name, int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return false;
     Icon& icon = icons_[name];
-    if (icon.offscreen) icon = Icon();
+    if (icon.shared) icon = {};
     if (!icon.texture) gl::GenTextures(1, &icon.texture);
     icon.width = width;
     icon.height = height;
@@ -252,8 +274,8 @@ RenderTarget* UiRenderer::IconTarget(const std::string& name, int width, int hei
     std::unique_ptr<RenderTarget> target = RenderTarget::Create(width, height);
     if (target) {
         auto icon = icons_.find(name);
-        if (icon != icons_.end() && !icon->second.offscreen) gl::DeleteTextures(1, &icon->second.texture);
-        icons_[name] = Icon{target->texture(), width, height, true};
+        if (icon != icons_.end() && !icon->second.shared) gl::DeleteTextures(1, &icon->second.texture);
+        icons_[name] = Icon{target->texture(), width, height, 0, 1, 1, 0, true};
     }
     return targets_.emplace(name, std::move(target)).first->second.get();
 }
@@ -492,11 +514,11 @@ void UiRenderer::DrawIcon(const std::string& icon, const Rect& r, Color tint, fl
     const ImVec2 a(part.x, part.y), b(part.x + part.w, part.y + part.h);
     auto it = icons_.find(icon);
     if (it != icons_.end()) {
-        if (it->second.offscreen) {  // rows from the bottom
-            uv0.y = 1 - uv0.y;
-            uv1.y = 1 - uv1.y;
-        }
-        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), a, b, uv0, uv1, C(tint));
+        // The fill's part of the icon's own part of its texture.
+        const Icon& i = it->second;
+        const ImVec2 t0(i.u0 + (i.u1 - i.u0) * uv0.x, i.v0 + (i.v1 - i.v0) * uv0.y);
+        const ImVec2 t1(i.u0 + (i.u1 - i.u0) * uv1.x, i.v0 + (i.v1 - i.v0) * uv1.y);
+        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(i.texture)), a, b, t0, t1, C(tint));
         return;
     }
     if (icon.empty()) {
@@ -769,9 +791,9 @@ void UiRenderer::DrawDragged(const UiContext& ui) {
     auto it = icons_.find(dragged->icon);
     const Color tint = dragged->tint.WithAlpha(dragged->tint.a * 0.85f);
     if (it != icons_.end()) {
-        const float top = it->second.offscreen ? 1.0f : 0.0f;
-        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(it->second.texture)), ImVec2(at.x, at.y),
-                       ImVec2(at.x + at.w, at.y + at.h), ImVec2(0, top), ImVec2(1, 1 - top), C(tint));
+        const Icon& i = it->second;
+        list->AddImage(reinterpret_cast<ImTextureID>(intptr_t(i.texture)), ImVec2(at.x, at.y),
+                       ImVec2(at.x + at.w, at.y + at.h), ImVec2(i.u0, i.v0), ImVec2(i.u1, i.v1), C(tint));
     } else {
         const Color face = NameColor(dragged->icon);
         list->AddRectFilled(ImVec2(at.x, at.y), ImVec2(at.x + at.w, at.y + at.h),

@@ -59,6 +59,14 @@ public:
     // The offscreen picture (render_target.h) that the icon `name` shows, made at the first call with
     // that size and kept while the renderer lives; null when the driver refuses one (asked once).
     RenderTarget* IconTarget(const std::string& name, int width, int height);
+    // Many icons in one picture (an atlas), each a rectangle of it in pixels: one texture for all, so
+    // the interface never changes texture between them. Replaces the atlas set before, and every icon of
+    // these names; false when the picture is empty.
+    struct AtlasIcon {
+        std::string name;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    bool SetIconAtlas(int width, int height, const uint8_t* rgba, const std::vector<AtlasIcon>& icons);
 
     // False: the world labels are drawn glyph by glyph, text and shadow, as Dear ImGui draws any text.
     // The picture is the same; the pictures of whole texts need a triangle pair per label instead.
@@ -93,8 +101,12 @@ private:
     struct Icon {
         unsigned texture = 0;
         int width = 0, height = 0;
-        bool offscreen = false;  // an offscreen picture's texture (targets_ has it), rows from the bottom
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the part of the texture that is this icon
+        // The texture is the atlas's or an offscreen picture's (targets_ has it, rows from the bottom, so
+        // its v runs from 1 to 0), not the icon's own.
+        bool shared = false;
     };
+    unsigned atlasTexture_ = 0;
 
     Window& window_;
     ImGuiContext* context_ = nullptr;

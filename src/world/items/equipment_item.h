@@ -32,6 +32,7 @@ public:
     std::string ToolTip() const override;
     std::optional<EquipmentBonuses> Equipment() const override;
     std::optional<std::string> EquipmentCategory() const override { return category; }
+    std::string ModelTemplate() const override { return modelTemplate; }
     std::optional<UpgradeTarget> Upgradable() const override { return UpgradeTarget{CanEnchant, &Runes, minLevel}; }
 
     // The usable-item check holds, and the slot's required category is set and begins the item's
