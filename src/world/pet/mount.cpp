@@ -21,6 +21,13 @@ void Mount::OnCreated() {
     InvokeMountHooks("OnCreated_");
 }
 
+void Mount::OnBegin() { InvokeMountHooks("OnBegin_"); }
+
+void Mount::OnDestroyed() {
+    InvokeMountHooks("OnRemoved_");
+    Summonable::OnDestroyed();
+}
+
 void Mount::OnServerStarted() {
     if (!IsServer()) return;
     // Whole until the summoning item gives the creature its own health.

@@ -20,7 +20,9 @@ public:
     void ApplyTemplate(const MountTemplateValues& values);
 
     void OnCreated() override;
+    void OnBegin() override;
     void OnServerStarted() override;
+    void OnDestroyed() override;
     void LateUpdate(double dt) override;
 
     std::string UpdateServer() override;

@@ -33,6 +33,13 @@ void Pet::OnCreated() {
     InvokePetHooks("OnCreated_");
 }
 
+void Pet::OnBegin() { InvokePetHooks("OnBegin_"); }
+
+void Pet::OnDestroyed() {
+    InvokePetHooks("OnRemoved_");
+    Summonable::OnDestroyed();
+}
+
 void Pet::OnServerStarted() {
     if (!IsServer()) return;
     // Whole until the summoning item gives the creature its own health.

@@ -55,7 +55,9 @@ public:
     Vector3 Destination() const;
 
     void OnCreated() override;
+    void OnBegin() override;
     void OnServerStarted() override;
+    void OnDestroyed() override;
     void LateUpdate(double dt) override;
 
     std::string UpdateServer() override;
