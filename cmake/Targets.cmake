@@ -1,12 +1,6 @@
 # Warnings and sanitizers shared by every target of ours.
 add_library(drossmoor_options INTERFACE)
 target_compile_options(drossmoor_options INTERFACE -Wall -Wextra)
-# GCC 12 warns of an overlapping memcpy inside its own std::string when a short literal is added to a
-# temporary string ("+" + std::to_string(n)), a false positive of that release (GCC bug 105329).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
-   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(drossmoor_options INTERFACE -Wno-restrict)
-endif()
 target_include_directories(drossmoor_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(DROSSMOOR_SANITIZE)
   target_compile_options(drossmoor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
@@ -35,6 +29,16 @@ function(drossmoor_library name)
 endfunction()
 
 # drossmoor_test(NAME DEPS ...): one test program of every .cpp in the calling folder, registered with CTest.
+# GCC 12 takes a literal added to a temporary string ("n" + std::to_string(i)) for an overlapping copy
+# inside std::string's own operator+, a false positive of that release (GCC bug 105329). A folder names
+# the files of its own where the warning fires; every other file keeps it.
+function(drossmoor_gcc12_string_false_positive)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()
+
 function(drossmoor_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -77,7 +77,11 @@ void BotQuests::Watch(const Player& me) {
     for (const Quest& quest : me.quests) done += quest.completed ? 1 : 0;
     if (seenQuests_ >= 0) {
         if (me.quests.Count() > seenQuests_) accepted += static_cast<uint32_t>(me.quests.Count() - seenQuests_);
-        if (done > seenCompleted_) completed += static_cast<uint32_t>(done - seenCompleted_);
+        if (done > seenCompleted_) {
+            completed += static_cast<uint32_t>(done - seenCompleted_);
+            // One line per hand-in, so whoever runs the bots can tell when the errand is done.
+            log::Info("bot {}: quests completed: {}", me.name(), completed);
+        }
     }
     seenQuests_ = me.quests.Count();
     seenCompleted_ = done;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/server_session.h"
+#include "areas/narrative.h"
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "engine/net/host_port.h"
@@ -33,6 +34,15 @@ namespace {
 std::unique_ptr<ClientReplication> MakeReplication(net::NetClient& net, GameWorld& world) {
     return std::make_unique<ClientReplication>(net, world);
 }
+
+// The story texts the server sends at a level arrive on the scene's narrative, which a session that
+// shares a mesh instead of loading the scene would lack: the call would find no receiver and the client
+// would close the connection at the first story level.
+void PlaceSceneNarrative(GameWorld& world, const SceneDefinition& scene) {
+    for (const auto& placed : scene.objects)
+        if (const auto* story = dynamic_cast<const NarrativeTemplate*>(placed.objectTemplate.Get()))
+            world.Instantiate(*story, placed.position, Quaternion::Euler(0, placed.yaw, 0));
+}
 }  // namespace
 
 ClientSession::ClientSession(ClientSessionOptions options)
@@ -49,6 +59,8 @@ ClientSession::ClientSession(ClientSessionOptions options)
       lobby_(net_, *replication_, authenticator_) {
     if (options_.navMesh) {
         world_->SetNavMesh(options_.navMesh);
+        if (const auto* scenes = SceneDefinition::dict())
+            if (const SceneDefinition* scene = scenes->FindByName(kWorldScene)) PlaceSceneNarrative(*world_, *scene);
     } else if (const auto* scenes = SceneDefinition::dict()) {
         if (const SceneDefinition* scene = scenes->FindByName(kWorldScene))
             if (std::string failed = LoadScene(*world_, *scene); !failed.empty()) log::Error("{}", failed);

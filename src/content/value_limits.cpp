@@ -1,5 +1,6 @@
 #include "content/value_limits.h"
 
+#include <limits>
 #include <string>
 
 #include "content/field_reader.h"
@@ -32,9 +33,18 @@ void RequireAtLeast(FieldReader& r, const char* key, int64_t value, int64_t mini
 
 void RequireNotNegative(FieldReader& r, const char* key, const LinearInt& value, int32_t firstLevel,
                         int32_t lastLevel) {
-    CheckEnds(
-        r, key, value, firstLevel, lastLevel, "must not be below 0", [](int32_t v) { return v >= 0; },
-        [](int32_t v) { return std::to_string(v); });
+    // The game evaluates in 32 bits that wrap, so the authored line is followed in 64 bits: a value past
+    // the top would come back as a negative or a small number the author never wrote.
+    for (int32_t level : {firstLevel, lastLevel}) {
+        const int64_t exact = int64_t{value.baseValue} + int64_t{value.bonusPerLevel} * (int64_t{level} - 1);
+        const char* rule = exact < 0 ? "must not be below 0"
+                           : exact > std::numeric_limits<int32_t>::max()
+                               ? "must not be above 2147483647, the largest number the game holds"
+                               : nullptr;
+        if (!rule) continue;
+        r.Fail(key, std::string(rule) + AtLevel(level, std::to_string(exact)));
+        return;
+    }
 }
 
 void RequireNotNegative(FieldReader& r, const char* key, const LinearFloat& value, int32_t firstLevel,

@@ -12,7 +12,8 @@ class FieldReader;
 
 void RequireAtLeast(FieldReader& r, const char* key, int64_t value, int64_t minimum);
 
-// A scaled value is linear in the level, so its ends decide: checked at `firstLevel` and `lastLevel`.
+// A scaled value is linear in the level, so its ends decide: checked at `firstLevel` and `lastLevel`. A whole
+// number must also stay within the 32 bits the game holds it in.
 void RequireNotNegative(FieldReader& r, const char* key, const LinearInt& value, int32_t firstLevel, int32_t lastLevel);
 void RequireNotNegative(FieldReader& r, const char* key, const LinearFloat& value, int32_t firstLevel,
                         int32_t lastLevel);

@@ -48,11 +48,16 @@ TEST(QuestBots, BotsAcceptAndCompleteAKillQuestAndTheRowsOutliveARestart) {
         QuestServer server(dir, "server.log");
         const std::string address = server.WaitForAddress();
         ASSERT_FALSE(address.empty()) << server.process.Output();
+        // The bots play until both have handed the quest in, then are asked to leave; --seconds is only
+        // the bound of a run that goes wrong.
         ChildProcess bots(DROSSMOOR_PROGRAM,
-                          {"bots", "--server", address, "--count", "2", "--seconds", "150", "--prefix", "quester",
-                           "--quests", "--content", DataDir()},
+                          {"bots", "--server", address, "--count", "2", "--seconds", "420", "--prefix", "quester",
+                           "--quests", "--content", DataDir(), "--log-level", "info"},
                           dir.Path() / "bots.log");
-        const auto botsExit = bots.Wait(260);
+        for (const char* bot : {"bot quester1: quests completed: 1", "bot quester2: quests completed: 1"})
+            EXPECT_TRUE(bots.WaitForLine(bot, 430)) << bots.Output();
+        bots.Signal(SIGINT);
+        const auto botsExit = bots.Wait(60);
         EXPECT_EQ(botsExit, 0) << bots.Output();
         EXPECT_NE(bots.Output().find("quests accepted: 2, completed: 2"), std::string::npos) << bots.Output();
         server.Stop();

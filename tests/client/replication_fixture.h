@@ -24,6 +24,7 @@
 #include "protocol/lobby_messages.h"
 #include "server/replication/server_networking.h"
 #include "server/replication/server_replication.h"
+#include "support/still_entity.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
 #include "world/skills/skill_effect.h"
@@ -38,12 +39,8 @@ struct CallLog {
 };
 
 // A plain entity that keeps whatever state it is given.
-class Creature : public Entity {
+class Creature : public StillEntity {
 public:
-    std::string UpdateServer() override { return state(); }
-    void UpdateClient() override {}
-    void Warp(Vector3 destination) override { agent.Warp(destination); }
-    void ResetMovement() override { agent.ResetPath(); }
     void OnDamageReceivedClient(int32_t amount, DamageType type) override { calls.damage.push_back({amount, type}); }
     void OnSkillCastStartedClient(const Skill& skill) override { calls.castsStarted.push_back(skill); }
     CallLog calls;

@@ -119,17 +119,18 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
     }
     screen.Open(gameWindow->ui());
 
-    // With a fixed frame time the screenshot waits for a number of frames instead of wall-clock time.
-    const std::optional<int> screenshotFrame =
-        options.fixedFrameTime && *options.fixedFrameTime > 0
-            ? std::optional<int>(std::max(1, int(std::lround(options.screenshotAfter / *options.fixedFrameTime))))
-            : std::nullopt;
+    // With a fixed frame time the screenshot waits for a number of frames instead of wall-clock time; 0:
+    // it waits for the time. (A plain number: GCC 12 took an optional here for one read uninitialized.)
+    const int screenshotFrame = options.fixedFrameTime && *options.fixedFrameTime > 0
+                                    ? std::max(1, int(std::lround(options.screenshotAfter / *options.fixedFrameTime)))
+                                    : 0;
     const auto start = WallClock::now();
     auto last = start;
     while (!gameWindow->window().ShouldClose() && !screen.Finished()) {
         const auto now = WallClock::now();
-        const double dt = screenshotFrame ? *options.fixedFrameTime
-                                          : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
+        const double dt = screenshotFrame > 0
+                              ? *options.fixedFrameTime
+                              : std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
         last = now;
         WindowScript* script = screen.Starting() ? nullptr : options.script;
         if (script) script->BeforeFrame(dt, gameWindow->window().Id());
@@ -144,7 +145,8 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
                 return result;
             }
         }
-        const bool shotDue = screenshotFrame ? result.frames >= *screenshotFrame : result.seconds >= options.screenshotAfter;
+        const bool shotDue =
+            screenshotFrame > 0 ? result.frames >= screenshotFrame : result.seconds >= options.screenshotAfter;
         if (options.screenshot && shotDue && !screen.Starting()) {
             if (!gameWindow->window().Screenshot(*options.screenshot)) {
                 result.exitCode = 1;
@@ -158,7 +160,7 @@ GameWindowResult RunGameWindow(Screen& screen, const GameWindowOptions& options)
         }
         gameWindow->window().Swap();
         const double cap = screen.FrameCap().value_or(options.maxFramesPerSecond);
-        if (!screenshotFrame && cap > 0)
+        if (screenshotFrame == 0 && cap > 0)
             std::this_thread::sleep_until(now + std::chrono::duration_cast<WallClock::duration>(
                                                     std::chrono::duration<double>(1.0 / cap)));
     }

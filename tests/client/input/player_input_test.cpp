@@ -10,6 +10,7 @@
 #include "content/object_template.h"
 #include "shipped_content.h"
 #include "support/server_harness.h"
+#include "support/still_entity.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
 
@@ -17,13 +18,9 @@ namespace dm {
 namespace {
 
 // Something to talk to: the game's NPCs carry the tag "Npc".
-class TestNpc final : public Entity {
+class TestNpc final : public test::StillEntity {
 public:
     TestNpc() { SetTag("Npc"); }
-    std::string UpdateServer() override { return state(); }
-    void UpdateClient() override {}
-    void Warp(Vector3 destination) override { agent.Warp(destination); }
-    void ResetMovement() override { agent.ResetPath(); }
 };
 
 class PlayerInputTest : public ::testing::Test {

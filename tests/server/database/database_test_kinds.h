@@ -2,26 +2,15 @@
 // The smallest concrete skill, buff and quest kinds: the database only needs definitions to name.
 #include "content/scriptable_quest.h"
 #include "content/scriptable_skill.h"
+#include "support/inert_skills.h"
 
 namespace dm::test {
 
 // "DbTestSkill": a skill that is never cast here.
-class DbTestSkill : public ScriptableSkill {
-public:
-    bool CheckSelf(Entity&, int32_t) const override { return false; }
-    bool CheckTarget(Entity&) const override { return false; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return false; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using DbTestSkill = InertSkill;
 
 // "DbTestBuff": a buff with its bonuses, never cast here.
-class DbTestBuff : public BuffSkill {
-public:
-    bool CheckSelf(Entity&, int32_t) const override { return false; }
-    bool CheckTarget(Entity&) const override { return false; }
-    bool CheckDistance(Entity&, int32_t, Vector3&) const override { return false; }
-    void Apply(Entity&, int32_t) const override {}
-};
+using DbTestBuff = InertBuffSkill;
 
 // "DbTestQuest": never fulfilled.
 class DbTestQuest : public ScriptableQuest {

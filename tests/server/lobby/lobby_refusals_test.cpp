@@ -163,6 +163,10 @@ TEST(LobbyRefusalsTest, EachRefusalSendsItsTextAndClosesOnlyWhereItMust) {
         ASSERT_EQ(probe.got.errors.size(), errorsBefore + 1);
         EXPECT_EQ(probe.got.errors.back().text, row.text);
         EXPECT_EQ(probe.got.errors.back().causesDisconnect, row.disconnects);
+        // A request out of its place is logged too, with the connection it came from.
+        if (row.text.ends_with(": not in lobby")) {
+            EXPECT_TRUE(quiet.Contains(row.text + ": " + std::to_string(scene.subject.id) + " ("));
+        }
         // The server closes the link itself; it does not wait for the client to honour the flag.
         EXPECT_EQ(probe.Closed(), row.disconnects);
         EXPECT_EQ(s.net.Find(scene.subject.id) != nullptr, !row.disconnects);

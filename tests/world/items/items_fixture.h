@@ -14,6 +14,7 @@
 #include "content/item_records.h"
 #include "support/call_recorder.h"
 #include "support/server_harness.h"
+#include "support/still_entity.h"
 #include "world/game_world.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
@@ -37,13 +38,7 @@ std::shared_ptr<Content> ItemTestContent(const std::map<std::string, std::string
 std::vector<std::string>& ChimesHeard();
 
 // A creature with health and nothing else: a pet stand-in, an NPC stand-in, a summoned object.
-class TestCreature : public Entity {
-public:
-    std::string UpdateServer() override { return state(); }
-    void UpdateClient() override {}
-    void Warp(Vector3 destination) override { agent.Warp(destination); }
-    void ResetMovement() override { agent.ResetPath(); }
-};
+using TestCreature = StillEntity;
 
 const ScriptableItem& ItemNamed(const std::string& name);
 // A slot of `amount` units of the named item.

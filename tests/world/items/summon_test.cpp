@@ -2,6 +2,9 @@
 // its slot, the pet's place beside its owner, its fights and its level cap, and the mount under its rider.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/hooks.h"
 #include "items_fixture.h"
 #include "world/npc/npc.h"
@@ -366,6 +369,58 @@ TEST_F(SummonTest, StoreAndDismissWritesOnceBeforeTheOwnerLeavesAndRunsTheHooks)
     h.Step();
     EXPECT_EQ(q.activePet(), nullptr);
     EXPECT_EQ(q.inventory[0].amount, 1) << "and nothing more";
+}
+
+// The registry lives for the whole program, so the recorders write only while a test listens.
+std::vector<std::string> summonHooks;
+bool recordingSummonHooks = false;
+
+void RegisterSummonRecorders() {
+    HookRegistry& hooks = Hooks();
+    const auto pet = [](const char* line) {
+        return [line](Pet&) {
+            if (recordingSummonHooks) summonHooks.push_back(line);
+        };
+    };
+    const auto mount = [](const char* line) {
+        return [line](Mount&) {
+            if (recordingSummonHooks) summonHooks.push_back(line);
+        };
+    };
+    hooks.Register<Pet>(Pet::kClassName, "OnBegin_", "OnBegin_TestRecorder", pet("Pet.OnBegin_"));
+    hooks.Register<Pet>(Pet::kClassName, "OnRemoved_", "OnRemoved_TestRecorder", pet("Pet.OnRemoved_"));
+    hooks.Register<Mount>(Mount::kClassName, "OnBegin_", "OnBegin_TestRecorder", mount("Mount.OnBegin_"));
+    hooks.Register<Mount>(Mount::kClassName, "OnRemoved_", "OnRemoved_TestRecorder", mount("Mount.OnRemoved_"));
+}
+
+TEST_F(SummonTest, APetAndAMountRunTheirHooksWhenTheyBeginAndWhenTheyAreRemoved) {
+    RegisterSummonRecorders();
+    summonHooks.clear();
+    recordingSummonHooks = true;
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Whistle", 100, 1));
+    p.inventory.Set(1, Creature("Saddle", 200, 1));
+
+    p.CmdUseInventoryItem(0);
+    ASSERT_NE(PetOf(p), nullptr);
+    h.Step();
+    EXPECT_EQ(summonHooks, std::vector<std::string>{"Pet.OnBegin_"});
+    p.CmdPetUnsummon();
+    h.Step();
+    ASSERT_EQ(p.activePet(), nullptr);
+    EXPECT_EQ(summonHooks, (std::vector<std::string>{"Pet.OnBegin_", "Pet.OnRemoved_"}));
+
+    h.StepFor(1.1);  // past the summoning cooldown
+    summonHooks.clear();
+    p.CmdUseInventoryItem(1);
+    ASSERT_NE(MountOf(p), nullptr);
+    h.StepFor(1.1);
+    EXPECT_EQ(summonHooks, std::vector<std::string>{"Mount.OnBegin_"});
+    p.CmdUseInventoryItem(1);
+    h.Step();
+    ASSERT_EQ(p.activeMount(), nullptr);
+    EXPECT_EQ(summonHooks, (std::vector<std::string>{"Mount.OnBegin_", "Mount.OnRemoved_"}));
+    recordingSummonHooks = false;
 }
 
 }  // namespace

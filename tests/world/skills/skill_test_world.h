@@ -11,6 +11,7 @@
 #include "content/scriptable_item.h"
 #include "content/scriptable_skill.h"
 #include "support/server_harness.h"
+#include "support/still_entity.h"
 #include "world/entity.h"
 #include "world/monster/monster.h"
 #include "world/player/player.h"
@@ -18,15 +19,8 @@
 
 namespace dm::test {
 
-// Stands for pets until they exist: another class than Player and Monster, with the smallest state
-// machine (it stays where it is put and never changes state).
-class TestPet final : public Entity {
-public:
-    std::string UpdateServer() override { return state(); }
-    void UpdateClient() override {}
-    void Warp(Vector3 destination) override { agent.Warp(destination); }
-    void ResetMovement() override { agent.ResetPath(); }
-};
+// Another class than Player and Monster, with the smallest state machine.
+using TestPet = StillEntity;
 
 // One DealDamageAt, as the damage hooks saw it.
 struct HitSeen {
