@@ -72,6 +72,7 @@ bool NetClient::Connect(const std::string& host, uint16_t port, double timeoutSe
         Teardown();
         return false;
     }
+    ApplyPeerTimeouts(*peer_, timeouts_);
     serverAddress_ = FormatAddress(address);
     state_ = ClientState::Connecting;
     deadline_ = clock_.Now() + timeoutSeconds;
@@ -168,6 +169,7 @@ void NetClient::PollEnet() {
         }
     }
     if (!host_ || local_) return;
+    if (peer_) BoundResendWaits(*peer_, timeouts_.longestResendWait);
     CollectWireTotals();
     if (state_ == ClientState::Connecting && clock_.Now() >= deadline_) {
         FailConnect(fmt::format("no answer from {}", serverAddress_));
@@ -232,6 +234,11 @@ void NetClient::CollectWireTotals() {
     wireReceived_ += host_->totalReceivedData;
     host_->totalSentData = 0;
     host_->totalReceivedData = 0;
+}
+
+double NetClient::PacketLoss() const {
+    if (!peer_ || state_ != ClientState::Connected) return 0;
+    return static_cast<double>(peer_->packetLoss) / ENET_PEER_PACKET_LOSS_SCALE;
 }
 
 TrafficStats NetClient::Traffic() const {
