@@ -221,6 +221,14 @@ void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool o
     if (r.ReadBool() && r.Ok()) c.movement->read(o, r, owned);
 }
 
+void ReadDeltaStateWithoutMovement(const NetClass& c, WorldObject& o, net::NetReader& r,
+                                   std::span<const uint8_t>* movement, net::SyncFilter leftOut) {
+    *movement = {};
+    c.layout->ReadDelta(o, r, leftOut);
+    if (!c.movement || !r.Ok()) return;
+    if (r.ReadBool() && r.Ok()) *movement = r.ReadRaw(r.Remaining());
+}
+
 NetSettings ResolveNetSettings(const NetClass& c, const PrototypeNetworking& networking,
                                std::vector<std::string>* unknown) {
     return {c.layout->FilterOf(networking.ownerOnly, unknown), networking.sendInterval};

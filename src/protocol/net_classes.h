@@ -55,6 +55,11 @@ void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::
 void ClearStateChanges(const NetClass& c, WorldObject& o);
 void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut = {});
 void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut = {});
+// The layout's part of a delta, applied; the movement component's state, which ends the delta, is left
+// to the caller: `*movement` is set to its bytes when the delta carries one (the caller applies it with
+// c.movement->read), left empty otherwise.
+void ReadDeltaStateWithoutMovement(const NetClass& c, WorldObject& o, net::NetReader& r,
+                                   std::span<const uint8_t>* movement, net::SyncFilter leftOut = {});
 
 // What an object's template says about its replication, in terms of its class's layout. Server and
 // client read it from the same template, so both leave out the same parts.
