@@ -77,7 +77,8 @@ void WorldScreen::Update(const ScreenFrame& frame) {
 
     const auto hudStart = std::chrono::steady_clock::now();
     hud_->FeedAxes(frame.input);
-    hud_->Update(HudFrame{local_.get(), &frame.input, frame.ui.AnyInputActive(), now, frame.dt, session_.latency()});
+    hud_->Update(HudFrame{local_.get(), &frame.input, frame.ui.AnyInputActive(), now, frame.dt, session_.latency(),
+                          session_.packetLoss(), session_.reconnecting()});
     lastHudSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
     if (local_) {
         FrameInput input{frame.input, camera_.camera(), frame.viewport, frame.ui.IsPointerOverUi(),
