@@ -87,7 +87,9 @@ void Bot::Frame() {
         return;
     }
     Player* me = session_.localPlayer();
+    if (!me) link_.Forget();
     if (!start_->InWorld() || !me) return;
+    link_.Watch(*me, session_.world());
     if (!report_.inWorld) {
         report_.inWorld = true;
         report_.loginSeconds = clock_.Now() - startedAt_;
@@ -346,6 +348,8 @@ const BotReport& Bot::report() {
         report_.guildMember = BotGuilds::InPlanGuild(*me, *settings_.guildPlan);
     report_.questsAccepted = quests_.accepted;
     report_.questsCompleted = quests_.completed;
+    link_.report().reconnects = session_.reconnects();
+    report_.link = link_.report();
     return report_;
 }
 

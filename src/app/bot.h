@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_link.h"
 #include "app/bot_progress.h"
 #include "app/bot_craft.h"
 #include "app/bot_trade.h"
@@ -68,6 +69,7 @@ struct BotReport {
     BotUpgradeReport upgrade;   // with BotSettings::upgrade
     BotPetsReport pets;         // with BotSettings::pets
     BotDungeonReport dungeon;   // with BotSettings::dungeon
+    BotLinkReport link;         // reconnects and snap-backs (bot_link.h)
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -204,6 +206,7 @@ private:
     double buySentAt_ = 0;
     double nextShopping_ = 0;
     BotQuests quests_;
+    BotLink link_;
 };
 
 }  // namespace dm::app
