@@ -161,9 +161,10 @@ void ClientReplication::OnDeltas(net::Connection& server, const net::ObjectDelta
         }
         net::NetReader delta(entry.delta);
         std::span<const uint8_t> movement;
-        ReadDeltaStateWithoutMovement(*it->second.netClass, *copy, delta, &movement, it->second.leftOut);
+        const bool moved =
+            ReadDeltaStateWithoutMovement(*it->second.netClass, *copy, delta, &movement, it->second.leftOut);
         if (!delta.Ok() || !delta.AtEnd()) return Malformed(server, "a delta", entry.netId, delta);
-        if (movement.empty()) continue;
+        if (!moved) continue;
         auto [waiting, fresh] = arrivedMovement_.try_emplace(entry.netId);
         if (!fresh) ++movementsSuperseded_;
         waiting->second.assign(movement.begin(), movement.end());
