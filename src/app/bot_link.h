@@ -24,16 +24,23 @@ public:
     // A jump of more than this in one frame is a snap-back: two seconds of walking at a run.
     static constexpr float kSnapDistance = 10;
 
-    // Every frame in the world.
+    // Every frame in the world. A player that was out of view or dead the frame before may stand
+    // anywhere (it came into view, respawned): no jump.
     void Watch(const Player& me, GameWorld& world);
     // The player left the world (a lost connection): its next position is no jump.
     void Forget() { last_.clear(); }
     BotLinkReport& report() { return report_; }
 
 private:
-    void Check(const std::string& name, Vector3 position, bool own);
+    struct Seen {
+        Vector3 position;
+        bool dead = false;
+        uint64_t frame = 0;
+    };
+    void Check(const Player& player, bool own);
 
-    std::unordered_map<std::string, Vector3> last_;
+    std::unordered_map<std::string, Seen> last_;
+    uint64_t frame_ = 0;
     BotLinkReport report_;
 };
 

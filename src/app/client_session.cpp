@@ -143,9 +143,13 @@ void ClientSession::NoticeEnd(net::DisconnectReason reason) {
         return;
     }
     // Only a connection that went silent comes back by itself: the server sending us away, or stopping,
-    // is its word.
-    if (reason != net::DisconnectReason::Lost || character_.empty() || lobby_.state != NetworkState::World) return;
-    log::Warning("the connection to the server was lost; reconnecting as {}", character_);
+    // is its word. In the world it comes back with the character; on the way in (the login sent and not
+    // answered: a handshake the server never completed) it only logs in again.
+    if (reason != net::DisconnectReason::Lost) return;
+    const bool inWorld = lobby_.state == NetworkState::World && !character_.empty();
+    if (!inWorld && lobby_.state != NetworkState::Handshake) return;
+    if (!inWorld) character_.clear();
+    log::Warning("the connection to the server was lost; reconnecting{}", inWorld ? " as " + character_ : "");
     reconnecting_ = true;
     selectSent_ = false;
     attempts_ = 0;
@@ -185,6 +189,11 @@ void ClientSession::Reconnect() {
         reconnecting_ = false;
         ++reconnects_;
         log::Info("reconnected as {} after {:.1f} s ({} attempt(s))", character_, now - lostAt_, attempts_);
+        return;
+    }
+    if (character_.empty() && lobby_.state == NetworkState::Lobby) {
+        reconnecting_ = false;  // logged in: the rest is the caller's, as at the first login
+        log::Info("logged in again after {:.1f} s ({} attempt(s))", now - lostAt_, attempts_);
         return;
     }
     if (now - lostAt_ > options_.reconnect.giveUpSeconds) {

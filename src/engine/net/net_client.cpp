@@ -139,6 +139,8 @@ void NetClient::PollEnet() {
                 event.peer->data = owned.get();
                 connection_ = std::move(owned);
                 state_ = ClientState::Connected;
+                firstAnswerDeadline_ = clock_.Now() + kFirstAnswerSeconds;
+                receiveTimeAtConnect_ = event.peer->lastReceiveTime;
                 log::Info("net: connected to {}", serverAddress_);
                 if (onConnected) onConnected(*connection_);
                 NoticeClosing();
@@ -171,6 +173,18 @@ void NetClient::PollEnet() {
     if (!host_ || local_) return;
     if (peer_) BoundResendWaits(*peer_, timeouts_.longestResendWait);
     CollectWireTotals();
+    if (state_ == ClientState::Connected && firstAnswerDeadline_ > 0 && peer_) {
+        if (peer_->lastReceiveTime != receiveTimeAtConnect_) {
+            firstAnswerDeadline_ = 0;
+        } else if (clock_.Now() >= firstAnswerDeadline_) {
+            log::Warning("net: {} has not answered since the connection came up; taking it as lost", serverAddress_);
+            enet_peer_reset(peer_);
+            static_cast<EnetConnection*>(connection_.get())->Detach(DisconnectReason::Lost);
+            peer_ = nullptr;
+            End(DisconnectReason::Lost);
+            return;
+        }
+    }
     if (state_ == ClientState::Connecting && clock_.Now() >= deadline_) {
         FailConnect(fmt::format("no answer from {}", serverAddress_));
     } else if (state_ == ClientState::Disconnecting && clock_.Now() >= deadline_) {

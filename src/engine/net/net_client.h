@@ -37,6 +37,11 @@ public:
     // the goodbye and a few resends of it over a slow, lossy link.
     static constexpr double kDisconnectGraceSeconds = 5.0;
 
+    // A connection that has heard nothing from the server this long after it came up is taken as lost:
+    // the server never completed its side of the handshake (its reply's acknowledgement was lost, and a
+    // server lets a half-open peer go without asking again), so nothing would ever arrive.
+    static constexpr double kFirstAnswerSeconds = 5.0;
+
     // What the connection outlasts; set before Connect (the next connection takes them).
     void SetPeerTimeouts(const PeerTimeouts& timeouts) { timeouts_ = timeouts; }
     const PeerTimeouts& Timeouts() const { return timeouts_; }
@@ -100,6 +105,10 @@ private:
     ClientState state_ = ClientState::Disconnected;
     std::string serverAddress_;
     double deadline_ = 0;  // of the connect attempt or of the disconnect handshake
+    // Until the server's first datagram after the connect (firstAnswerDeadline_ > 0): ENet's receive time
+    // at the connect.
+    double firstAnswerDeadline_ = 0;
+    uint32_t receiveTimeAtConnect_ = 0;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     std::unique_ptr<Connection> connection_;
