@@ -153,6 +153,27 @@ TEST_F(BadLinkTest, AnOutageLongerThanTheTimeoutReconnectsWithTheCharacterAndIts
     EXPECT_EQ(server->net().ConnectionCount(), 2u) << "the old sessions ended";
 }
 
+TEST_F(BadLinkTest, AHandshakeTheServerNeverCompletedIsLostAndTheClientLogsInAgain) {
+    StartServer();
+    // The client's second datagram acknowledges the server's handshake reply: without it the server lets
+    // its half-open peer go, while the client takes itself for connected.
+    relays.push_back(std::make_unique<test::UdpRelay>(server->Port()));
+    relays.back()->DropFromClient(2);
+    clients.push_back(std::make_unique<ClientSession>());
+    ClientSession& client = *clients.back();
+    ASSERT_TRUE(client.Connect("127.0.0.1:" + std::to_string(relays.back()->Port())));
+    QuickStart start(client, {"stranded", "secret12", "stranded", "Warrior"});
+    log::LogCapture logs;
+    // Well within the connection's own timeout (30 s), which alone would end it otherwise.
+    ASSERT_TRUE(Run(20, [&] {
+        start.Update();
+        return start.InWorld() || start.Failed();
+    }));
+    EXPECT_TRUE(start.InWorld()) << start.failure();
+    EXPECT_TRUE(logs.Contains("has not answered since the connection came up; taking it as lost"));
+    EXPECT_TRUE(client.errors().empty());
+}
+
 TEST_F(BadLinkTest, ABurstOfPositionsAfterAStallMovesACopyOnceToTheNewest) {
     StartServer();
     ClientSession& walker = Enter("walker");

@@ -54,6 +54,8 @@ public:
         std::lock_guard lock(mutex_);
         loss_ = share;
     }
+    // The client's datagram number `n` (1 for its first) is dropped, once.
+    void DropFromClient(uint64_t n) { dropFromClient_ = n; }
     uint64_t Dropped() const { return dropped_; }
     uint64_t Passed() const { return passed_; }
 
@@ -94,7 +96,8 @@ private:
                 client_ = from;
                 haveClient_ = true;
             }
-            if (blackout_ || std::uniform_real_distribution<double>(0, 1)(random_) < loss_) {
+            const bool chosen = !fromServer && ++fromClient_ == dropFromClient_;
+            if (chosen || blackout_ || std::uniform_real_distribution<double>(0, 1)(random_) < loss_) {
                 ++dropped_;
                 continue;
             }
@@ -116,6 +119,8 @@ private:
     std::atomic<bool> blackout_{false};
     std::atomic<uint64_t> dropped_{0};
     std::atomic<uint64_t> passed_{0};
+    std::atomic<uint64_t> dropFromClient_{0};
+    uint64_t fromClient_ = 0;
     std::mutex mutex_;  // what follows, between the test's thread and the relay's
     sockaddr_in client_{};
     bool haveClient_ = false;
