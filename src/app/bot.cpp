@@ -89,7 +89,7 @@ void Bot::Frame() {
     Player* me = session_.localPlayer();
     if (!me) link_.Forget();
     if (!start_->InWorld() || !me) return;
-    link_.Watch(*me, session_.world());
+    link_.Watch(*me, session_.world(), clock_.Now());
     if (!report_.inWorld) {
         report_.inWorld = true;
         report_.loginSeconds = clock_.Now() - startedAt_;

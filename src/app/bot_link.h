@@ -1,8 +1,11 @@
 #pragma once
 // BotLink: what a bot sees of its connection, for the load runs over a bad network: how often it came
-// back into the world after a lost connection (ClientSession reconnects by itself), and the snap-backs,
-// positions that jumped further in one frame than anyone walks (its own player pulled back by the
-// server, other players' copies jumping), with the largest jump. The counts go into the bot summary.
+// back into the world after a lost connection (ClientSession reconnects by itself), and the snap-backs:
+// a jump in one frame further than anyone walks that lands back where the player stood in the last few
+// seconds (its own player pulled back by the server, other players' copies set back by old positions),
+// with the largest jump. A jump somewhere new (a respawn, a teleport) is none. The counts go into the bot
+// summary.
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -23,10 +26,13 @@ class BotLink {
 public:
     // A jump of more than this in one frame is a snap-back: two seconds of walking at a run.
     static constexpr float kSnapDistance = 10;
+    // "Back where it stood": within this of a spot of the trail, kept for this long.
+    static constexpr float kBackDistance = 5;
+    static constexpr double kTrailSeconds = 4;
 
     // Every frame in the world. A player that was out of view or dead the frame before may stand
     // anywhere (it came into view, respawned): no jump.
-    void Watch(const Player& me, GameWorld& world);
+    void Watch(const Player& me, GameWorld& world, double now);
     // The player left the world (a lost connection): its next position is no jump.
     void Forget() { last_.clear(); }
     BotLinkReport& report() { return report_; }
@@ -36,8 +42,9 @@ private:
         Vector3 position;
         bool dead = false;
         uint64_t frame = 0;
+        std::deque<std::pair<double, Vector3>> trail;  // a spot every quarter second, the oldest first
     };
-    void Check(const Player& player, bool own);
+    void Check(const Player& player, bool own, double now);
 
     std::unordered_map<std::string, Seen> last_;
     uint64_t frame_ = 0;
