@@ -335,6 +335,7 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    if (session_.net().IsConnected()) report_.packetLoss = session_.net().PacketLoss();
     report_.kills = progress_.kills();
     report_.experienceGained = progress_.experienceGained();
     report_.levelsGained = progress_.levelsGained();

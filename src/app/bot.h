@@ -57,6 +57,7 @@ struct BotReport {
     uint32_t purchases = 0;      // buys at a merchant that arrived (BotSettings::shop)
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
+    double packetLoss = 0;       // ENet's estimate at the end, 0 to 1 (what the latency readout shows)
     uint32_t partiesJoined = 0;  // with BotSettings::parties
     uint32_t questsAccepted = 0;   // quests the server added to the bot's list
     uint32_t questsCompleted = 0;  // and those it marked completed

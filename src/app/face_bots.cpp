@@ -112,7 +112,7 @@ std::string GuildNameFor(const std::string& prefix) {
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage,
            bool withMall, bool withUpgrade, bool withDungeon) {
-    std::vector<double> logins, rtts;
+    std::vector<double> logins, rtts, losses;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
@@ -132,6 +132,7 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         const BotReport& r = bot->report();
         if (r.loginSeconds >= 0) logins.push_back(r.loginSeconds);
         if (r.roundTripMs > 0) rtts.push_back(r.roundTripMs);
+        if (r.inWorld) losses.push_back(r.packetLoss * 100);
         casts += r.castsStarted;
         kills += r.kills;
         experienceGained += r.experienceGained;
@@ -185,6 +186,8 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     std::printf("login to world: %.0f ms p50, %.0f ms p99, %.0f ms max (%zu bots)\n", Ms(Percentile(loginsSorted, 50)),
                 Ms(Percentile(loginsSorted, 99)), Ms(Percentile(loginsSorted, 100)), logins.size());
     std::printf("round trip: %.1f ms p50, %.1f ms p99\n", Percentile(rttsSorted, 50), Percentile(rttsSorted, 99));
+    std::printf("datagrams lost (ENet's estimate): %.0f %% p50, %.0f %% p99\n", Percentile(losses, 50),
+                Percentile(losses, 99));
     std::printf("connections: %u reconnect(s) by %u bot(s), %u bot(s) disconnected for good\n", link.reconnects,
                 botsReconnected, botsDisconnected);
     std::printf("snap-backs: %u own, %u seen on others, largest %.1f m\n", link.ownSnapBacks, link.seenSnapBacks,
