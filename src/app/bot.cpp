@@ -87,7 +87,9 @@ void Bot::Frame() {
         return;
     }
     Player* me = session_.localPlayer();
+    if (!me) link_.Forget();
     if (!start_->InWorld() || !me) return;
+    link_.Watch(*me, session_.world(), clock_.Now());
     if (!report_.inWorld) {
         report_.inWorld = true;
         report_.loginSeconds = clock_.Now() - startedAt_;
@@ -334,6 +336,7 @@ bool Bot::Succeeded() const { return report_.inWorld && report_.castsStarted > 0
 
 const BotReport& Bot::report() {
     report_.roundTripMs = session_.time().RoundTripTime() * 1000;
+    if (session_.net().IsConnected()) report_.packetLoss = session_.net().PacketLoss();
     report_.kills = progress_.kills();
     report_.experienceGained = progress_.experienceGained();
     report_.levelsGained = progress_.levelsGained();
@@ -347,6 +350,8 @@ const BotReport& Bot::report() {
         report_.guildMember = BotGuilds::InPlanGuild(*me, *settings_.guildPlan);
     report_.questsAccepted = quests_.accepted;
     report_.questsCompleted = quests_.completed;
+    link_.report().reconnects = session_.reconnects();
+    report_.link = link_.report();
     return report_;
 }
 

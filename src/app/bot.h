@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bot_link.h"
 #include "app/bot_progress.h"
 #include "app/bot_craft.h"
 #include "app/bot_trade.h"
@@ -56,6 +57,7 @@ struct BotReport {
     uint32_t purchases = 0;      // buys at a merchant that arrived (BotSettings::shop)
     Vector3 lastPosition;        // where the player last stood, for the failure report
     double roundTripMs = 0;
+    double packetLoss = 0;       // ENet's estimate at the end, 0 to 1 (what the latency readout shows)
     uint32_t partiesJoined = 0;  // with BotSettings::parties
     uint32_t questsAccepted = 0;   // quests the server added to the bot's list
     uint32_t questsCompleted = 0;  // and those it marked completed
@@ -68,6 +70,7 @@ struct BotReport {
     BotUpgradeReport upgrade;   // with BotSettings::upgrade
     BotPetsReport pets;         // with BotSettings::pets
     BotDungeonReport dungeon;   // with BotSettings::dungeon
+    BotLinkReport link;         // reconnects and snap-backs (bot_link.h)
 };
 
 // A merchant of the world scene: where it stands and what it sells (bot_shop.cpp).
@@ -204,6 +207,7 @@ private:
     double buySentAt_ = 0;
     double nextShopping_ = 0;
     BotQuests quests_;
+    BotLink link_;
 };
 
 }  // namespace dm::app

@@ -1,5 +1,8 @@
 #include "app/client_session.h"
 
+#include <chrono>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "app/server_session.h"
@@ -66,8 +69,15 @@ ClientSession::ClientSession(ClientSessionOptions options)
             if (std::string failed = LoadScene(*world_, *scene); !failed.empty()) log::Error("{}", failed);
     }
     time_.Register(net_.Messages());
-    lobby_.onError = [this](const std::string& text) { errors_.push_back(text); };
+    net_.SetPeerTimeouts(options_.peerTimeouts);
+    lobby_.onError = [this](const std::string& text) { NoticeError(text); };
     lobby_.onCharactersAvailable = [this](const CharactersAvailableMsg&) { ++characterLists_; };
+    // Ahead of the lobby's own: a loss that will be reconnected shows no "Disconnected.".
+    auto lobbyEnd = std::move(net_.onDisconnected);
+    net_.onDisconnected = [this, lobbyEnd = std::move(lobbyEnd)](net::DisconnectReason reason) {
+        NoticeEnd(reason);
+        if (lobbyEnd) lobbyEnd(reason);
+    };
     lobby_.StartClient();
 }
 
@@ -105,6 +115,9 @@ bool ClientSession::Connect(const std::string& address) {
         log::Error("not a server address: {} (HOST or HOST:PORT)", address);
         return false;
     }
+    serverHost_ = parsed->host;
+    port_ = parsed->port;
+    leaving_ = false;
     return net_.Connect(parsed->host, parsed->port, options_.connectTimeoutSeconds);
 }
 
@@ -116,12 +129,114 @@ bool ClientSession::CreateCharacter(const std::string& name, int32_t classIndex)
 
 bool ClientSession::SelectCharacter(int32_t index) { return lobby_.RequestCharacterSelect(index); }
 
-void ClientSession::Disconnect() { net_.Disconnect(); }
+void ClientSession::Disconnect() {
+    leaving_ = true;
+    reconnecting_ = false;
+    net_.Disconnect();
+}
+
+void ClientSession::DisconnectAndWait() {
+    Disconnect();
+    const double until = localClock_.Now() + net::NetClient::kDisconnectGraceSeconds + 0.5;
+    while (net_.State() != net::ClientState::Disconnected && localClock_.Now() < until) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// ---- reconnecting ----
+
+void ClientSession::NoticeEnd(net::DisconnectReason reason) {
+    if (host_ || leaving_ || !options_.reconnect.enabled) return;
+    if (reconnecting_) {
+        // An attempt ended: refused for now, or lost again on the way in.
+        selectSent_ = false;
+        nextAttempt_ = localClock_.Now() + options_.reconnect.retrySeconds;
+        return;
+    }
+    // Only a connection that went silent comes back by itself: the server sending us away, or stopping,
+    // is its word. In the world it comes back with the character; on the way in (the login sent and not
+    // answered: a handshake the server never completed) it only logs in again.
+    if (reason != net::DisconnectReason::Lost) return;
+    const bool inWorld = lobby_.state == NetworkState::World && !character_.empty();
+    if (!inWorld && lobby_.state != NetworkState::Handshake) return;
+    if (!inWorld) character_.clear();
+    log::Warning("the connection to the server was lost; reconnecting{}", inWorld ? " as " + character_ : "");
+    reconnecting_ = true;
+    selectSent_ = false;
+    attempts_ = 0;
+    lostAt_ = localClock_.Now();
+    nextAttempt_ = lostAt_;
+}
+
+void ClientSession::NoticeError(const std::string& text) {
+    if (!reconnecting_) {
+        errors_.push_back(text);
+        return;
+    }
+    // Refusals that pass: the old session is still ending, or the server cannot take logins for a moment.
+    const bool passes = text == "Already logged in" || text == "Disconnected." ||
+                        text.find("try again later") != std::string::npos;
+    if (passes) {
+        log::Info("reconnecting: {}; trying again", text);
+        return;
+    }
+    GiveUpReconnecting(text);
+}
+
+void ClientSession::GiveUpReconnecting(const std::string& why) {
+    log::Warning("gave up reconnecting: {}", why);
+    reconnecting_ = false;
+    if (why != "Disconnected.") errors_.push_back(why);
+    leaving_ = true;
+    // A connection still up says "Disconnected." itself when it ends (the lobby's popup).
+    const bool up = net_.State() == net::ClientState::Connected || net_.State() == net::ClientState::Disconnecting;
+    if (!up) errors_.push_back("Disconnected.");
+    net_.Disconnect();
+}
+
+void ClientSession::Reconnect() {
+    const double now = localClock_.Now();
+    if (lobby_.state == NetworkState::World) {
+        reconnecting_ = false;
+        ++reconnects_;
+        log::Info("reconnected as {} after {:.1f} s ({} attempt(s))", character_, now - lostAt_, attempts_);
+        return;
+    }
+    if (character_.empty() && lobby_.state == NetworkState::Lobby) {
+        reconnecting_ = false;  // logged in: the rest is the caller's, as at the first login
+        log::Info("logged in again after {:.1f} s ({} attempt(s))", now - lostAt_, attempts_);
+        return;
+    }
+    if (now - lostAt_ > options_.reconnect.giveUpSeconds) {
+        GiveUpReconnecting("no way back to the server within " +
+                           std::to_string(static_cast<int>(options_.reconnect.giveUpSeconds)) + " s");
+        return;
+    }
+    if (net_.State() == net::ClientState::Disconnected) {
+        if (now < nextAttempt_) return;
+        ++attempts_;
+        nextAttempt_ = now + options_.reconnect.retrySeconds;
+        if (!net_.Connect(serverHost_, port_, options_.connectTimeoutSeconds))
+            GiveUpReconnecting("cannot connect to " + serverHost_);
+        return;
+    }
+    if (lobby_.state == NetworkState::Lobby && !selectSent_) {
+        const auto& list = lobby_.characters();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].name != character_) continue;
+            selectSent_ = SelectCharacter(static_cast<int32_t>(i));
+            return;
+        }
+        GiveUpReconnecting(character_ + " is no longer on the account");
+    }
+}
 
 ClientPhase ClientSession::phase() const {
     switch (lobby_.state) {
         case NetworkState::Offline:
-            return net_.State() == net::ClientState::Connecting ? ClientPhase::Connecting : ClientPhase::Offline;
+            return net_.State() == net::ClientState::Connecting || reconnecting_ ? ClientPhase::Connecting
+                                                                                 : ClientPhase::Offline;
         case NetworkState::Handshake: return ClientPhase::Handshake;
         case NetworkState::Lobby: return ClientPhase::Lobby;
         case NetworkState::World: return ClientPhase::World;
@@ -132,6 +247,7 @@ ClientPhase ClientSession::phase() const {
 void ClientSession::Frame() {
     net_.Poll();
     if (!host_) {
+        replication_->ApplyArrivedMovement();
         if (net::Connection* server = net_.ServerConnection()) time_.Update(*server);
         if (!clockStarted_ && time_.IsSynchronized()) {
             ownObjects_->RestartFrameTime();
@@ -142,6 +258,9 @@ void ClientSession::Frame() {
     }
     replication_->Update();
     lobby_.Update();
+    if (reconnecting_) Reconnect();
+    if (lobby_.state == NetworkState::World)
+        if (const Player* me = localPlayer(); me && me->name() != character_) character_ = me->name();
     net_.Flush();
 }
 

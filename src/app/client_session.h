@@ -2,8 +2,11 @@
 // ClientSession: one client's connection to one server and what it holds of the world. It connects (over
 // ENet, or in-process for a host's own client), keeps its clock in step with the server's, runs the lobby
 // through the client's connection manager (login, the character list, creation, selection) and keeps the
-// client's copies of the world it observes; Frame() runs one client frame. A session lives for one
-// connection: once it is Offline, make a new one to connect again.
+// client's copies of the world it observes; Frame() runs one client frame. A pure client whose connection
+// is lost while it plays reconnects by itself (Reconnecting): it connects again, logs in with the account
+// and password it holds, waits out "Already logged in" while the server ends the old session, and enters
+// the world with the same character. Once it is Offline (it left, was sent away, or gave up reconnecting),
+// make a new session to connect again.
 //
 // A pure client has a world of its own, handing out its local ids from kFirstClientLocalId, whose clock
 // is the estimate of the server's time; its frames start when that clock has its first sample. A host's
@@ -43,12 +46,24 @@ enum class ClientPhase : uint8_t {
 };
 const char* Describe(ClientPhase phase);
 
+// What a pure client does after its connection was lost in the world.
+struct ReconnectSettings {
+    bool enabled = true;
+    // Between two attempts (a connect that got no answer, a login the server refused for now).
+    double retrySeconds = 1;
+    // Since the loss: then it gives up, and the session is Offline with "Disconnected.".
+    double giveUpSeconds = 120;
+};
+
 struct ClientSessionOptions {
     LoginSettings login;
     // The world's navigation mesh, when the caller built it once for many sessions (the bots); otherwise
     // the session loads the world scene's scenery (mesh, obstacles, volumes) from the current content.
     std::shared_ptr<nav::NavMesh> navMesh;
     double connectTimeoutSeconds = 10;
+    // What the connection to the server outlasts (engine/net/peer_timeouts.h).
+    net::PeerTimeouts peerTimeouts;
+    ReconnectSettings reconnect;
 };
 
 class ClientSession {
@@ -71,7 +86,11 @@ public:
     // Lobby requests; false when not in the lobby.
     bool CreateCharacter(const std::string& name, int32_t classIndex);
     bool SelectCharacter(int32_t index);
+    // Leaves on purpose: no reconnect follows.
     void Disconnect();
+    // Disconnect, then frames until the goodbye was acknowledged (NetClient::kDisconnectGraceSeconds at
+    // most): the server then ends the session at once instead of when it times out.
+    void DisconnectAndWait();
 
     // One frame: poll, clock, the world's frame (a pure client's), replication, lobby state, flush.
     void Frame();
@@ -82,7 +101,12 @@ public:
     // How many character lists arrived: a creation or deletion brings a new one.
     uint32_t characterListCount() const { return characterLists_; }
     // Every text the popup would show, in order: the server's refusals, then "Disconnected." at the end.
+    // A refusal while reconnecting ("Already logged in") is not among them until it is given up.
     const std::vector<std::string>& errors() const { return errors_; }
+    // The connection was lost in the world and the session is on its way back there.
+    bool Reconnecting() const { return reconnecting_; }
+    // How often it came back into the world after a lost connection.
+    uint32_t reconnects() const { return reconnects_; }
     // This client's player; nullptr outside the world.
     Player* localPlayer() const { return lobby_.localPlayer(); }
     GameWorld& world() const { return *world_; }
@@ -100,6 +124,12 @@ public:
 
 private:
     World* OwnWorld(const ClientSessionOptions& options);
+    // The connection ended: a loss in the world starts reconnecting; while reconnecting, the next attempt.
+    void NoticeEnd(net::DisconnectReason reason);
+    void NoticeError(const std::string& text);
+    // One frame's step of reconnecting: connect, select the character, notice the arrival, give up.
+    void Reconnect();
+    void GiveUpReconnecting(const std::string& why);
 
     ClientSessionOptions options_;
     ServerSession* host_ = nullptr;
@@ -117,6 +147,16 @@ private:
     bool clockStarted_ = false;
     uint32_t characterLists_ = 0;
     std::vector<std::string> errors_;
+    std::string serverHost_;     // the server's host and port of the last Connect
+    uint16_t port_ = 0;
+    std::string character_;      // the character last seen in the world
+    bool leaving_ = false;
+    bool reconnecting_ = false;
+    bool selectSent_ = false;
+    double lostAt_ = 0;          // localClock_ time
+    double nextAttempt_ = 0;
+    uint32_t attempts_ = 0;
+    uint32_t reconnects_ = 0;
 };
 
 }  // namespace dm::app

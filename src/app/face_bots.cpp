@@ -120,7 +120,7 @@ std::string GuildNameFor(const std::string& prefix) {
 // The end of the run: one line per bot that failed, then the totals.
 int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildPlan* guildPlan, bool withStorage,
            bool withMall, bool withUpgrade, bool withDungeon) {
-    std::vector<double> logins, rtts;
+    std::vector<double> logins, rtts, losses;
     uint64_t casts = 0, kills = 0, loots = 0, deaths = 0, trades = 0, crafts = 0, partiesJoined = 0;
     uint64_t chatSent = 0, chatReceived = 0, guildMembers = 0;
     std::map<std::string, uint64_t> chatByChannel;
@@ -132,12 +132,15 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     BotUpgradeReport upgrade;
     BotPetsReport pets;
     BotDungeonReport dungeon;
+    BotLinkReport link;
+    uint32_t botsReconnected = 0, botsDisconnected = 0;
     int succeeded = 0;
     std::map<std::string, int> errorCounts;
     for (auto& bot : bots) {
         const BotReport& r = bot->report();
         if (r.loginSeconds >= 0) logins.push_back(r.loginSeconds);
         if (r.roundTripMs > 0) rtts.push_back(r.roundTripMs);
+        if (r.inWorld) losses.push_back(r.packetLoss * 100);
         casts += r.castsStarted;
         kills += r.kills;
         experienceGained += r.experienceGained;
@@ -172,6 +175,12 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
         pets.rides += r.pets.rides;
         questsAccepted += r.questsAccepted;
         questsCompleted += r.questsCompleted;
+        link.reconnects += r.link.reconnects;
+        link.ownSnapBacks += r.link.ownSnapBacks;
+        link.seenSnapBacks += r.link.seenSnapBacks;
+        link.largestSnapBack = std::max(link.largestSnapBack, r.link.largestSnapBack);
+        botsReconnected += r.link.reconnects > 0 ? 1 : 0;
+        botsDisconnected += r.disconnected ? 1 : 0;
         for (const auto& e : r.errors) errorCounts[e]++;
         if (bot->Succeeded()) {
             ++succeeded;
@@ -187,6 +196,12 @@ int Report(std::vector<std::unique_ptr<Bot>>& bots, double seconds, const GuildP
     std::printf("login to world: %.0f ms p50, %.0f ms p99, %.0f ms max (%zu bots)\n", Ms(Percentile(loginsSorted, 50)),
                 Ms(Percentile(loginsSorted, 99)), Ms(Percentile(loginsSorted, 100)), logins.size());
     std::printf("round trip: %.1f ms p50, %.1f ms p99\n", Percentile(rttsSorted, 50), Percentile(rttsSorted, 99));
+    std::printf("datagrams lost (ENet's estimate): %.0f %% p50, %.0f %% p99\n", Percentile(losses, 50),
+                Percentile(losses, 99));
+    std::printf("connections: %u reconnect(s) by %u bot(s), %u bot(s) disconnected for good\n", link.reconnects,
+                botsReconnected, botsDisconnected);
+    std::printf("snap-backs: %u own, %u seen on others, largest %.1f m\n", link.ownSnapBacks, link.seenSnapBacks,
+                link.largestSnapBack);
     std::printf("casts started: %llu, kills: %llu, corpses looted: %llu, deaths: %llu\n",
                 static_cast<unsigned long long>(casts), static_cast<unsigned long long>(kills),
                 static_cast<unsigned long long>(loots), static_cast<unsigned long long>(deaths));
@@ -324,7 +339,9 @@ int RunBots(const BotsFaceOptions& o) {
     }
     // Leaving: every bot says goodbye and waits (a little) for the server's acknowledgement.
     for (size_t i = 0; i < started; ++i) bots[i]->Leave();
-    const auto leaveDeadline = Clock::now() + std::chrono::seconds(3);
+    const auto leaveDeadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(net::NetClient::kDisconnectGraceSeconds + 1));
     for (bool allGone = false; !allGone && Clock::now() < leaveDeadline;) {
         allGone = true;
         for (size_t i = 0; i < started; ++i) {

@@ -101,11 +101,7 @@ int RunHeadlessClient(const ClientFaceOptions& o) {
     ClientSession client(options);
     if (!client.Connect(o.server)) return 1;
     const int result = PlayHeadless(client, o, [&] { client.Frame(); });
-    client.Disconnect();
-    for (int i = 0; i < 100 && client.phase() != ClientPhase::Offline; ++i) {
-        client.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    client.DisconnectAndWait();
     return result;
 }
 

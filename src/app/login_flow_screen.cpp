@@ -234,14 +234,14 @@ void LoginFlowScreen::FollowEnds() {
             LeaveWorld();
             EndHost();
         }
-    } else if (client_ && connectAttempted_ && client_->net().State() == net::ClientState::Disconnected) {
+    } else if (client_ && connectAttempted_ && client_->phase() == ClientPhase::Offline) {
         LeaveWorld();
         ReplaceClient();
     }
     // A refusal of the character (its error is in the popup) or a lost connection ends the wait.
     if (entering_ && !world_) {
         ClientSession* c = client();
-        if (!c || c->errors().size() > errorsBeforeEntering_ || c->net().State() == net::ClientState::Disconnected) {
+        if (!c || c->errors().size() > errorsBeforeEntering_ || c->phase() == ClientPhase::Offline) {
             loading_->Hide();
             load_.reset();
             entering_ = false;

@@ -29,6 +29,8 @@ public:
     ClientReplication* replication() override;
     // The transport's round trip to the server; 0 on a host, whose client is in the server's process.
     double latency() const override { return client_.IsHostClient() ? 0 : client_.time().RoundTripTime(); }
+    double packetLoss() const override { return client_.net().PacketLoss(); }
+    bool reconnecting() const override { return client_.Reconnecting(); }
     // Leaves through the connection: the session finishes once the client is offline.
     void Quit() override;
     bool Finished() const override;

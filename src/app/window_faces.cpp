@@ -127,7 +127,7 @@ int RunWindowedClient(const ClientFaceOptions& o, const WindowFaceOptions& windo
     if (!client.Connect(o.server)) return 1;
     QuickStartSession session(client, o.plan, [&] { client.Frame(); }, o.seconds);
     const int result = RunSessionWindow(session, window);
-    client.Disconnect();
+    client.DisconnectAndWait();
     return result;
 }
 

@@ -221,6 +221,20 @@ void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool o
     if (r.ReadBool() && r.Ok()) c.movement->read(o, r, owned);
 }
 
+bool ReadDeltaStateWithoutMovement(const NetClass& c, WorldObject& o, net::NetReader& r,
+                                   std::span<const uint8_t>* movement, net::SyncFilter leftOut) {
+    *movement = {};
+    c.layout->ReadDelta(o, r, leftOut);
+    if (!c.movement || !r.Ok()) return false;
+    if (!r.ReadBool() || !r.Ok()) return false;
+    if (r.AtEnd()) {
+        r.Fail("the movement state is missing");
+        return false;
+    }
+    *movement = r.ReadRaw(r.Remaining());
+    return true;
+}
+
 NetSettings ResolveNetSettings(const NetClass& c, const PrototypeNetworking& networking,
                                std::vector<std::string>* unknown) {
     return {c.layout->FilterOf(networking.ownerOnly, unknown), networking.sendInterval};

@@ -55,6 +55,11 @@ void WriteDeltaState(const NetClass& c, WorldObject& o, net::NetWriter& w, net::
 void ClearStateChanges(const NetClass& c, WorldObject& o);
 void ReadInitialState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut = {});
 void ReadDeltaState(const NetClass& c, WorldObject& o, net::NetReader& r, bool owned, net::SyncFilter leftOut = {});
+// The layout's part of a delta, applied; the movement component's state, which ends the delta, is left
+// to the caller: true when the delta carries one, `*movement` then its bytes (the caller applies them
+// with c.movement->read; a movement state is never empty, so empty ones fail the reader here).
+bool ReadDeltaStateWithoutMovement(const NetClass& c, WorldObject& o, net::NetReader& r,
+                                   std::span<const uint8_t>* movement, net::SyncFilter leftOut = {});
 
 // What an object's template says about its replication, in terms of its class's layout. Server and
 // client read it from the same template, so both leave out the same parts.

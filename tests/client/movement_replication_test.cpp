@@ -98,5 +98,27 @@ TEST_F(MovementReplicationTest, AMalformedMovementStateClosesTheLink) {
     EXPECT_TRUE(logs.Contains("a delta of object"));
 }
 
+TEST_F(MovementReplicationTest, ACutMovementStateClosesTheLinkWhenItIsApplied) {
+    Monster& wolf = Wolf({0, 0, 0});
+    ASSERT_TRUE(Pump([&] { return client.Copy(wolf.id()) != nullptr; }));
+    // The movement follows, cut after its first byte: it waits for the end of the poll, then fails.
+    net::NetWriter delta;
+    delta.WriteUInt64(0);
+    delta.WriteUInt64(0);
+    delta.WriteUInt64(0);
+    delta.WriteBool(true);
+    delta.WriteBool(true);
+    net::NetWriter packet;
+    packet.WriteFixedUInt16(net::ObjectDeltasMsg::kId);
+    net::ObjectDeltasMsg::WriteEntry(packet, wolf.id(), delta.Bytes());
+    log::LogCapture logs;
+    net::Connection& link = *client.net.ServerConnection();
+    link.Deliver(client.net.Messages(), packet.Bytes());
+    client.replication.ApplyArrivedMovement();
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_TRUE(logs.Contains("a movement state of object"));
+    EXPECT_EQ(client.replication.MovementsApplied(), 1u);
+}
+
 }  // namespace
 }  // namespace dm::test

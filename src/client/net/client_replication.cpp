@@ -30,6 +30,7 @@ void ClientReplication::Register(net::MessageRegistry& registry) {
 }
 
 void ClientReplication::Update() {
+    ApplyArrivedMovement();
     ReportOwnMovement();
     leaving_.clear();
     if (held_.empty()) return;
@@ -44,6 +45,29 @@ void ClientReplication::Update() {
         if (net::ClosesConnection(replay_.Dispatch(*server, packet)))
             server->Disconnect(net::DisconnectReason::Malformed);
     }
+    ApplyArrivedMovement();
+}
+
+void ClientReplication::ApplyArrivedMovement() {
+    while (!arrivedMovement_.empty())
+        if (!ApplyArrivedMovementOf(arrivedMovement_.begin()->first)) break;
+}
+
+bool ClientReplication::ApplyArrivedMovementOf(ObjectId id) {
+    auto waiting = arrivedMovement_.find(id);
+    if (waiting == arrivedMovement_.end()) return true;
+    const std::vector<uint8_t> bytes = std::move(waiting->second);
+    arrivedMovement_.erase(waiting);
+    auto it = copies_.find(id);
+    WorldObject* copy = it == copies_.end() ? nullptr : world_.objects().Find(id);
+    if (!copy || !it->second.netClass->movement) return true;
+    net::NetReader state(bytes);
+    it->second.netClass->movement->read(*copy, state, IsOwned(id));
+    ++movementsApplied_;
+    if (state.Ok() && state.AtEnd()) return true;
+    arrivedMovement_.clear();
+    if (net::Connection* server = client_.ServerConnection()) Malformed(*server, "a movement state", id, state);
+    return false;
 }
 
 template <net::NetMessage M>
@@ -110,6 +134,7 @@ void ClientReplication::OnSpawn(net::Connection& server, const net::SpawnMsg& ms
 
 void ClientReplication::OnDestroy(net::Connection&, const net::DestroyMsg& msg) {
     if (HoldIfWaiting(msg)) return;
+    arrivedMovement_.erase(msg.netId);
     auto it = copies_.find(msg.netId);
     if (it == copies_.end()) {
         log::Warning("replication: destroy of object {}, which this client does not have", msg.netId);
@@ -135,8 +160,14 @@ void ClientReplication::OnDeltas(net::Connection& server, const net::ObjectDelta
             continue;
         }
         net::NetReader delta(entry.delta);
-        ReadDeltaState(*it->second.netClass, *copy, delta, IsOwned(entry.netId), it->second.leftOut);
+        std::span<const uint8_t> movement;
+        const bool moved =
+            ReadDeltaStateWithoutMovement(*it->second.netClass, *copy, delta, &movement, it->second.leftOut);
         if (!delta.Ok() || !delta.AtEnd()) return Malformed(server, "a delta", entry.netId, delta);
+        if (!moved) continue;
+        auto [waiting, fresh] = arrivedMovement_.try_emplace(entry.netId);
+        if (!fresh) ++movementsSuperseded_;
+        waiting->second.assign(movement.begin(), movement.end());
     }
     if (unknown > 0) log::Warning("replication: deltas of {} objects this client does not have; skipped", unknown);
 }
@@ -149,6 +180,8 @@ void ClientReplication::OnCall(net::Connection& server, const net::CallMsg& msg)
         server.Disconnect(net::DisconnectReason::Malformed);
         return;
     }
+    // A call sees the object as it was when the call was made: with the position that came before it.
+    if (!ApplyArrivedMovementOf(msg.netId)) return;
     WorldObject* copy = copies_.count(msg.netId) ? world_.objects().Find(msg.netId) : nullptr;
     if (!copy) {
         log::Warning("replication: {} on object {}, which this client does not have; skipped", method->name, msg.netId);
@@ -226,6 +259,7 @@ void ClientReplication::Clear() {
     }
     copies_.clear();
     held_.clear();
+    arrivedMovement_.clear();
     owned_ = kNoObject;
     world_.SetLocalPlayerId(kNoObject);
 }

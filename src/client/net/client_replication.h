@@ -53,10 +53,19 @@ public:
     ClientReplication(const ClientReplication&) = delete;
     ClientReplication& operator=(const ClientReplication&) = delete;
 
-    // Once per frame, after the world's frame: the own player's position goes to the server at its send
-    // interval (CmdMoved); a spawn that came while the id's former copy still awaited the destroy pass is
-    // made now, and what arrived after it follows in order.
+    // Once per frame, after the world's frame: the positions that arrived are applied (when not yet),
+    // the own player's position goes to the server at its send interval (CmdMoved); a spawn that came while
+    // the id's former copy still awaited the destroy pass is made now, and what arrived after it follows in
+    // order.
     void Update();
+    // The movement states that arrived since the last call, only the newest of each object: after a stall
+    // the connection delivers many old positions at once, and walking or warping through each in turn
+    // would jerk the copy back and forth within one frame. Call it after the client's poll (a call or
+    // destroy on the object applies its waiting state first, to keep the order).
+    void ApplyArrivedMovement();
+    // Movement states applied, and those dropped because a newer one for the same object came with them.
+    uint64_t MovementsApplied() const { return movementsApplied_; }
+    uint64_t MovementsSuperseded() const { return movementsSuperseded_; }
 
     // Asks the server to add this connection's player: the character at `characterIndex` of the list.
     bool RequestAddPlayer(int32_t characterIndex);
@@ -95,6 +104,8 @@ private:
     bool HoldIfWaiting(const M& msg, bool mustWait = false);
     void Malformed(net::Connection& server, const char* what, ObjectId id, const net::NetReader& reader);
     void ReportOwnMovement();
+    // The waiting movement state of `id`, applied now; true unless it was malformed (the connection closes).
+    bool ApplyArrivedMovementOf(ObjectId id);
     bool SendCommand(const WorldObject& on, const void* key, const std::type_info& argsType, const void* args);
 
     net::NetClient& client_;
@@ -106,6 +117,10 @@ private:
     // Copies destroyed since the last Update: the world frees their ids in its next destroy pass.
     std::unordered_set<ObjectId> leaving_;
     std::deque<std::vector<uint8_t>> held_;  // whole packets, id included
+    // The newest movement state of each object that arrived since the last ApplyArrivedMovement.
+    std::unordered_map<ObjectId, std::vector<uint8_t>> arrivedMovement_;
+    uint64_t movementsApplied_ = 0;
+    uint64_t movementsSuperseded_ = 0;
     net::MessageRegistry replay_;
 };
 

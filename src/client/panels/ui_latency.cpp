@@ -7,13 +7,18 @@
 
 namespace dm {
 
+namespace {
+constexpr float kNarrowWidth = 80;
+constexpr float kWideWidth = 160;  // room for the loss or "Reconnecting..."
+}  // namespace
+
 UILatency::UILatency(ui::Widget& parent)
     : HudPanel(parent.Add<ui::Text>("Latency"), Shown::Always),
       panel(Root<ui::Text>()),
       frameTime(parent.Add<ui::Text>("FrameTime")) {
     panel.SetAnchor(ui::Anchor::TopRight);
     panel.position = {-8, 6};
-    panel.size = {80, 20};
+    panel.size = {kNarrowWidth, 20};
     panel.align = ui::TextAlign::Right;
     panel.backing = Color::Black().WithAlpha(0.65f);  // green on grass would not read
     frameTime.SetAnchor(ui::Anchor::TopRight);
@@ -24,14 +29,14 @@ UILatency::UILatency(ui::Widget& parent)
     frameTime.visible = false;
 }
 
-Color UILatency::ColorFor(double seconds) const {
+Color UILatency::ColorFor(double seconds, double loss) const {
+    if (loss >= poorLoss) return badColor;
     if (seconds <= goodThreshold) return goodColor;
     if (seconds <= okayThreshold) return okayColor;
     return badColor;
 }
 
 void UILatency::Refresh(const HudFrame& frame) {
-    panel.visible = readout;
     frameTime.visible = readout && frame.dt > 0;
     if (frame.dt > 0)
         smoothedFrameTime = smoothedFrameTime > 0
@@ -40,8 +45,20 @@ void UILatency::Refresh(const HudFrame& frame) {
     if (frameTime.visible)
         frameTime.text = FixedDecimals(smoothedFrameTime * 1000, 1) + " ms, " +
                          std::to_string(RoundToLong(1 / smoothedFrameTime)) + " fps";
+    // A lost or poor connection shows whether the player keeps the readout on or not.
+    if (frame.reconnecting) {
+        panel.visible = true;
+        panel.text = "Reconnecting...";
+        panel.color = badColor;
+        panel.size = {kWideWidth, 20};
+        return;
+    }
     panel.text = std::to_string(RoundToLong(frame.latency * 1000)) + "ms";
-    panel.color = ColorFor(frame.latency);
+    const bool poor = frame.packetLoss >= poorLoss;
+    panel.visible = readout || poor;
+    if (poor) panel.text += ", " + std::to_string(RoundToLong(frame.packetLoss * 100)) + "% lost";
+    panel.color = ColorFor(frame.latency, frame.packetLoss);
+    panel.size = {poor ? kWideWidth : kNarrowWidth, 20};
 }
 
 }  // namespace dm

@@ -19,6 +19,8 @@ struct HudFrame {
     double now = 0;                         // network time
     double dt = 0;                          // seconds since the last frame
     double latency = 0;                     // the round trip to the server, seconds
+    double packetLoss = 0;                  // the share of datagrams to the server lost recently, 0 to 1
+    bool reconnecting = false;              // the connection was lost; the client is on its way back
 
     Player* player() const { return local ? &local->player() : nullptr; }
     // `key` went down this frame and no text field has the keys.

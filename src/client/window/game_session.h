@@ -31,6 +31,10 @@ public:
     virtual ClientReplication* replication() { return nullptr; }
     // The round trip to the server in seconds; 0 on a host.
     virtual double latency() const { return 0; }
+    // The share of datagrams to the server that were lost recently (0 to 1); 0 on a host.
+    virtual double packetLoss() const { return 0; }
+    // The connection was lost and the client is on its way back into the world.
+    virtual bool reconnecting() const { return false; }
     // Leaves the world through the connection manager (the quit button).
     virtual void Quit() = 0;
     // True once the session ended (quit, disconnected, failed); error() tells why when it failed.

@@ -115,7 +115,7 @@ void WorldScreen::Update(const ScreenFrame& frame) {
     settings_->keys.Update(frame.input);
     panels_->latency.readout = settings_->ReadoutShown();
     hud_->Update(HudFrame{local_.get(), &frame.input, frame.ui.AnyInputActive() || bindingKeys, now, frame.dt,
-                          session_.latency()});
+                          session_.latency(), session_.packetLoss(), session_.reconnecting()});
     lastHudSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - hudStart).count();
     if (local_) {
         FrameInput input{frame.input, camera_.camera(), frame.viewport, frame.ui.IsPointerOverUi(),

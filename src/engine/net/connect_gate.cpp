@@ -82,8 +82,8 @@ bool ConnectGate::PrepareFreePeers(ENetHost& host) const {
 }
 
 void ConnectGate::Connected(ENetPeer& peer) const {
+    ApplyPeerTimeouts(peer, options_.peerTimeouts);
     if (options_.halfOpenSeconds <= 0) return;
-    enet_peer_timeout(&peer, 0, 0, 0);  // ENet's defaults
     // The handshake's acknowledgement is the first measurement; until ENet has more, start from its usual
     // estimate rather than the half-open wait.
     peer.roundTripTime = std::min<enet_uint32>(peer.roundTripTime, ENET_PEER_DEFAULT_ROUND_TRIP_TIME);

@@ -27,7 +27,7 @@ public:
     // For the connect datagram ENet just received (host.receivedData): true to let ENet read it. Refused
     // ones are counted and, now and then, logged. `now`: seconds of the server's limits clock.
     bool Admit(ENetHost& host, double now);
-    // A peer whose handshake completed gets ENet's usual timeouts back.
+    // A peer whose handshake completed gets the connected peers' timeouts (ConnectGateOptions).
     void Connected(ENetPeer& peer) const;
     // Peers that received a connect and have not completed the handshake.
     static size_t HalfOpen(const ENetHost& host);

@@ -72,6 +72,7 @@ bool NetClient::Connect(const std::string& host, uint16_t port, double timeoutSe
         Teardown();
         return false;
     }
+    ApplyPeerTimeouts(*peer_, timeouts_);
     serverAddress_ = FormatAddress(address);
     state_ = ClientState::Connecting;
     deadline_ = clock_.Now() + timeoutSeconds;
@@ -138,6 +139,8 @@ void NetClient::PollEnet() {
                 event.peer->data = owned.get();
                 connection_ = std::move(owned);
                 state_ = ClientState::Connected;
+                firstAnswerDeadline_ = clock_.Now() + kFirstAnswerSeconds;
+                receiveTimeAtConnect_ = event.peer->lastReceiveTime;
                 log::Info("net: connected to {}", serverAddress_);
                 if (onConnected) onConnected(*connection_);
                 NoticeClosing();
@@ -168,7 +171,20 @@ void NetClient::PollEnet() {
         }
     }
     if (!host_ || local_) return;
+    if (peer_) BoundResendWaits(*peer_, timeouts_.longestResendWait);
     CollectWireTotals();
+    if (state_ == ClientState::Connected && firstAnswerDeadline_ > 0 && peer_) {
+        if (peer_->lastReceiveTime != receiveTimeAtConnect_) {
+            firstAnswerDeadline_ = 0;
+        } else if (clock_.Now() >= firstAnswerDeadline_) {
+            log::Warning("net: {} has not answered since the connection came up; taking it as lost", serverAddress_);
+            enet_peer_reset(peer_);
+            static_cast<EnetConnection*>(connection_.get())->Detach(DisconnectReason::Lost);
+            peer_ = nullptr;
+            End(DisconnectReason::Lost);
+            return;
+        }
+    }
     if (state_ == ClientState::Connecting && clock_.Now() >= deadline_) {
         FailConnect(fmt::format("no answer from {}", serverAddress_));
     } else if (state_ == ClientState::Disconnecting && clock_.Now() >= deadline_) {
@@ -232,6 +248,11 @@ void NetClient::CollectWireTotals() {
     wireReceived_ += host_->totalReceivedData;
     host_->totalSentData = 0;
     host_->totalReceivedData = 0;
+}
+
+double NetClient::PacketLoss() const {
+    if (!peer_ || state_ != ClientState::Connected) return 0;
+    return static_cast<double>(peer_->packetLoss) / ENET_PEER_PACKET_LOSS_SCALE;
 }
 
 TrafficStats NetClient::Traffic() const {

@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/net/connection.h"
 #include "engine/net/message_registry.h"
+#include "engine/net/peer_timeouts.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -32,8 +33,18 @@ public:
     NetClient& operator=(const NetClient&) = delete;
 
     static constexpr double kDefaultConnectTimeout = 5.0;
-    // How long Disconnect waits for the server's acknowledgement before giving up on it.
-    static constexpr double kDisconnectGraceSeconds = 1.0;
+    // How long Disconnect waits for the server's acknowledgement before giving up on it: long enough for
+    // the goodbye and a few resends of it over a slow, lossy link.
+    static constexpr double kDisconnectGraceSeconds = 5.0;
+
+    // A connection that has heard nothing from the server this long after it came up is taken as lost:
+    // the server never completed its side of the handshake (its reply's acknowledgement was lost, and a
+    // server lets a half-open peer go without asking again), so nothing would ever arrive.
+    static constexpr double kFirstAnswerSeconds = 5.0;
+
+    // What the connection outlasts; set before Connect (the next connection takes them).
+    void SetPeerTimeouts(const PeerTimeouts& timeouts) { timeouts_ = timeouts; }
+    const PeerTimeouts& Timeouts() const { return timeouts_; }
 
     // Starts connecting. False, with one log line, when not disconnected or when the host does not
     // resolve; otherwise a later Poll reports onConnected or onConnectFailed (after `timeoutSeconds`).
@@ -73,6 +84,9 @@ public:
     TrafficStats Traffic() const;
     uint64_t WireBytesSent() const { return wireSent_; }
     uint64_t WireBytesReceived() const { return wireReceived_; }
+    // ENet's estimate of the share of reliable datagrams to the server that were lost (0 to 1); 0 while
+    // not connected over ENet.
+    double PacketLoss() const;
 
 private:
     // The connection hands ENet what the server's window has room for (EnetConnection::Pump).
@@ -86,10 +100,15 @@ private:
     void CollectWireTotals();
 
     const Clock& clock_;
+    PeerTimeouts timeouts_;
     MessageRegistry messages_;
     ClientState state_ = ClientState::Disconnected;
     std::string serverAddress_;
     double deadline_ = 0;  // of the connect attempt or of the disconnect handshake
+    // Until the server's first datagram after the connect (firstAnswerDeadline_ > 0): ENet's receive time
+    // at the connect.
+    double firstAnswerDeadline_ = 0;
+    uint32_t receiveTimeAtConnect_ = 0;
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     std::unique_ptr<Connection> connection_;

@@ -1,5 +1,8 @@
 #include "engine/net/time_sync.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/log.h"
 
 namespace dm::net {
@@ -43,16 +46,27 @@ void ServerTimeEstimate::OnPong(const PongMsg& pong) {
         log::Warning("net: pong for a ping {:.3f} s in the future; ignored", -rtt);
         return;
     }
-    double offset = pong.serverTime + rtt / 2 - now;
-    if (samples_ == 0) {
-        offset_ = offset;
-        rtt_ = rtt;
+    const double offset = pong.serverTime + rtt / 2 - now;
+    recent_[samples_ % recent_.size()] = {rtt, offset};
+    ++samples_;
+    const size_t held = std::min(samples_, recent_.size());
+    // The best sample: the shortest round trip, the newest of equals (a real change of the clock wins).
+    const Sample* best = nullptr;
+    std::vector<double> trips;
+    trips.reserve(held);
+    for (size_t age = 0; age < held; ++age) {
+        const Sample& sample = recent_[(samples_ - 1 - age) % recent_.size()];
+        trips.push_back(sample.roundTrip);
+        if (!best || sample.roundTrip < best->roundTrip) best = &sample;
+    }
+    std::nth_element(trips.begin(), trips.begin() + static_cast<std::ptrdiff_t>(held / 2), trips.end());
+    rtt_ = trips[held / 2];
+    if (samples_ == 1) {
+        offset_ = best->offset;
     } else {
         constexpr double alpha = 2.0 / (kSmoothingSamples + 1);
-        offset_ += alpha * (offset - offset_);
-        rtt_ += alpha * (rtt - rtt_);
+        offset_ += alpha * (best->offset - offset_);
     }
-    ++samples_;
 }
 
 }  // namespace dm::net

@@ -1,7 +1,10 @@
 #pragma once
 // Network time. The server's network time is its own monotonic clock since start; a client estimates it
-// from ping/pong round trips: server time at the pong plus half the round trip, smoothed over samples.
+// from ping/pong round trips: server time at the pong plus half the round trip. Of the recent samples the
+// one with the shortest round trip tells best (a reply delayed by a stall or a resend says more about the
+// delay than about the clock), and the estimate moves towards it smoothly.
 // These are ordinary messages, so ENet connections and the in-process link share the same code.
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -54,9 +57,11 @@ void AnswerPings(MessageRegistry& serverMessages, const Clock& serverClock);
 class ServerTimeEstimate final : public Clock {
 public:
     static constexpr double kDefaultPingInterval = 2.0;
-    // Each sample moves the estimate by 2 / (kSmoothingSamples + 1) of its difference, so one late pong
-    // moves the clock a little and a real change in latency shows within a few samples.
+    // Each sample moves the estimate by 2 / (kSmoothingSamples + 1) of its difference from the best
+    // recent sample, so a real change of the clock shows within a few samples and never as a jump.
     static constexpr int kSmoothingSamples = 10;
+    // The samples the best one is chosen from, and the round trip shown is the median of.
+    static constexpr size_t kRecentSamples = 8;
 
     explicit ServerTimeEstimate(const Clock& localClock, double pingInterval = kDefaultPingInterval);
 
@@ -70,7 +75,8 @@ public:
     // The estimated server time; the local time until the first pong arrives.
     double Now() const override { return local_.Now() + offset_; }
     bool IsSynchronized() const { return samples_ > 0; }
-    // Smoothed round trip in seconds (0 before the first pong), for the latency display.
+    // The median round trip of the recent samples in seconds (0 before the first pong), for the latency
+    // display: one reply delayed by a stall does not move it, a link that delays most of them does.
     double RoundTripTime() const { return rtt_; }
     // Server time minus local time.
     double Offset() const { return offset_; }
@@ -83,9 +89,14 @@ private:
     double interval_;
     double nextPing_ = 0;
     bool pinged_ = false;
+    struct Sample {
+        double roundTrip = 0;
+        double offset = 0;
+    };
     double offset_ = 0;
     double rtt_ = 0;
     size_t samples_ = 0;
+    std::array<Sample, kRecentSamples> recent_{};  // a ring; the newest at (samples_ - 1) % size
 };
 
 }  // namespace dm::net

@@ -157,6 +157,8 @@ TEST_F(HudTest, LatencyIsWholeMillisecondsColouredByThresholds) {
         double seconds;
         const char* text;
         Color color;
+        double loss = 0;
+        bool reconnecting = false;
     };
     const Case cases[] = {
         {0.0625, "62ms", latency.goodColor},   // 62.5 rounds to even
@@ -165,11 +167,18 @@ TEST_F(HudTest, LatencyIsWholeMillisecondsColouredByThresholds) {
         {0.3001, "300ms", latency.okayColor},
         {2.0, "2000ms", latency.okayColor},
         {2.001, "2001ms", latency.badColor},
+        // A lossy link is a poor one, however quick its round trip: the loss shows from 15 % on.
+        {0.05, "50ms", latency.goodColor, 0.149},
+        {0.05, "50ms, 15% lost", latency.badColor, 0.15},
+        {1.261, "1261ms, 30% lost", latency.badColor, 0.3},
+        {0.05, "Reconnecting...", latency.badColor, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
+        SCOPED_TRACE(c.text);
         HudFrame frame = Frame(false);  // shown in the lobby too
         frame.latency = c.seconds;
+        frame.packetLoss = c.loss;
+        frame.reconnecting = c.reconnecting;
         latency.Update(frame);
         EXPECT_EQ(latency.panel.text, c.text);
         EXPECT_EQ(latency.panel.color, c.color);
