@@ -16,6 +16,7 @@
 #include "engine/net/connection.h"
 #include "engine/net/local_connection.h"
 #include "engine/net/message_registry.h"
+#include "engine/net/send_failures.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetEvent ENetEvent;
@@ -131,6 +132,9 @@ public:
     ConnectStats RefusedConnectAttempts() const;
     // Peers that received a connect and have not completed the handshake: they are not connections yet.
     size_t HalfOpenConnections() const;
+    // Datagrams the kernel refused to send, over this server's run (each one peer's; logged once per
+    // interval with the count).
+    uint64_t FailedSends() const { return sendFailures_.Total(); }
 
 private:
     std::string startError_;
@@ -184,6 +188,7 @@ private:
     TokenBucket refusalLines_;
     std::unique_ptr<ConnectGate> connectGate_;
     uint64_t refusalsNotWritten_ = 0;
+    SendFailures sendFailures_;
     PollStats lastPoll_;
     size_t pollWork_ = 0;  // the last Poll's messages, and one for each event without any
     std::map<ConnectionId, Slot> connections_;
