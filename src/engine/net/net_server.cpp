@@ -1,5 +1,7 @@
 #include "engine/net/net_server.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -78,6 +80,7 @@ bool NetServer::Start(const ServerOptions& options) {
         ReleaseEnet();
         return false;
     }
+    SizeSocketBuffers(options.socketBufferBytes);
     host_->maximumPacketSize = kEnetMaximumPacketSize;
     host_->maximumWaitingData = kEnetMaximumWaitingData;
     enetAcquired_ = true;
@@ -96,6 +99,21 @@ bool NetServer::Start(const ServerOptions& options) {
     // The program says where it listens in its own words; this is the transport's detail.
     log::Debug("net: server listening on port {}", Port());
     return true;
+}
+
+void NetServer::SizeSocketBuffers(size_t bytes) {
+    if (bytes == 0) return;
+    const int wanted = static_cast<int>(std::min<size_t>(bytes, 1u << 30));
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, wanted);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, wanted);
+    // The kernel caps the size at its limit without a word, and reports twice what it grants (its own
+    // bookkeeping included).
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    if (getsockopt(host_->socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 && granted / 2 < wanted)
+        log::Info("net: the socket's receive buffer is {} KiB, not the {} KiB asked for (the system's limit, "
+                  "net.core.rmem_max): a busy server may have datagrams dropped while it runs its frame",
+                  granted / 2 / 1024, wanted / 1024);
 }
 
 uint16_t NetServer::Port() const { return host_ ? host_->address.port : 0; }

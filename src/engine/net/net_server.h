@@ -57,6 +57,11 @@ struct ServerOptions {
     // Connect attempts let in before ENet allocates a peer, and how long a peer that has not completed
     // the handshake is kept (engine/net/connect_gate.h). None by default: ENet's own behaviour.
     ConnectGateOptions connects = {};
+    // Bytes the kernel may hold of the socket's received and of its unsent datagrams (SO_RCVBUF, SO_SNDBUF);
+    // the system's limit (net.core.rmem_max, wmem_max) may give less, which the start logs. Datagrams that
+    // arrive while the game runs its frame wait there, and once it is full the kernel drops them. 0: ENet's
+    // 256 KiB.
+    size_t socketBufferBytes = 0;
     // The time of the budgets and the login deadline; none: the steady clock. Must outlive the server.
     const Clock* clock = nullptr;
 };
@@ -167,6 +172,7 @@ private:
     void Remove(ConnectionId id, DisconnectReason reason);
     void CollectWireTotals();
     void StopNow();
+    void SizeSocketBuffers(size_t bytes);
 
     MessageRegistry messages_;
     ENetHost* host_ = nullptr;
