@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/server_session.h"
-#include "areas/narrative.h"
 #include "content/scene_definition.h"
 #include "engine/core/log.h"
 #include "engine/net/host_port.h"
@@ -50,7 +49,6 @@ ClientSession::ClientSession(ClientSessionOptions options)
       lobby_(net_, *replication_, authenticator_) {
     if (options_.navMesh) {
         world_->SetNavMesh(options_.navMesh);
-        PlaceNarrative();
     } else if (const auto* scenes = SceneDefinition::dict()) {
         if (const SceneDefinition* scene = scenes->FindByName(kWorldScene))
             if (std::string failed = LoadScene(*world_, *scene); !failed.empty()) log::Error("{}", failed);
@@ -59,18 +57,6 @@ ClientSession::ClientSession(ClientSessionOptions options)
     lobby_.onError = [this](const std::string& text) { errors_.push_back(text); };
     lobby_.onCharactersAvailable = [this](const CharactersAvailableMsg&) { ++characterLists_; };
     lobby_.StartClient();
-}
-
-void ClientSession::PlaceNarrative() {
-    // The scenery is left out of a world that shares its mesh (a bot's), but not the story: the server's
-    // call that shows a story text runs on the scene's narrative object, and a client without one closes
-    // its connection as for a call its player lacks.
-    const auto* scenes = SceneDefinition::dict();
-    const SceneDefinition* scene = scenes ? scenes->FindByName(kWorldScene) : nullptr;
-    const ScenePlacement* placed = scene ? scene->PlacementNamed(Narrative::kObjectName) : nullptr;
-    const ObjectTemplate* story = placed ? placed->objectTemplate.Get() : nullptr;
-    if (!story || FindNarrative(world_->objects())) return;
-    if (WorldObject* object = world_->Instantiate(*story, placed->position, {})) object->SetName(Narrative::kObjectName);
 }
 
 ClientSession::ClientSession(ServerSession& host, ClientSessionOptions options)

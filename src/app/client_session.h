@@ -100,8 +100,6 @@ public:
 
 private:
     World* OwnWorld(const ClientSessionOptions& options);
-    // Adds the world scene's narrative object to a world without the scene's scenery.
-    void PlaceNarrative();
 
     ClientSessionOptions options_;
     ServerSession* host_ = nullptr;
