@@ -17,6 +17,7 @@
 #include "app/faces.h"
 #include "app/frame_stats.h"
 #include "app/hunting_grounds.h"
+#include "app/light_bots_run.h"
 #include "app/server_session.h"
 #include "areas/instance.h"
 #include "areas/portal.h"
@@ -53,6 +54,7 @@ struct BotsFaceOptions {
     bool quests = false;
     bool mall = false;
     bool dungeon = false;
+    bool light = false;
     std::string logLevel = "warning";
 };
 
@@ -252,6 +254,9 @@ int RunBots(const BotsFaceOptions& o) {
     InstallStopSignals();
     RaiseOpenFileLimit(o.count);
     if (!LoadCheckedContent(o.content.empty() ? DefaultContentDir() : o.content)) return 1;
+    if (o.light)
+        return RunLightBots({o.server, o.count, o.seconds, o.prefix, o.password, o.passwordSalt, o.connectsPerSecond,
+                             o.fps, o.spreadOut});
     // One mesh and one map of the hunting grounds for every bot: they walk the same world, on one thread.
     const SceneDefinition* scene = WorldScene();
     auto mesh = scene ? BuildWorldMesh(*scene) : nullptr;
@@ -310,6 +315,10 @@ int RunBots(const BotsFaceOptions& o) {
     const auto end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
     size_t started = 0;
     auto lastProgress = begin;
+    // How long each of this process's frames took: a process whose frames run late acknowledges late, and
+    // a frame of seconds starves every bot in it of its server's traffic (a load run's bots, not its server,
+    // then lose their connections).
+    std::vector<double> frameSeconds;
     std::printf("bots: %d against %s for %.0f s\n", o.count, o.server.c_str(), o.seconds);
     std::fflush(stdout);
     while (Clock::now() < end && !StopRequested()) {
@@ -335,8 +344,14 @@ int RunBots(const BotsFaceOptions& o) {
             std::fflush(stdout);
             lastProgress = frameBegin;
         }
+        frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - frameBegin).count());
         std::this_thread::sleep_until(std::max(frameBegin + frameLength, Clock::now()));
     }
+    const size_t overOneSecond = static_cast<size_t>(
+        std::count_if(frameSeconds.begin(), frameSeconds.end(), [](double s) { return s >= 1.0; }));
+    std::printf("bot frames: %.1f ms p50, %.1f ms p99, %.0f ms max over %zu frames, %zu of them 1 s or more\n",
+                Ms(Percentile(frameSeconds, 50)), Ms(Percentile(frameSeconds, 99)), Ms(Percentile(frameSeconds, 100)),
+                frameSeconds.size(), overOneSecond);
     // Leaving: every bot says goodbye and waits (a little) for the server's acknowledgement.
     for (size_t i = 0; i < started; ++i) bots[i]->Leave();
     const auto leaveDeadline =
@@ -395,6 +410,10 @@ Face AddBotsFace(CLI::App& app) {
                   "bots form parties of up to four with bots near them and hunt together; the summary counts parties joined");
     cmd->add_flag("--dungeon", o->dungeon,
                   "before hunting, each bot forms a party with the bots beside it, goes to the canyon's dungeon portal (by the town's teleporter), fights in its party's copy and walks out");
+    cmd->add_flag("--light", o->light,
+                  "light bots for load runs: each speaks the protocol with only what it needs (no client world), a "
+                  "thousand to a process; they log in, walk, target and cast, and take no other option but "
+                  "--spread-out");
     cmd->add_flag("--chat", o->chat, "bots talk on the local, all, party, guild and whisper channels");
     cmd->add_flag("--shop", o->shop,
                   "bots buy arrows (an Archer low on them) or health potions (up to ten) at the town's merchant");

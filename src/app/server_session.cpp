@@ -86,6 +86,7 @@ std::string ServerSession::Start() {
         listen.loginDeadline = options_.loginDeadline;
         listen.connectionsPerAddress = options_.connectionsPerAddress;
         listen.unsentCeiling = options_.unsentCeiling;
+        listen.socketBufferBytes = options_.socketBufferBytes;
         listen.connects = options_.connects;
         listen.clock = &clock_;
         if (!net_.Start(listen)) return "UDP port " + std::to_string(*options_.port) + " could not be opened: " + net_.StartError();

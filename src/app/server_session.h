@@ -61,6 +61,10 @@ struct ServerSessionOptions {
     double loginDeadline = 10;
     size_t connectionsPerAddress = 32;
     size_t unsentCeiling = 16 * 1024 * 1024;
+    // The socket's kernel buffers (net::ServerOptions::socketBufferBytes): a thousand clients send about
+    // 500 datagrams a frame, which ENet's 256 KiB holds for one frame only; this holds the datagrams of
+    // about ten, so that a slow frame drops none.
+    size_t socketBufferBytes = 4 * 1024 * 1024;
     // Connect attempts (over every address, from one address; their burst is twice the rate) and the
     // seconds a peer that has not completed ENet's handshake is kept (net::ConnectGateOptions).
     net::ConnectGateOptions connects{{200, 400}, {10, 20}, 1.5, 10};

@@ -1,6 +1,9 @@
 #include "engine/net/net_server.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "engine/core/log.h"
@@ -12,6 +15,11 @@ namespace dm::net {
 namespace {
 // Service calls in one Poll; each reads what the socket holds, up to 256 datagrams.
 constexpr int kServiceCallsPerPoll = 16;
+// Failed sends one Poll or Flush goes on past. ENet's send pass stops at the first peer whose datagram the
+// kernel refuses, before the peers after it and before receiving; that datagram is gone from the peer's
+// queue, so servicing again goes on with the rest. Each retry is a pass over every peer: when all of
+// them fail (no route at all) a frame takes this many and leaves the rest for the next.
+constexpr int kFailedSendsPerPoll = 256;
 // Lines about refused connections: a few, then one now and then with the count of the others.
 constexpr Budget kRefusalLines{1, 5};
 
@@ -72,6 +80,7 @@ bool NetServer::Start(const ServerOptions& options) {
         ReleaseEnet();
         return false;
     }
+    SizeSocketBuffers(options.socketBufferBytes);
     host_->maximumPacketSize = kEnetMaximumPacketSize;
     host_->maximumWaitingData = kEnetMaximumWaitingData;
     enetAcquired_ = true;
@@ -90,6 +99,21 @@ bool NetServer::Start(const ServerOptions& options) {
     // The program says where it listens in its own words; this is the transport's detail.
     log::Debug("net: server listening on port {}", Port());
     return true;
+}
+
+void NetServer::SizeSocketBuffers(size_t bytes) {
+    if (bytes == 0) return;
+    const int wanted = static_cast<int>(std::min<size_t>(bytes, 1u << 30));
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, wanted);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, wanted);
+    // The kernel caps the size at its limit without a word, and reports twice what it grants (its own
+    // bookkeeping included).
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    if (getsockopt(host_->socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 && granted / 2 < wanted)
+        log::Info("net: the socket's receive buffer is {} KiB, not the {} KiB asked for (the system's limit, "
+                  "net.core.rmem_max): a busy server may have datagrams dropped while it runs its frame",
+                  granted / 2 / 1024, wanted / 1024);
 }
 
 uint16_t NetServer::Port() const { return host_ ? host_->address.port : 0; }
@@ -119,8 +143,9 @@ void NetServer::StopNow() {
         while (hasEnetConnections() && std::chrono::steady_clock::now() < deadline) {
             PumpConnections(Pumping::All);
             ENetEvent event;
-            int r = enet_host_service(host_, &event, 10);
-            if (r < 0) break;
+            errno = 0;
+            const int r = enet_host_service(host_, &event, 10);
+            if (r < 0) sendFailures_.Note(errno, limitsClock_);
             if (r > 0) HandleEvent(event);
         }
         polling_ = false;
@@ -133,6 +158,7 @@ void NetServer::StopNow() {
             Remove(id, DisconnectReason::ServerStopping);
         }
         CollectWireTotals();
+        sendFailures_.WriteRest();
         ListeningServers().erase(host_);
         enet_host_destroy(host_);
         host_ = nullptr;
@@ -166,7 +192,15 @@ void NetServer::Flush() {
     if (!host_) return;
     queueClock_ = SteadySeconds();
     PumpConnections(Pumping::Due);
-    enet_host_flush(host_);
+    // enet_host_flush says nothing of a failed send; the kernel's error number does (ENet leaves
+    // EWOULDBLOCK behind for a full socket buffer, which is no failure: ENet sends that again itself).
+    for (int failures = 0; failures < kFailedSendsPerPoll; ++failures) {
+        errno = 0;
+        enet_host_flush(host_);
+        const int error = errno;
+        if (error == 0 || error == EAGAIN || error == EWOULDBLOCK) break;
+        sendFailures_.Note(error, limitsClock_);
+    }
 }
 
 void NetServer::ServiceEnet() {
@@ -176,10 +210,18 @@ void NetServer::ServiceEnet() {
     // Once the Poll's share is handled, what ENet holds waits for the next one: however fast clients
     // send, a frame ends. A handler may stop the server's host only through Stop, which waits for the
     // end of Poll.
-    for (int call = 0; call < kServiceCallsPerPoll && !PollBudgetSpent(); ++call) {
+    int failures = 0;
+    for (int call = 0; call < kServiceCallsPerPoll && !PollBudgetSpent();) {
+        errno = 0;
         const int r = enet_host_service(host_, &event, 0);
-        if (r < 0) log::Error("net: ENet failed to service port {}", Port());
-        if (r <= 0) break;
+        if (r < 0) {
+            // One peer's datagram was refused (see kFailedSendsPerPoll): service the others.
+            sendFailures_.Note(errno, limitsClock_);
+            if (++failures >= kFailedSendsPerPoll) break;
+            continue;
+        }
+        ++call;
+        if (r == 0) break;
         HandleEvent(event);
         while (!PollBudgetSpent() && enet_host_check_events(host_, &event) > 0) HandleEvent(event);
     }

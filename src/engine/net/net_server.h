@@ -16,6 +16,7 @@
 #include "engine/net/connection.h"
 #include "engine/net/local_connection.h"
 #include "engine/net/message_registry.h"
+#include "engine/net/send_failures.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetEvent ENetEvent;
@@ -56,6 +57,11 @@ struct ServerOptions {
     // Connect attempts let in before ENet allocates a peer, and how long a peer that has not completed
     // the handshake is kept (engine/net/connect_gate.h). None by default: ENet's own behaviour.
     ConnectGateOptions connects = {};
+    // Bytes the kernel may hold of the socket's received and of its unsent datagrams (SO_RCVBUF, SO_SNDBUF);
+    // the system's limit (net.core.rmem_max, wmem_max) may give less, which the start logs. Datagrams that
+    // arrive while the game runs its frame wait there, and once it is full the kernel drops them. 0: ENet's
+    // 256 KiB.
+    size_t socketBufferBytes = 0;
     // The time of the budgets and the login deadline; none: the steady clock. Must outlive the server.
     const Clock* clock = nullptr;
 };
@@ -131,6 +137,9 @@ public:
     ConnectStats RefusedConnectAttempts() const;
     // Peers that received a connect and have not completed the handshake: they are not connections yet.
     size_t HalfOpenConnections() const;
+    // Datagrams the kernel refused to send, over this server's run (each one peer's; logged once per
+    // interval with the count).
+    uint64_t FailedSends() const { return sendFailures_.Total(); }
 
 private:
     std::string startError_;
@@ -163,6 +172,7 @@ private:
     void Remove(ConnectionId id, DisconnectReason reason);
     void CollectWireTotals();
     void StopNow();
+    void SizeSocketBuffers(size_t bytes);
 
     MessageRegistry messages_;
     ENetHost* host_ = nullptr;
@@ -184,6 +194,7 @@ private:
     TokenBucket refusalLines_;
     std::unique_ptr<ConnectGate> connectGate_;
     uint64_t refusalsNotWritten_ = 0;
+    SendFailures sendFailures_;
     PollStats lastPoll_;
     size_t pollWork_ = 0;  // the last Poll's messages, and one for each event without any
     std::map<ConnectionId, Slot> connections_;
