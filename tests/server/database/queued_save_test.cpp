@@ -144,7 +144,10 @@ TEST_F(QueuedSaveTest, ASaveThatFailsIsTriedAgainUntilItIsInTheFile) {
     EXPECT_EQ(capture.Count(spdlog::level::err), 1u);
     EXPECT_EQ(Stored("SELECT count(*) FROM characters"), "0");
 
-    ASSERT_EQ(Shell("DROP TRIGGER frozen;\n").exitCode, 0);
+    // The writer is trying the save again meanwhile and may hold the file for a moment: the operator's
+    // shell waits for it rather than failing on the first "database is locked".
+    const ShellResult thawed = Shell(".timeout 20000\nDROP TRIGGER frozen;\n");
+    ASSERT_EQ(thawed.exitCode, 0) << thawed.output;
     EXPECT_TRUE(db->Flush(30s).empty());
     EXPECT_TRUE(saved);
     EXPECT_EQ(Stored("SELECT count(*) FROM character_inventory"), "2");
