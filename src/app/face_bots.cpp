@@ -93,7 +93,7 @@ std::optional<BotDungeonPlan> DungeonPlanOf(const SceneDefinition& scene) {
     const auto* dungeonTemplate = dungeon ? dynamic_cast<const InstanceTemplate*>(dungeon->objectTemplate.Get()) : nullptr;
     if (!dungeonTemplate || !dungeonTemplate->collider) return std::nullopt;
     BotDungeonPlan plan{portal->position, dungeonTemplate->collider->center - dungeonTemplate->entry,
-                        dungeon->position.z - dungeonTemplate->boundsSize.z * 0.5f - 1};
+                        dungeon->position.z - dungeonTemplate->boundsSize.z * 0.5f - 1, std::nullopt};
     // An NPC far from the portal whose teleport lands near it (the town's teleporter to the canyon camp).
     for (const auto& placed : scene.objects) {
         const auto* npc = dynamic_cast<const NpcTemplate*>(placed.objectTemplate.Get());

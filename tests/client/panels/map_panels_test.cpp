@@ -127,8 +127,8 @@ TEST_F(MapPanelsTest, TheMapLightsTheOpenQuestsMarkersAndHidesThemWhenClosed) {
 // take one there (blue) or hand one in there (green), and not otherwise.
 TEST_F(MapPanelsTest, QuestGiversAreMarkedWhileTheyHaveAQuestToTakeOrHandIn) {
     SceneDefinition scene;
-    scene.objects.push_back({DefinitionRef<ObjectTemplate>("ElderMaren"), {0, 0, 10}});
-    scene.objects.push_back({DefinitionRef<ObjectTemplate>("TownMerchant"), {5, 0, 0}});  // no quests
+    scene.objects.push_back({DefinitionRef<ObjectTemplate>("ElderMaren"), {0, 0, 10}, 0, ""});
+    scene.objects.push_back({DefinitionRef<ObjectTemplate>("TownMerchant"), {5, 0, 0}, 0, ""});  // no quests
     map.PlaceMarkers(scene);
     ASSERT_EQ(map.questGivers.givers.size(), 1u);
     minimap.questGivers = &map.questGivers;
