@@ -220,8 +220,8 @@ void WorldView::DrawShape(Renderer3D& renderer, const Entity& entity) {
     bool seated = false;
     if (const auto* player = entity.AsPlayer(); player && entity.health() > 0) {
         // A rider sits on its mount's back.
-        if (const Entity* mount = player->IsMounted() ? player->activeMount() : nullptr) {
-            at = at + Vector3{0, mount->colliderHeight * 0.5f, 0};
+        if (const auto* mount = player->IsMounted() ? dynamic_cast<const Mount*>(player->activeMount()) : nullptr) {
+            at = mount->SeatPosition() + Vector3{0, player->seatOffsetY, 0};
             seated = true;
         }
     }

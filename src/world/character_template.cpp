@@ -107,6 +107,7 @@ void CharacterTemplate::Read(FieldReader& r) {
     r.Read("audioClipDeath", v.audioClipDeath);
     r.Read("audioClipLevelUp", v.audioClipLevelUp);
     r.Read("interactionRange", v.interactionRange);
+    r.Read("seatOffsetY", v.seatOffsetY);
     r.Read("inventorySize", v.inventorySize);
     r.ReadList<ItemAndAmount>("defaultItems", defaultItems, ReadDefaultItem);
     r.ReadObject("chat", [&](FieldReader& chat) {

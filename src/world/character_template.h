@@ -29,7 +29,7 @@ public:
     // The shared entity fields, then the player's own: "className" (the template's name when absent),
     // "maxLevel", "experienceMax" {"multiplier", "baseValue"}, "offenderBuff", "murdererBuff",
     // "attackToMoveRangeRatio", "expMultiplierItem", "audioClipDeath", "audioClipLevelUp",
-    // "interactionRange", "inventorySize", "chat" {"allChatRequiredItem", "maxLength"}, and "defaultItems",
+    // "interactionRange", "seatOffsetY", "inventorySize", "chat" {"allChatRequiredItem", "maxLength"}, and "defaultItems",
     // a list of {"item", "amount"}; and
     // "equipmentInfo", a list of {"requiredCategory", "location", "defaultItem": {"item", "amount"}}.
     void Read(FieldReader& reader) override;

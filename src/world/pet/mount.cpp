@@ -12,6 +12,11 @@ Mount::Mount() { SetTag(tags::kMount); }
 void Mount::ApplyTemplate(const MountTemplateValues& v) {
     Entity::ApplyTemplate(v.entity);
     deathTime = v.deathTime;
+    seat_ = v.seat;
+}
+
+Vector3 Mount::SeatPosition() const {
+    return transform().TransformPoint(seat_.value_or(Vector3{0, colliderHeight, 0}));
 }
 
 void Mount::InvokeMountHooks(const char* prefix) { Hooks().InvokeMany<Mount>(kClassName, *this, prefix); }

@@ -1,6 +1,7 @@
 #pragma once
 // Mount: a summoned creature its owner rides. It stays under the owner, dies with it, can be attacked
 // by monsters but never attacks; the rider moves at the mount's speed and casts nothing.
+#include <optional>
 #include <string>
 
 #include "world/pet/summonable.h"
@@ -10,6 +11,8 @@ namespace dm {
 struct MountTemplateValues {
     EntityTemplateValues entity;
     float deathTime = 2;
+    // Where the rider sits, from the mount's feet in the mount's own frame; none: on top of its collider.
+    std::optional<Vector3> seat;
 };
 
 class Mount : public Summonable {
@@ -18,6 +21,8 @@ public:
 
     Mount();
     void ApplyTemplate(const MountTemplateValues& values);
+    // The seat in the world, turned with the mount.
+    Vector3 SeatPosition() const;
 
     void OnCreated() override;
     void OnBegin() override;
@@ -44,6 +49,8 @@ public:
 private:
     // Under the owner, facing its way.
     void FollowOwner();
+
+    std::optional<Vector3> seat_;
 };
 
 }  // namespace dm

@@ -47,6 +47,7 @@ void MountTemplate::Read(FieldReader& r) {
     ReadEntityTemplateValues(r, values.entity);
     r.Read("deathTime", values.deathTime);
     if (values.deathTime < 0) r.Fail("deathTime", "must not be below 0");
+    if (Vector3 seat; ReadVector3(r, "seat", seat)) values.seat = seat;
     CheckEntityTemplateValues(r, values.entity, values.entity.level, values.entity.level);
 }
 

@@ -30,6 +30,7 @@ void Player::ApplyTemplate(const PlayerTemplateValues& v) {
     audioClipDeath = v.audioClipDeath;
     audioClipLevelUp = v.audioClipLevelUp;
     interactionRange = v.interactionRange;
+    seatOffsetY = v.seatOffsetY;
     inventorySize = v.inventorySize;
     chat.ApplySettings(v.chat);
     itemMallCategories = v.itemMallCategories;

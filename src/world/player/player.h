@@ -72,6 +72,9 @@ struct PlayerTemplateValues {
     std::string audioClipDeath;
     std::string audioClipLevelUp;
     float interactionRange = 4;
+    // How far the figure's feet sit from its mount's seat, up the world's up direction (-1: the legs
+    // hang down the mount's sides).
+    float seatOffsetY = -1;
     int32_t inventorySize = 30;
     PlayerChatSettings chat;
     std::vector<ItemMallCategory> itemMallCategories;
@@ -184,6 +187,7 @@ public:
     std::string audioClipDeath;
     std::string audioClipLevelUp;
     float interactionRange = 4;
+    float seatOffsetY = -1;  // the feet's height from the mount's seat while riding
     int32_t inventorySize = 30;
     // The most quests a player may hold that are not completed.
     int32_t activeQuestLimit = 10;

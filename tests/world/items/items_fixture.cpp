@@ -80,7 +80,7 @@ const std::map<std::string, std::string>& ItemFixtureFiles() {
         {"templates/Bear.json", R"({"kind": "Monster", "aggroRadius": 0, "moveProbability": 0})"},
         {"templates/Cub.json",
          R"({"kind": "Pet", "healthMax": 100, "maxLevel": 10, "experienceMax": {"multiplier": 100, "baseValue": 1}})"},
-        {"templates/Horse.json", R"({"kind": "Mount", "healthMax": 200})"},
+        {"templates/Horse.json", R"({"kind": "Mount", "healthMax": 200, "seat": [0, 1.5, 0.5]})"},
     };
     return files;
 }

@@ -271,6 +271,23 @@ TEST_F(SummonTest, AMountItemRidesDismountsItsOwnAndRefusesASecondMount) {
     EXPECT_EQ(p.inventory[0].item.summoned == kNoObject || !h.world.objects().Find(p.inventory[0].item.summoned), true);
 }
 
+// The rider sits where the mount's template puts the seat, turned with the mount as it follows its rider.
+TEST_F(SummonTest, TheSeatIsOnTheMountTurnedWithIt) {
+    Player& p = SpawnPlayer();
+    p.inventory.Set(0, Creature("Saddle", 150, 1));
+    p.CmdUseInventoryItem(0);
+    Mount* mount = MountOf(p);
+    ASSERT_NE(mount, nullptr);
+    p.transform().SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x
+    h.Step();
+    const Vector3 at = mount->position();
+    const Vector3 seat = mount->SeatPosition();
+    EXPECT_NEAR(seat.x, at.x + 0.5f, 1e-4f) << "the seat's half metre forward points along +x";
+    EXPECT_NEAR(seat.y, at.y + 1.5f, 1e-4f);
+    EXPECT_NEAR(seat.z, at.z, 1e-4f);
+    EXPECT_EQ(p.seatOffsetY, -1.0f) << "the character template's default";
+}
+
 TEST_F(SummonTest, AMountDiesWithItsRiderAndIsGoneTwoSecondsLater) {
     Player& p = SpawnPlayer();
     p.inventory.Set(0, Creature("Saddle", 150, 1));
