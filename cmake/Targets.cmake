@@ -39,6 +39,15 @@ function(drossmoor_gcc12_string_false_positive)
   endif()
 endfunction()
 
+# GCC 12 at -O2 takes std::regex's own std::function members for used uninitialized when a pattern is
+# compiled (a false positive inside <regex>); as above, a folder names its files that use std::regex.
+function(drossmoor_gcc12_regex_false_positive)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)
+  endif()
+endfunction()
+
 function(drossmoor_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

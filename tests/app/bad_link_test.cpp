@@ -119,8 +119,12 @@ TEST_F(BadLinkTest, AnOutageLongerThanTheTimeoutReconnectsWithTheCharacterAndIts
     ClientSession& client = Enter("lift", options);
     // A bot beside it, through a relay of its own that blacks out with the client's.
     relays.push_back(std::make_unique<test::UdpRelay>(server->Port()));
-    BotSettings botSettings{.address = "127.0.0.1:" + std::to_string(relays.back()->Port()), .account = "stairs",
-                            .password = "secret12", .className = "Warrior", .session = options};
+    BotSettings botSettings;
+    botSettings.address = "127.0.0.1:" + std::to_string(relays.back()->Port());
+    botSettings.account = "stairs";
+    botSettings.password = "secret12";
+    botSettings.className = "Warrior";
+    botSettings.session = options;
     Bot bot(botSettings);
     ASSERT_TRUE(bot.Start());
     beside = [&] { bot.Frame(); };

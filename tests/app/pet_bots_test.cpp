@@ -44,7 +44,9 @@ std::string RunBots(const TempDir& dir, const std::string& address, const std::s
     ChildProcess bots(DROSSMOOR_PROGRAM, args, dir.Path() / logName);
     // A visit too short for a cast counts as a bot that failed its hunt: only the long run must succeed.
     const auto exit = bots.Wait(pets ? 200 : 60);
-    if (pets) EXPECT_EQ(exit, 0) << bots.Output();
+    if (pets) {
+        EXPECT_EQ(exit, 0) << bots.Output();
+    }
     return bots.Output();
 }
 

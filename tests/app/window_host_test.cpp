@@ -39,10 +39,11 @@ TEST(WindowHostTest, TheQuickStartEntersTheWorldAsANewWarriorAndTheScreenshotSho
     ASSERT_EQ(picture.height, 600);
     EXPECT_GE(test::DistinctColours(picture), 8u) << "a blank or flat picture";
 
-    // The Warrior stands where the camera looks: some shade of the class colour near the middle.
-    const ui::Rect middle{picture.width / 4.0f, picture.height / 4.0f, picture.width / 2.0f, picture.height / 2.0f};
+    // The Warrior stands where the camera looks: the class colour of its sleeves and trousers within a
+    // figure's size of the middle (the figure is some 20 x 40 pixels here, and sways as it idles).
+    const ui::Rect middle{picture.width / 2.0f - 40, picture.height / 2.0f - 50, 80, 100};
     const int warriorPixels = test::ShadesOf(picture, middle, WorldPalette::PlayerClass("Warrior"));
-    EXPECT_GT(warriorPixels, 20) << "no Warrior in the middle of the picture";
+    EXPECT_GT(warriorPixels, 8) << "no Warrior in the middle of the picture";
 }
 
 // A script drives the host's window: its steps find the world's objects by template, a step that finds

@@ -48,7 +48,7 @@ TEST_F(WindowLayoutTest, EveryWindowIsDrawnInsideTheScreenAndClearOfTheHudContro
                              "guild",     "daily",     "upgrade", "mall",      "storage", "settings", "map"};
     // From the smallest supported window up: the interface is scaled down there and the windows are
     // placed off the controls.
-    for (const auto [width, height] : {std::pair{800, 450}, std::pair{1280, 720}}) {
+    for (const auto& [width, height] : {std::pair{800, 450}, std::pair{1280, 720}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         // The world holds still for the pictures: no one walks, and each picture is taken at once.
