@@ -80,7 +80,8 @@ TEST(CoinOrderCrashTest, OrdersCreditedToACharacterInTheWorldSurviveAKilledServe
         },
         kCreditSeconds))
         << server.Output();
-    EXPECT_EQ(me.coins.get(), 350);
+    // The balance comes with the next state update, which may follow the lines.
+    EXPECT_TRUE(runUntil([&] { return me.coins.get() == 350; }, kCreditSeconds)) << me.coins.get();
     server.Signal(SIGKILL);
     server.Wait(10);
 

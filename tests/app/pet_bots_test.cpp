@@ -77,12 +77,13 @@ TEST(PetBots, ABotBuysSummonsFightsRidesAndTheFileKeepsTheCreatures) {
         server.Stop();
         rows = Sqlite(server.database, kCreatureRows);
     }
-    // The cheapest pet (the owl) and mount (the pony) were bought; what the pet gained while out (a level
-    // or experience from its owner's kills) is in its row although the bot left with it out.
+    // The cheapest pet (the owl) and mount (the pony) were bought; what the pet went through while out (a
+    // level or experience from its owner's kills, or wounds, or its death) is in its row although the bot
+    // left with it out: the row is no longer a new owl's 80 health at level 1 with no experience.
     std::smatch m;
     ASSERT_TRUE(std::regex_match(rows, m, std::regex(R"(MarshOwlFeather:(\d+):(\d+):(\d+)\nPlainsPonyBridle:(\d+):1:0)")))
         << rows;
-    EXPECT_TRUE(std::stoi(m[2]) > 1 || std::stoi(m[3]) > 0) << rows;
+    EXPECT_TRUE(std::stoi(m[1]) < 80 || std::stoi(m[2]) > 1 || std::stoi(m[3]) > 0) << rows;
     EXPECT_LE(std::stoi(m[4]), 180);
 
     // A restarted server loads the creatures with the character and saves them back as they were.
