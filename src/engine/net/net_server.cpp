@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/net/connect_gate.h"
 #include "engine/net/enet_connection.h"
+#include "engine/net/peer_timeouts.h"
 
 namespace dm::net {
 
@@ -94,6 +95,7 @@ bool NetServer::Start(const ServerOptions& options) {
     clock_ = options.clock;
     limitsClock_ = LimitsNow();
     connectGate_->Configure(options.connects);
+    longestResendWait_ = options.connects.peerTimeouts.longestResendWait;
     ListeningServers()[host_] = this;
     host_->intercept = &NetServer::Intercept;
     // The program says where it listens in its own words; this is the transport's detail.
@@ -180,6 +182,7 @@ void NetServer::Poll() {
         limitsClock_ = LimitsNow();
         PumpConnections(Pumping::Due);
         ServiceEnet();
+        BoundResends();
         CloseLateLogins();
         CollectWireTotals();
     }
@@ -201,6 +204,12 @@ void NetServer::Flush() {
         if (error == 0 || error == EAGAIN || error == EWOULDBLOCK) break;
         sendFailures_.Note(error, limitsClock_);
     }
+}
+
+void NetServer::BoundResends() {
+    if (longestResendWait_ <= 0) return;
+    for (EnetConnection* connection : enetConnections_)
+        if (ENetPeer* peer = connection->Peer()) BoundResendWaits(*peer, longestResendWait_);
 }
 
 void NetServer::ServiceEnet() {

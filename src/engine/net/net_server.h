@@ -162,6 +162,10 @@ private:
     double LimitsNow() const;
     // Every event ENet has now; one service call receives many datagrams, the events they made are
     // taken without sending to every peer again for each.
+    // After a long outage a peer's resends wait no longer than the connects' longestResendWait, so the
+    // server finds the link again within that time, as the client does.
+    void BoundResends();
+    double longestResendWait_ = 0;
     void ServiceEnet();
     // Each ENet connection hands ENet what its peer has room for (EnetConnection::Pump). With a send
     // interval: whole datagrams' worth, and a rest whose first message has waited the interval (Poll,

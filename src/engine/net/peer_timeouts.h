@@ -15,8 +15,8 @@ struct PeerTimeouts {
     double maximumSeconds = 30;
     uint32_t limit = 32;  // ENet's default
     // A resend waits for its acknowledgement at most this long before it goes again (ENet doubles the
-    // wait at every resend): once the link is back, the next resend finds it within this time. Only a
-    // client bounds its own resends; 0: ENet's doubling without a bound.
+    // wait at every resend): once the link is back, the next resend finds it within this time. Client
+    // and server both bound theirs; 0: ENet's doubling without a bound.
     double longestResendWait = 1.0;
 };
 

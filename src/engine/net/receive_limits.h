@@ -51,8 +51,8 @@ struct ConnectGateOptions {
     Budget attemptsPerAddress = {};  // from one IP address; none: no limit
     double halfOpenSeconds = 0;      // 0: ENet's own timeouts (up to 30 s, with retransmissions)
     double logInterval = 10;         // seconds between two lines about refused attempts
-    // What a connected peer outlasts (engine/net/peer_timeouts.h); the server does not bound its resends.
-    PeerTimeouts peerTimeouts = {.longestResendWait = 0};
+    // What a connected peer outlasts and how long its resends wait at most (engine/net/peer_timeouts.h).
+    PeerTimeouts peerTimeouts = {};
 };
 
 // Connect attempts refused before they had a peer, over a server's run.
