@@ -8,24 +8,17 @@
 #include <regex>
 #include <string>
 
-#include "child_process.h"
+#include "program_server.h"
 #include "support/temp_dir.h"
 
 namespace dm::test {
 namespace {
 
-constexpr double kStartSeconds = 90;
-
-std::string DataDir() { return (SourceDir() / "data").string(); }
-
 TEST(DungeonBots, APartyWalksIntoOneCopyFightsLeavesAndTheCopyGoesWithItsObjects) {
     TempDir dir;
-    const auto database = dir.Path() / "Database.sqlite";
-    ChildProcess server(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", database.string(), "--content", DataDir()},
-                        dir.Path() / "server.log");
-    auto line = server.WaitForLine("listening on UDP port ", kStartSeconds);
-    ASSERT_TRUE(line) << server.Output();
-    const std::string address = "127.0.0.1:" + line->substr(line->rfind(' ') + 1);
+    ProgramServer server(dir);
+    const std::string address = server.WaitForAddress();
+    ASSERT_FALSE(address.empty()) << server.process.Output();
 
     ChildProcess bots(DROSSMOOR_PROGRAM,
                       {"bots", "--server", address, "--count", "2", "--seconds", "100", "--prefix", "delver",
@@ -42,11 +35,10 @@ TEST(DungeonBots, APartyWalksIntoOneCopyFightsLeavesAndTheCopyGoesWithItsObjects
     EXPECT_NE(summary.find("parties joined: 2"), std::string::npos) << summary;
 
     // The copy's destruction is in the log once both have left and a check has run.
-    ASSERT_TRUE(server.WaitForLine("destroyed because no members of party", 60)) << server.Output();
-    ASSERT_TRUE(server.WaitForLine(" took ", 10)) << server.Output();
-    server.Signal(SIGTERM);
-    EXPECT_EQ(server.Wait(60), 0) << server.Output();
-    const std::string log = server.Output();
+    ASSERT_TRUE(server.process.WaitForLine("destroyed because no members of party", 60)) << server.process.Output();
+    ASSERT_TRUE(server.process.WaitForLine(" took ", 10)) << server.process.Output();
+    server.Stop();
+    const std::string log = server.process.Output();
     // Both bots entered through the portal into the one copy of their party's key.
     std::smatch made;
     ASSERT_TRUE(std::regex_search(log, made, std::regex(R"(Teleporting delver\d to new instance=(CanyonCrypt\(\d+\)) with partyId=(\d+))")))

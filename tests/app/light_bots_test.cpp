@@ -6,24 +6,18 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "program_server.h"
 #include "support/temp_dir.h"
 
 namespace dm::test {
 namespace {
 
-constexpr double kStartSeconds = 90;
-
-std::string DataDir() { return (SourceDir() / "data").string(); }
-
 TEST(LightBots, EveryLightBotLogsInEntersWalksAndCasts) {
     TempDir dir;
-    const auto database = dir.Path() / "Database.sqlite";
-    ChildProcess server(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", database.string(), "--content", DataDir()},
-                        dir.Path() / "server.log");
-    auto line = server.WaitForLine("listening on UDP port ", kStartSeconds);
-    ASSERT_TRUE(line) << server.Output();
-    const std::string address = "127.0.0.1:" + line->substr(line->rfind(' ') + 1);
+    ProgramServer server(dir);
+    const std::filesystem::path& database = server.database;
+    const std::string address = server.WaitForAddress();
+    ASSERT_FALSE(address.empty()) << server.process.Output();
 
     // Six bots: two of each class, whose attacks reach 2 to 12 units.
     ChildProcess bots(DROSSMOOR_PROGRAM,
@@ -36,8 +30,7 @@ TEST(LightBots, EveryLightBotLogsInEntersWalksAndCasts) {
     EXPECT_NE(out.find("(6 bots)"), std::string::npos) << "every bot reached the world: " << out;
     EXPECT_NE(out.find(", 0 state(s) that did not read"), std::string::npos) << out;
     EXPECT_EQ(out.find("error"), std::string::npos) << out;
-    server.Signal(SIGTERM);
-    EXPECT_EQ(server.Wait(60), 0) << server.Output();
+    server.Stop();
 
     // Saved where they walked: every one left the town's start positions (all within 10 units of (50, 300))
     // for the hunting grounds.

@@ -6,24 +6,18 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "program_server.h"
 #include "support/temp_dir.h"
 
 namespace dm::test {
 namespace {
 
-constexpr double kStartSeconds = 90;
-
-std::string DataDir() { return (SourceDir() / "data").string(); }
-
 TEST(MallBots, ABotSpendsTheCoinsOfAnOrderOnTheCheapestItem) {
     TempDir dir;
-    const auto database = dir.Path() / "Database.sqlite";
-    ChildProcess server(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", database.string(), "--content", DataDir()},
-                        dir.Path() / "server.log");
-    auto line = server.WaitForLine("listening on UDP port ", kStartSeconds);
-    ASSERT_TRUE(line) << server.Output();
-    const std::string address = "127.0.0.1:" + line->substr(line->rfind(' ') + 1);
+    ProgramServer server(dir);
+    const std::filesystem::path& database = server.database;
+    const std::string address = server.WaitForAddress();
+    ASSERT_FALSE(address.empty()) << server.process.Output();
     // The order is there before the character is: it waits for its first stay in the world.
     Sqlite(database, "INSERT INTO character_orders (character, coins, processed) VALUES ('shopper1', 120, 0)");
 
@@ -34,8 +28,7 @@ TEST(MallBots, ABotSpendsTheCoinsOfAnOrderOnTheCheapestItem) {
     EXPECT_EQ(bots.Wait(120), 0) << bots.Output();
     // The cheapest offers cost 10 coins: twelve of them spend the order.
     EXPECT_NE(bots.Output().find("item mall purchases: 12, coins spent: 120"), std::string::npos) << bots.Output();
-    server.Signal(SIGTERM);
-    EXPECT_EQ(server.Wait(60), 0) << server.Output();
+    server.Stop();
 
     EXPECT_EQ(Sqlite(database, "SELECT coins FROM characters WHERE name = 'shopper1'"), "0");
     EXPECT_EQ(Sqlite(database, "SELECT processed FROM character_orders"), "1");

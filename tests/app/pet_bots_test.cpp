@@ -8,33 +8,11 @@
 #include <regex>
 #include <string>
 
-#include "child_process.h"
+#include "program_server.h"
 #include "support/temp_dir.h"
 
 namespace dm::test {
 namespace {
-
-constexpr double kStartSeconds = 90;
-
-std::string DataDir() { return (SourceDir() / "data").string(); }
-
-// A dedicated server on a free port, on the database file in `dir`.
-struct PetServer {
-    PetServer(const TempDir& dir, const std::string& logName)
-        : database(dir.Path() / "Database.sqlite"),
-          process(DROSSMOOR_PROGRAM, {"server", "--port", "0", "--db", database.string(), "--content", DataDir()},
-                  dir.Path() / logName) {}
-    std::string WaitForAddress() {
-        auto line = process.WaitForLine("listening on UDP port ", kStartSeconds);
-        return line ? "127.0.0.1:" + line->substr(line->rfind(' ') + 1) : "";
-    }
-    void Stop() {
-        process.Signal(SIGTERM);
-        EXPECT_EQ(process.Wait(60), 0) << process.Output();
-    }
-    std::filesystem::path database;
-    ChildProcess process;
-};
 
 std::string RunBots(const TempDir& dir, const std::string& address, const std::string& seconds, bool pets,
                     const std::string& logName) {
@@ -58,7 +36,7 @@ TEST(PetBots, ABotBuysSummonsFightsRidesAndTheFileKeepsTheCreatures) {
     TempDir dir;
     std::string rows;
     {
-        PetServer server(dir, "server.log");
+        ProgramServer server(dir, "server.log");
         const std::string address = server.WaitForAddress();
         ASSERT_FALSE(address.empty()) << server.process.Output();
         // The character is made by a first short visit; then it is given the gold for the two items.
@@ -87,7 +65,7 @@ TEST(PetBots, ABotBuysSummonsFightsRidesAndTheFileKeepsTheCreatures) {
     EXPECT_LE(std::stoi(m[4]), 180);
 
     // A restarted server loads the creatures with the character and saves them back as they were.
-    PetServer again(dir, "server2.log");
+    ProgramServer again(dir, "server2.log");
     const std::string address = again.WaitForAddress();
     ASSERT_FALSE(address.empty()) << again.process.Output();
     RunBots(dir, address, "3", false, "bots3.log");

@@ -7,36 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "program_server.h"
 #include "support/temp_dir.h"
 
 namespace dm::test {
 namespace {
-
-constexpr double kStartSeconds = 90;
-
-std::string DataDir() { return (SourceDir() / "data").string(); }
-
-// A dedicated server on a free port, on the database file in `dir`.
-struct QuestServer {
-    QuestServer(const TempDir& dir, const std::string& logName)
-        : database(dir.Path() / "Database.sqlite"),
-          process(DROSSMOOR_PROGRAM,
-                  {"server", "--port", "0", "--db", database.string(), "--content", DataDir()},
-                  dir.Path() / logName) {}
-
-    std::string WaitForAddress() {
-        auto line = process.WaitForLine("listening on UDP port ", kStartSeconds);
-        return line ? "127.0.0.1:" + line->substr(line->rfind(' ') + 1) : "";
-    }
-    void Stop() {
-        process.Signal(SIGTERM);
-        EXPECT_EQ(process.Wait(60), 0) << process.Output();
-    }
-
-    std::filesystem::path database;
-    ChildProcess process;
-};
 
 const char kWolfCullingRows[] =
     "SELECT character || ':' || progress || ':' || completed FROM character_quests WHERE name = 'WolfCulling' "
@@ -45,7 +20,7 @@ const char kWolfCullingRows[] =
 TEST(QuestBots, BotsAcceptAndCompleteAKillQuestAndTheRowsOutliveARestart) {
     TempDir dir;
     {
-        QuestServer server(dir, "server.log");
+        ProgramServer server(dir, "server.log");
         const std::string address = server.WaitForAddress();
         ASSERT_FALSE(address.empty()) << server.process.Output();
         // The bots play until both have handed the quest in, then are asked to leave; --seconds is only
@@ -66,7 +41,7 @@ TEST(QuestBots, BotsAcceptAndCompleteAKillQuestAndTheRowsOutliveARestart) {
     ASSERT_EQ(Sqlite(dir.Path() / "Database.sqlite", kWolfCullingRows), done);
 
     // A restarted server loads the completed quest with the character and saves it again on the way out.
-    QuestServer again(dir, "server2.log");
+    ProgramServer again(dir, "server2.log");
     const std::string address = again.WaitForAddress();
     ASSERT_FALSE(address.empty()) << again.process.Output();
     ChildProcess client(DROSSMOOR_PROGRAM,
