@@ -252,7 +252,7 @@ void NetClient::CollectWireTotals() {
 
 double NetClient::PacketLoss() const {
     if (!peer_ || state_ != ClientState::Connected) return 0;
-    return static_cast<double>(peer_->packetLoss) / ENET_PEER_PACKET_LOSS_SCALE;
+    return static_cast<double>(peer_->packetLoss) / static_cast<double>(ENET_PEER_PACKET_LOSS_SCALE);
 }
 
 TrafficStats NetClient::Traffic() const {
